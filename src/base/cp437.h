@@ -1,0 +1,161 @@
+// cp437.h — the character set of the calculator, code page 437.
+//
+// Inside the program every text is CP437 bytes. The outside world speaks
+// Unicode (UTF-8): the tables here convert in both directions. The display
+// table shows code 0 as a blank and the codes 1..31 and 127 as their CP437
+// pictures (16 is ►, 17 is ◄); decoding maps each of those pictures back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "base/short_string.h"
+
+namespace vorlix {
+
+// Unicode code point shown for each CP437 code (code 0 shows U+0020).
+extern const std::array<char32_t, 256> Cp437ToUnicodeTable;
+
+[[nodiscard]] constexpr char32_t Cp437ToUnicode(unsigned char code);
+
+// The CP437 code of a Unicode code point, or -1 when CP437 lacks it.
+// ASCII (0..127) maps to itself, control characters included; a few
+// look-alikes are accepted too (Greek beta for ß, Greek mu for µ).
+[[nodiscard]] constexpr int UnicodeToCp437(char32_t point);
+
+// Writes the UTF-8 form of `point` to `out`; returns the byte count (1..4).
+constexpr int EncodeUtf8(char32_t point, char out[4]);
+
+// Decodes one UTF-8 sequence at the start of `bytes`. On success returns the
+// byte count and sets `point`; returns 0 for an invalid or incomplete
+// sequence (the caller then takes the first byte as it is).
+constexpr int DecodeUtf8(std::string_view bytes, char32_t& point);
+
+// A UTF-8 text (a literal of the program) as CP437, cut to N characters.
+// A character CP437 lacks, or an invalid byte, is taken as its first byte.
+template <std::size_t N = 81>
+constexpr ShortString<N> Cp437(std::string_view utf8);
+
+// ---------------------------------------------------------------------------
+// Implementation (constexpr, so texts convert at compile time).
+
+namespace cp437_detail {
+inline constexpr std::array<char32_t, 256> Table = [] {
+    std::array<char32_t, 256> t{};
+    constexpr char32_t low[32] = {
+        0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+        0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+        0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+        0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+    constexpr char32_t high[128] = {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+        0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+        0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+        0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+        0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+        0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+    for (int i = 0; i < 32; ++i) t[i] = low[i];
+    for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
+    t[127] = 0x2302;
+    for (int i = 0; i < 128; ++i) t[128 + i] = high[i];
+    return t;
+}();
+}  // namespace cp437_detail
+
+constexpr char32_t Cp437ToUnicode(unsigned char code) {
+    return cp437_detail::Table[code];
+}
+
+constexpr int UnicodeToCp437(char32_t point) {
+    if (point < 128) return static_cast<int>(point);
+    if (point == 0x03B2) return 0xE1;  // β typed for ß
+    if (point == 0x03BC) return 0xE6;  // μ typed for µ
+    for (int i = 1; i < 256; ++i)
+        if (i != 32 && cp437_detail::Table[i] == point) return i;
+    return -1;
+}
+
+constexpr int EncodeUtf8(char32_t point, char out[4]) {
+    if (point < 0x80) {
+        out[0] = static_cast<char>(point);
+        return 1;
+    }
+    if (point < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (point >> 6));
+        out[1] = static_cast<char>(0x80 | (point & 0x3F));
+        return 2;
+    }
+    if (point < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (point >> 12));
+        out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (point & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (point >> 18));
+    out[1] = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (point & 0x3F));
+    return 4;
+}
+
+constexpr int DecodeUtf8(std::string_view bytes, char32_t& point) {
+    if (bytes.empty()) return 0;
+    unsigned char b0 = Byte(bytes[0]);
+    if (b0 < 0x80) {
+        point = b0;
+        return 1;
+    }
+    int count = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        count = 2, value = b0 & 0x1F, minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        count = 3, value = b0 & 0x0F, minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        count = 4, value = b0 & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < static_cast<std::size_t>(count)) return 0;
+    for (int i = 1; i < count; ++i) {
+        unsigned char b = Byte(bytes[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (b & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    point = value;
+    return count;
+}
+
+template <std::size_t N>
+constexpr ShortString<N> Cp437(std::string_view utf8) {
+    ShortString<N> out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t point = 0;
+        int n = DecodeUtf8(utf8.substr(i), point);
+        int code = n > 0 ? UnicodeToCp437(point) : -1;
+        if (code < 0) {
+            code = Byte(utf8[i]);
+            n = 1;
+        }
+        out.Append(static_cast<char>(code));
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,19 @@
+// line_source.h — where input lines come from.
+//
+// In prompt mode lines are edited on the screen after a prompt; in stream
+// mode they are read from standard input, without prompt or echo.
+#pragma once
+
+#include "base/short_string.h"
+
+namespace vorlix {
+
+// On: lines come from the line editor after a prompt. Off: from standard
+// input. Toggled by the command M. On at start.
+extern bool PromptMode;
+
+// Reads one line of standard input into `line` (its first 81 characters).
+// End of input ends the program with exit code 0.
+void ReadStandardLine(LineText& line);
+
+}  // namespace vorlix

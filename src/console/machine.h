@@ -1,0 +1,131 @@
+// machine.h — the virtual machine the calculator runs on.
+//
+// One instance for the whole run: a text screen of 40 columns by 8 rows of
+// cells (a CP437 code and an attribute each), a cursor, the current video
+// mode, a dot plane of 240 x 64 dots for graphics mode 4, the keyboard byte
+// queue, and the frontend that shows the screen and feeds the keyboard.
+// Every machine service is a plain function over this instance.
+//
+// Coordinates: the services take 1-based text positions (column 1..40, row
+// 1..8); dots count from 0 at the top left. Text video memory is addressed
+// as on the original machine: the cell of row r and column c lies at offset
+// (r-1)*160 + (c-1)*2 (character byte, then attribute byte); offsets that
+// name no cell of the 40 x 8 screen are ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vorlix {
+
+inline constexpr int ScreenColumns = 40;
+inline constexpr int ScreenRows = 8;
+inline constexpr int ScreenCells = ScreenColumns * ScreenRows;  // 320
+inline constexpr int DotColumns = 240;
+inline constexpr int DotRows = 64;
+inline constexpr std::uint8_t DefaultAttribute = 0x07;
+inline constexpr std::uint8_t TextVideoMode = 7;      // the mode at start
+inline constexpr std::uint8_t GraphicsMode4 = 4;      // 320x200 on a PC; here the 240x64 plane
+
+struct ScreenCell {
+    std::uint8_t code = ' ';                // CP437 character
+    std::uint8_t attribute = DefaultAttribute;
+};
+
+class Frontend;  // frontend.h
+
+struct MachineState {
+    std::array<ScreenCell, ScreenCells> cells{};   // row after row
+    int cursorColumn = 1;                          // 1..40
+    int cursorRow = 1;                             // 1..8
+    std::uint8_t videoMode = TextVideoMode;
+    std::array<std::uint8_t, DotColumns * DotRows> dots{};  // colour per dot, row after row
+    std::array<std::uint8_t, 64> keys{};           // keyboard bytes waiting (ring)
+    int keyHead = 0;                               // index of the oldest byte
+    int keyCount = 0;                              // bytes waiting
+    Frontend* frontend = nullptr;                  // shows the screen, feeds the keys
+};
+extern MachineState Machine;
+
+// Resets screen, cursor, mode, dots and keys and attaches `frontend`
+// (which may be null: then key waits end the program, output goes nowhere).
+void InitMachine(Frontend* frontend);
+
+// ---- BIOS video services -------------------------------------------------
+
+// Every cell blank with attribute 07h; cursor at column 1, row 1.
+void ClearScreen();
+// Cursor to (column, row), each clamped into the screen.
+void SetCursor(int column, int row);
+[[nodiscard]] int CursorColumn();
+[[nodiscard]] int CursorRow();
+// `count` copies of `code` from the cursor rightwards, stopping at column
+// 40; attributes and cursor unchanged.
+void WriteCharacters(std::uint8_t code, int count);
+[[nodiscard]] std::uint8_t GetVideoMode();
+// Switches the mode and clears the screen (cells and dots).
+void SetVideoMode(std::uint8_t mode);
+// Sets dot (column, row) to `colour`; outside the plane nothing happens.
+void WriteDot(int column, int row, std::uint8_t colour);
+// The colour of dot (column, row), 0 outside the plane.
+[[nodiscard]] std::uint8_t ReadDot(int column, int row);
+
+// ---- text video memory -----------------------------------------------------
+
+// The segment of text video memory, chosen from the BIOS video mode byte:
+// B000h when that byte reads 7, else B800h.
+[[nodiscard]] std::uint16_t TextVideoSegment();
+// Offset of the character byte of the cell at (column, row), 1-based.
+[[nodiscard]] constexpr int VideoOffset(int column, int row) {
+    return (row - 1) * 160 + (column - 1) * 2;
+}
+void WriteVideoMemory(int offset, std::uint8_t value);
+[[nodiscard]] std::uint8_t ReadVideoMemory(int offset);
+// True when the display-refresh service exists (decided at start).
+[[nodiscard]] bool RefreshAvailable();
+// Brings the display up to date after direct writes into video memory.
+void RefreshDisplay();
+
+// ---- screen transfer ---------------------------------------------------------
+
+enum class TransferDirection : std::uint8_t { ScreenToBuffer = 0, BufferToScreen = 2 };
+// Copies the 320 character codes of the screen, row after row, to or from
+// `buffer`; attributes are not touched.
+void ScreenRegionTransfer(TransferDirection direction, std::array<std::uint8_t, ScreenCells>& buffer);
+
+// ---- teletype: standard output -------------------------------------------------
+
+// Writes CP437 text at the cursor like a BIOS teletype: wraps after column
+// 40, scrolls the 8 rows up past the last row; 13 returns to column 1, 10
+// goes down a row, 8 goes left. The frontend's transcript receives the text.
+void TeletypeText(std::string_view text);
+// Ends the line: column 1 of the next row (scrolling); the transcript gets "\n".
+void TeletypeLineEnd();
+// Text for the transcript only: the screen does not change. The line editor
+// logs its confirmed line this way.
+void TranscriptText(std::string_view text);
+
+// ---- keyboard ------------------------------------------------------------------
+
+// True when a key byte is waiting; the byte stays waiting. Shows the screen
+// and waits for the frontend when it has nothing yet (headless: blocks until
+// input arrives; end of input ends the program).
+[[nodiscard]] bool KeyAvailable();
+// Waits for and takes one keyboard byte, without echo. An extended key
+// yields 0, then its scan code.
+[[nodiscard]] std::uint8_t ReadRawKey();
+// Puts bytes into the keyboard queue (frontends and tests). Returns false
+// when the queue is full.
+bool PushKeyBytes(std::string_view bytes);
+
+// ---- program end -----------------------------------------------------------------
+
+// Thrown to end the program with an exit code; caught by the entry point,
+// which restores the terminal on the way out.
+struct ProgramEnd {
+    int exitCode = 0;
+};
+[[noreturn]] void EndProgram(int exitCode);
+
+}  // namespace vorlix

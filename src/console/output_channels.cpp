@@ -1,0 +1,71 @@
+// output_channels.cpp — screen, printer echo and workspace file.
+#include "console/output_channels.h"
+
+#include "base/cp437.h"
+#include "base/error_codes.h"
+#include "console/keys.h"
+#include "console/machine.h"
+#include "console/printer.h"
+#include "console/workspace_file.h"
+
+namespace vorlix {
+
+constinit bool PrinterEcho = false;
+constinit bool OutputToWorkspace = false;
+
+namespace {
+std::string_view Cut(std::string_view text) { return text.substr(0, 81); }
+}  // namespace
+
+void OutputLine(std::string_view text) {
+    text = Cut(text);
+    if (OutputToWorkspace) {
+        WriteWorkspaceLine(text);
+        return;
+    }
+    TeletypeText(text);
+    TeletypeLineEnd();
+    if (PrinterEcho) {
+        const bool ok = PrinterWrite(text) && PrinterLineEnd();
+        if (!ok) {
+            TeletypeText(Cp437("Druckerproblem").View());
+            TeletypeLineEnd();
+        }
+    }
+}
+
+void OutputText(std::string_view text) {
+    text = Cut(text);
+    TeletypeText(text);
+    if (PrinterEcho) (void)PrinterWrite(text);
+}
+
+void ScreenText(std::string_view text) { TeletypeText(Cut(text)); }
+
+void ScreenLineEnd() { TeletypeLineEnd(); }
+
+bool AskYesNo(std::string_view prompt) {
+    ScreenText(prompt);
+    for (;;) {
+        const char key = UpperChar(static_cast<char>(ReadKey()));
+        ScreenLineEnd();
+        if (key == 'J' || key == 'Y') return true;
+        if (key == 'N') return false;
+        ScreenText("Wie bitte ? ");
+        ScreenLineEnd();
+    }
+}
+
+void ReportError(int code) {
+    LineText line = Cp437("Fehler: ");
+    line.Append(ErrorMessage(code).View());
+    OutputLine(line.View());
+}
+
+LineText FileForm(std::string_view text) {
+    LineText line(text);
+    if (OutputToWorkspace) RemoveBlanks(line);
+    return line;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,39 @@
+// output_channels.h — every line the calculator shows goes through here.
+//
+// OutputLine routes a line to the screen (the teletype, so standard output
+// headless), to the printer while PrinterEcho is on, or, while
+// OutputToWorkspace is on, into the workspace file that SAVE has opened and
+// nowhere else. Texts are CP437 and cut to 81 characters.
+#pragma once
+
+#include <string_view>
+
+#include "base/short_string.h"
+
+namespace vorlix {
+
+// Echo of screen output and confirmed input lines on the printer; switched
+// only by Ctrl-P in the line editor. Off at start.
+extern bool PrinterEcho;
+// On only while SAVE writes its lines into the workspace file. Off at start.
+extern bool OutputToWorkspace;
+
+// One line to the active channels. A failed printer write shows
+// "Druckerproblem" on the screen; the echo stays on.
+void OutputLine(std::string_view text);
+// Text without a line end, to the screen and, while PrinterEcho is on, to the
+// printer (a printer failure is dropped). Never into the workspace file.
+void OutputText(std::string_view text);
+// Text without a line end to the screen only (the prompt, "mehr..").
+void ScreenText(std::string_view text);
+// A line end on the screen only.
+void ScreenLineEnd();
+// Writes `prompt` (screen only), reads keys until J/Y (true) or N (false),
+// either case; any other key gives the line "Wie bitte ? " and another key.
+[[nodiscard]] bool AskYesNo(std::string_view prompt);
+// The line "Fehler: " + the message of `code`.
+void ReportError(int code);
+// `text` with every blank removed while OutputToWorkspace is on.
+[[nodiscard]] LineText FileForm(std::string_view text);
+
+}  // namespace vorlix

@@ -1,0 +1,45 @@
+// variable_store.h — the twenty user variables and the last result LE.
+//
+// One table for the whole run. Slot 0 holds LE and is never looked up,
+// deleted or cleared; slots 1 to 20 hold the user's variables, names kept
+// as typed (at most 4 characters) and compared upper-cased.
+#pragma once
+
+#include <array>
+
+#include "base/number.h"
+#include "base/short_string.h"
+
+namespace vorlix {
+
+inline constexpr int UserVariableCount = 20;
+inline constexpr int NoVariableSlot = 21;  // absent, and no slot free
+
+struct VariableSlot {          // an empty slot is all zero
+    bool used = false;
+    Number value = 0.0;
+    VariableName name;
+};
+extern std::array<VariableSlot, UserVariableCount + 1> VariableTable;
+
+// On: StoreResult prints the value. Off while command-line arguments run
+// and while a workspace file loads; the shell switches it.
+extern bool ResultEcho;
+
+// The slot holding `key` (1..20), else the lowest free slot, else
+// NoVariableSlot. The caller upper-cases `key`.
+[[nodiscard]] int FindVariable(std::string_view key);
+// The assignment line left=right, or a deletion when right is empty.
+void AssignVariable(std::string_view left, std::string_view right);
+// Stores `value` in slot `index`, marks it used, echoes it while ResultEcho.
+void StoreResult(int index, Number value);
+// "NAME =" + number text; blank-free while OutputToWorkspace.
+[[nodiscard]] LineText VariableLine(int index);
+// All used slots (slot 0 too, except into the workspace file), pausing.
+void ListVariables();
+// Empties slots 1 to 20.
+void ClearVariables();
+// Slot 0 := used, 0, "LE" (start-up).
+void ResetLastResult();
+
+}  // namespace vorlix
