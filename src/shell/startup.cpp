@@ -1,4 +1,4 @@
-// startup.cpp — SKELETON: start-up and main loop, to be completed.
+// startup.cpp — start-up and the main loop.
 #include "shell/startup.h"
 
 #include "base/cp437.h"
@@ -11,13 +11,30 @@
 #include "engine/settings.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
+#include "graphics/primitives.h"
 #include "shell/interpreter.h"
+#include "shell/shell_texts.h"
 
 namespace vorlix {
 
 constinit LineText InputLine = {};
 constinit bool ReexecuteLine = false;
 constinit int HistoryPosition = 1;
+
+namespace {
+
+// One line, and the edited definition EDFU may have left behind.
+void InterpretWithReexecution() {
+    ReexecuteLine = false;
+    InterpretLine();
+    if (ReexecuteLine) InterpretLine();
+}
+
+constexpr char AngleLetter(std::uint8_t mode) {
+    return mode == Radians ? 'r' : mode == Gon ? 'g' : 'd';
+}
+
+}  // namespace
 
 void ResetAll() {
     ClearFunctions();
@@ -26,31 +43,37 @@ void ResetAll() {
     ResetHelpText();
 }
 
-void RunCalculator(int argc, char** argv) {
+void StartUp(int argumentCount, const char* const* arguments) {
     OpenPrinter();
+    InitGraphics();
     InsertMode = true;
+    GraphicsVideoMode = 4;
     ClearHistory();
     HistoryPosition = 1;
     PrinterEcho = false;
     OutputToWorkspace = false;
     ResetAll();
     ResetLastResult();
-    for (int i = 1; i < argc; ++i) {
-        InputLine = LineText(argv[i]);
-        InterpretLine();
+    ResultEcho = false;
+    for (int i = 0; i < argumentCount; ++i) {
+        InputLine = Cp437<LineText::Capacity>(arguments[i]);
+        // An EDFU given on the command line keeps its edit, as at the prompt.
+        InterpretWithReexecution();
     }
     ResultEcho = true;
     if (PromptMode) {
         ClearScreen();
-        OutputLine(Cp437("Vorlix V 3.1b").View());
-        OutputLine(Cp437("Hilfe: ? <─┘, Ende: e <─┘").View());
+        OutputLine(BannerTitle.View());
+        OutputLine(BannerHint.View());
         OutputLine("");
     }
+}
+
+void RunMainLoop() {
     for (;;) {
         if (PromptMode) {
-            const char letters[] = {'r', 'd', 'g'};
-            const char prompt[] = {'[', letters[AngleMode % 3], ']'};
-            ScreenText(std::string_view(prompt, 3));
+            const char prompt[] = {'[', AngleLetter(AngleMode), ']'};
+            ScreenText(std::string_view(prompt, sizeof prompt));
             HistoryPosition = NextHistorySlot(HistoryPosition);
             InputLine.Clear();
             EditLine(InputLine, 36, HistoryPosition);
@@ -58,10 +81,13 @@ void RunCalculator(int argc, char** argv) {
         } else {
             ReadStandardLine(InputLine);
         }
-        ReexecuteLine = false;
-        InterpretLine();
-        if (ReexecuteLine) InterpretLine();
+        InterpretWithReexecution();
     }
+}
+
+void RunCalculator(int argc, char** argv) {
+    StartUp(argc - 1, argv + 1);
+    RunMainLoop();
 }
 
 }  // namespace vorlix

@@ -1,4 +1,12 @@
 // startup.h — start-up and the main loop.
+//
+// Start-up prepares the shell's state, empties the workspace, runs every
+// command-line argument as an input line (results not printed) and, in
+// prompt mode, shows the banner. The main loop then gets one line at a time
+// — from the line editor after the prompt "[d]" (the letter of the angle
+// mode), or from standard input in stream mode — and interprets it. It has
+// no end of its own: the command E, or the end of standard input, ends the
+// program (ProgramEnd).
 #pragma once
 
 #include "base/short_string.h"
@@ -8,16 +16,26 @@ namespace vorlix {
 // The line being interpreted: written by the main loop, the command-line
 // start-up and LOAD, rewritten in place by the interpreter and EDFU.
 extern LineText InputLine;
-// Set by EDFU when it leaves an edited definition in InputLine.
+// Cleared before each line; set by EDFU when it leaves an edited definition
+// in InputLine, which is then interpreted once more.
 extern bool ReexecuteLine;
 // The history slot (1..5) into which the next edited line goes.
 extern int HistoryPosition;
 
-// Functions, variables, settings with angle mode, help text: all reset.
+// Functions, variables 1..20, settings with the angle mode, help text — in
+// this order. LE stays.
 void ResetAll();
 
-// Start-up with the command-line arguments (argv[1..argc-1] as lines),
-// then the main loop. Returns only by the ProgramEnd exception.
+// Start-up: console and graphics first, then the shell's start values,
+// ResetAll, LE := 0, each of `arguments` (UTF-8, cut to 81 characters) as an
+// input line with ResultEcho off, ResultEcho on, and in prompt mode the
+// cleared screen with the banner.
+void StartUp(int argumentCount, const char* const* arguments);
+
+// The main loop; returns only by ProgramEnd.
+[[noreturn]] void RunMainLoop();
+
+// StartUp with argv[1..argc-1], then RunMainLoop.
 [[noreturn]] void RunCalculator(int argc, char** argv);
 
 }  // namespace vorlix

@@ -1,0 +1,55 @@
+// command_draw.cpp — sampling a function for the plot.
+#include "shell/command_draw.h"
+
+#include <cmath>
+
+#include "console/output_channels.h"
+#include "engine/evaluator.h"
+#include "engine/settings.h"
+#include "engine/variable_store.h"
+#include "shell/shell_texts.h"
+
+namespace vorlix {
+
+bool SampleFunction(const CallName& name, Number left, Number right, PlotSamples& samples) {
+    const Number step = (right - left) / (PlotSampleCount - 1);
+    LineText call(name.View());
+    call.Append("(LE)");
+    bool defined = false;
+    for (int i = 0; i < PlotSampleCount; ++i) {
+        Number& sample = samples.values[static_cast<std::size_t>(i)];
+        const Number x = left + i * step;
+        // An interval wider than the number range gives no abscissa; LE
+        // never receives an infinite or undefined value.
+        if (!std::isfinite(x)) {
+            sample = UndefinedSample;
+            continue;
+        }
+        VariableTable[0].value = x;
+        const Number value = Evaluate(call);
+        if (ErrorCode != NoError) {
+            sample = UndefinedSample;
+            continue;
+        }
+        if (!defined) {
+            samples.ymin = value;
+            samples.ymax = value;
+            defined = true;
+        }
+        if (value > samples.ymax) samples.ymax = value;
+        if (value < samples.ymin) samples.ymin = value;
+        sample = value;
+    }
+    return defined;
+}
+
+void PlotFunction(const CallName& name, Number left, Number right) {
+    PlotSamples samples;
+    if (!SampleFunction(name, left, right, samples)) {
+        OutputLine(NotDefinedAnywhere.View());
+        return;
+    }
+    DrawPlot(samples, left, right, Settings.tolerance);
+}
+
+}  // namespace vorlix

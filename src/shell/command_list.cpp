@@ -1,0 +1,48 @@
+// command_list.cpp — the value table of LIST.
+#include "shell/command_list.h"
+
+#include "base/error_codes.h"
+#include "base/number_text.h"
+#include "console/output_channels.h"
+#include "console/page_pause.h"
+#include "engine/evaluator.h"
+#include "engine/variable_store.h"
+#include "shell/interpreter.h"
+#include "shell/shell_texts.h"
+
+namespace vorlix {
+
+void ListValueTable() {
+    Number& x = CommandArgs[0];
+    const Number to = CommandArgs[1];
+    const Number step = CommandArgs[2];
+    // Such a table would never end, and no key stops it at the pause.
+    if (x <= to && !(step > 0)) {
+        OutputLine(InvalidInput.View());
+        return;
+    }
+    LineText call(CommandName.View());
+    call.Append("(LE)");
+    while (x <= to) {
+        VariableTable[0].value = x;
+        PagePause();
+        ShortString<18> head(FormatNumber(x).View());
+        head.Append(' ');
+        OutputText(head.View());
+        const Number value = Evaluate(call);
+        if (ErrorCode == NoError) {
+            OutputLine(FormatNumber(value).View());
+        } else {
+            OutputLine(ErrorMessage(ErrorCode).View());
+        }
+        const Number next = x + step;
+        ++LineCounter;
+        if (next == x) {  // too small a step for the magnitude of x
+            OutputLine(InvalidInput.View());
+            return;
+        }
+        x = next;
+    }
+}
+
+}  // namespace vorlix
