@@ -1,7 +1,10 @@
 // function_plot.h — the plot of sampled function values on the dot plane.
 //
 // The shell samples the function (it owns the evaluator's use); this draws
-// the samples with dotted axes and range labels in graphics mode 4, waits
+// the samples in graphics mode 4, one dot column per sample in columns 0 to
+// 134 and the value range over dot rows 63 (bottom) to 0 (top), with dotted
+// axes where the value 0 and the abscissa 0 lie in the picture and the
+// interval and value range as labels in columns 140 to 235. It then waits
 // for a key (which stays waiting) and returns to the text screen as it was.
 #pragma once
 
@@ -21,8 +24,18 @@ struct PlotSamples {
     Number ymax = 0;
 };
 
-// Draws `samples` for the interval left..right; `tolerance` is the setting
-// \e for the flat case. Returns when a key is waiting (not taken).
+// Draws `samples` for the interval left..right (sample 0 at left, sample
+// 134 at right, also when right < left); `tolerance` is the setting \e for
+// the flat case. The labels show left, right, ymin and ymax. With
+// VORLIX_PLOT_PNG set, the dot plane is also written as a picture. Returns
+// when a key is waiting (not taken), with the video mode of the start back,
+// the text screen's characters as before and the cursor at column 1 of the
+// row it stood on.
+//
+// Dots are drawn only inside the plot area (columns 0..134, rows 0..63):
+// values beyond the range and axes just outside it leave no mark, and
+// nothing lands among the labels. An axis that cannot be placed (the
+// vertical one when left = right) is left out.
 void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance);
 
 }  // namespace vorlix
