@@ -16,6 +16,7 @@
 
 #include "base/number_text.h"
 #include "console/machine.h"       // graphics → console: cursor, mode, screen, keys
+#include "console/plot_picture.h"  // graphics → console: the picture file
 #include "graphics/primitives.h"
 
 namespace vorlix {
@@ -144,6 +145,7 @@ void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tole
     DrawVerticalAxis(left, right);
     DrawSamples(samples, range);
     DrawLabels(samples, left, right);
+    WritePlotPicture();
     while (!KeyAvailable()) {
     }
 }

@@ -9,14 +9,19 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "base/number_text.h"
 #include "console/frontend.h"
 #include "console/machine.h"
+#include "console/plot_picture.h"
 #include "dot_picture.h"
 #include "graphics/primitives.h"
 
@@ -34,6 +39,7 @@ public:
         ++presented;
         videoMode = Machine.videoMode;
         dots = Machine.dots;
+        if (!picture.empty()) pictureWritten = std::filesystem::exists(picture);
     }
     void WaitForInput() override { (void)PushKeyBytes("k"); }
     void ReadLine(LineText& line) override { line.Clear(); }
@@ -41,6 +47,8 @@ public:
     int presented = 0;
     std::uint8_t videoMode = 0;
     std::array<std::uint8_t, DotColumns * DotRows> dots{};
+    std::filesystem::path picture;  // checked for when presented
+    bool pictureWritten = false;
 };
 
 // The function at left + i × step, as the shell samples it; `f` gives
@@ -324,6 +332,19 @@ TEST_F(PlotOnScreen, KeyTypedAheadEndsTheWaitAtOnce) {
     EXPECT_EQ(Machine.keyCount, 1);
     EXPECT_EQ(ReadRawKey(), 'q');
     EXPECT_EQ(Machine.videoMode, StartupVideoMode);
+}
+
+TEST_F(PlotOnScreen, PictureIsWrittenBeforeTheWait) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vorlix-plot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    frontend.picture = dir / "p.png";
+    setenv(PlotPictureVariable, frontend.picture.c_str(), 1);
+    Plot(Sample(1, 2, Constant5), 1, 2);
+    unsetenv(PlotPictureVariable);
+    EXPECT_TRUE(frontend.pictureWritten);
+    EXPECT_EQ(std::filesystem::file_size(frontend.picture) > 0, true);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PlotWithoutInput, EndOfInputDuringTheWaitLeavesTheTextScreen) {

@@ -1,0 +1,30 @@
+// plot_picture.h — the plot's dot plane as a PNG picture file.
+//
+// The picture shows the whole 240 x 64 dot plane, each dot a square of
+// PictureDotSize x PictureDotSize pixels (960 x 256 pixels), set dots dark
+// on a light LCD-like background. The file is replaced atomically: the
+// picture is written to a new file beside it and renamed over it, so a
+// reader never sees half a picture and a failed write leaves the old file.
+#pragma once
+
+#include <cstdint>
+
+namespace vorlix {
+
+// The environment variable that names the picture file.
+inline constexpr char PlotPictureVariable[] = "VORLIX_PLOT_PNG";
+inline constexpr int PictureDotSize = 4;
+inline constexpr std::uint32_t PictureDotColour = 0x1A1F16;         // a set dot
+inline constexpr std::uint32_t PictureBackgroundColour = 0xC7D3B0;  // an empty dot
+
+// Writes the machine's dot plane to `path`. Returns false when it could not
+// be written; then no file is changed and nothing is left behind. Nothing
+// is reported anywhere.
+[[nodiscard]] bool WritePlotPictureFile(const char* path);
+
+// Writes the dot plane to the file named by VORLIX_PLOT_PNG, when that is
+// set and not empty. A failure is ignored: the calculator goes on as if no
+// picture had been asked for.
+void WritePlotPicture();
+
+}  // namespace vorlix
