@@ -1,0 +1,111 @@
+// shell_fixture.h — runs input lines in-process against a scripted machine.
+//
+// The frontend records the teletype transcript and feeds key bytes from a
+// script; lines read in stream mode come from a second script. When a
+// script runs dry the frontend ends the program, as the end of standard
+// input does. Every test starts from a fresh start-up in stream mode.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "base/number_text.h"
+#include "console/frontend.h"
+#include "console/line_source.h"
+#include "console/machine.h"
+#include "shell/interpreter.h"
+#include "shell/startup.h"
+
+namespace vorlix::testing {
+
+class ScriptFrontend : public Frontend {
+public:
+    std::string transcript;  // CP437, "\n" for each line end
+    std::string keys;        // key bytes still to come
+    std::string lines;       // stream-mode lines still to come, "\n" after each
+
+    void Transcript(std::string_view cp437) override { transcript.append(cp437); }
+    void Present() override {}
+    void WaitForInput() override {
+        if (keys.empty()) EndProgram(0);
+        (void)PushKeyBytes(std::string_view(keys).substr(0, 1));
+        keys.erase(0, 1);
+    }
+    void ReadLine(LineText& line) override {
+        if (lines.empty()) EndProgram(0);
+        const std::size_t end = lines.find('\n');
+        line = LineText(std::string_view(lines).substr(0, end));
+        lines.erase(0, end == std::string::npos ? lines.size() : end + 1);
+    }
+};
+
+// The transcript as UTF-8; with `trim`, each line without its trailing
+// blanks and the whole without its last line ends.
+inline std::string Readable(std::string_view cp437, bool trim = true) {
+    std::string out;
+    for (char c : cp437) {
+        if (c == '\n') {
+            if (trim)
+                while (!out.empty() && out.back() == ' ') out.pop_back();
+            out.push_back('\n');
+            continue;
+        }
+        char bytes[4];
+        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
+        out.append(bytes, static_cast<std::size_t>(n));
+    }
+    if (trim)
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+    return out;
+}
+
+// One line of a value table as the screen shows it, trailing blanks removed.
+inline std::string Row(Number x, Number value) {
+    return Readable(std::string(FormatNumber(x).View()) + " " + std::string(FormatNumber(value).View()));
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { PromptMode = true; }
+
+    // A fresh start-up in stream mode with an empty transcript.
+    void Reset() {
+        InitMachine(&frontend);
+        PromptMode = false;
+        StartUp(0, nullptr);
+        frontend.transcript.clear();
+        frontend.keys.clear();
+        frontend.lines.clear();
+        exitCode = -1;
+    }
+
+    // Interprets each line of `script` (UTF-8, lines separated by "\n") as
+    // the main loop does; returns the readable transcript it produced.
+    // A ProgramEnd stops the script and is recorded in exitCode.
+    std::string Run(std::string_view script, bool trim = true) {
+        frontend.transcript.clear();
+        try {
+            for (;;) {
+                const std::size_t end = script.find('\n');
+                InputLine = Cp437<LineText::Capacity>(script.substr(0, end));
+                ReexecuteLine = false;
+                InterpretLine();
+                if (ReexecuteLine) InterpretLine();
+                if (end == std::string_view::npos) break;
+                script.remove_prefix(end + 1);
+            }
+        } catch (const ProgramEnd& end) {
+            exitCode = end.exitCode;
+        }
+        return Readable(frontend.transcript, trim);
+    }
+
+    ScriptFrontend frontend;
+    int exitCode = -1;  // -1: the program did not end
+};
+
+}  // namespace vorlix::testing

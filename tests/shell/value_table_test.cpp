@@ -1,0 +1,105 @@
+// value_table_test.cpp — LIST name(from,to,step).
+#include "shell/command_list.h"
+
+#include <string>
+
+#include "base/number_text.h"
+#include "console/line_source.h"
+#include "engine/variable_store.h"
+#include "shell_fixture.h"
+
+namespace vorlix::testing {
+namespace {
+
+TEST_F(ShellTest, ValueTableOfSineInDegreesAlignsBothColumns) {
+    EXPECT_EQ(Run("LIST SIN(0,90,30)", false),
+              "       0                0        \n"
+              "      30                0.5      \n"
+              "      60                0.8660254\n"
+              "      90                1        \n");
+}
+
+TEST_F(ShellTest, ValueTableShowsTheMessageOfAFailedPointAndGoesOn) {
+    EXPECT_EQ(Run("F(X)=1/X\nLIST F(0,1,1)"),
+              "       0         Division durch 0\n" + Row(1, 1));
+    EXPECT_EQ(Run("LIST QQ(1,2,1)"), "       1         unbekannte Funktion\n"
+                                     "       2         unbekannte Funktion");
+}
+
+struct TableCase {
+    const char* line;
+    std::initializer_list<Number> xs;  // the x of each line listed
+    Number lastResult;                 // LE afterwards
+    Number nextX;                      // the first of CommandArgs afterwards
+};
+
+TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
+    const TableCase cases[] = {
+        {"LIST F(5,1,1)", {}, 99, 5},
+        {"LIST F(1,10)", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 11},  // missing step is 1
+        {"LIST F(1)", {1}, 1, 2},
+        {"LIST F(2)", {}, 99, 2},
+        {"LIST F(1,1,1)", {1}, 1, 2},
+        {"LIST F(0,3,1)", {0, 1, 2, 3}, 3, 4},
+        {"LIST F(-1,-0.5,0.25)", {-1, -0.75, -0.5}, -0.5, -0.25},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reset();
+        (void)Run("F(X)=2*X\n99");
+        std::string expected;
+        for (Number x : c.xs) expected += (expected.empty() ? "" : "\n") + Row(x, 2 * x);
+        EXPECT_EQ(Run(c.line), expected);
+        EXPECT_EQ(VariableTable[0].value, c.lastResult);
+        EXPECT_EQ(CommandArgs[0], c.nextX);
+    }
+}
+
+TEST_F(ShellTest, ValueTableAddsTheStepRepeatedly) {
+    // 0.1 added ten times falls short of 1: the table stops at the ninth step.
+    (void)Run("F(X)=X");
+    std::string expected;
+    Number x = 0;
+    while (x <= 1) {
+        expected += (expected.empty() ? "" : "\n") + Row(x, x);
+        x += 0.1;
+    }
+    EXPECT_EQ(Run("LIST F(0,1,1/10)"), expected);
+    EXPECT_EQ(CommandArgs[0], x);
+}
+
+TEST_F(ShellTest, ValueTableRefusesAStepThatNeverPassesTo) {
+    (void)Run("F(X)=X\n7");
+    // nothing listed for a step of 0 or less
+    EXPECT_EQ(Run("LIST F(0,1,0)"), "Fehler: ungültige Eingabe");
+    EXPECT_EQ(Run("LIST F(0,1,-1)"), "Fehler: ungültige Eingabe");
+    EXPECT_EQ(VariableTable[0].value, 7);
+    // ... unless there is nothing to list anyway
+    EXPECT_EQ(Run("LIST F(2,1,0)"), "");
+    // a step too small for x: refused once x stops changing
+    EXPECT_EQ(Run("LIST F(10^20,2*10^20,1)"),
+              Row(1e20, 1e20) + "\nFehler: ungültige Eingabe");
+}
+
+TEST_F(ShellTest, ValueTablePrintsWhileAWorkspaceLoads) {
+    // ResultEcho off does not silence the table.
+    ResultEcho = false;
+    EXPECT_EQ(Run("F(X)=X\nLIST F(1,2,1)"), Row(1, 1) + "\n" + Row(2, 2));
+}
+
+TEST_F(ShellTest, ValueTablePausesAfterEachSevenLinesInPromptMode) {
+    (void)Run("F(X)=X");
+    PromptMode = true;
+    frontend.keys = "ab";
+    std::string expected;
+    for (int x = 1; x <= 20; ++x) {
+        if (x == 8 || x == 15) expected += "mehr..\n";
+        expected += Row(x, x) + (x < 20 ? "\n" : "");
+    }
+    EXPECT_EQ(Run("LIST F(1,20,1)"), expected);
+    EXPECT_EQ(frontend.keys, "");  // one key taken at each pause
+    EXPECT_EQ(exitCode, -1);
+}
+
+}  // namespace
+}  // namespace vorlix::testing
