@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +133,35 @@ TEST_F(PlotPicture, FailedWriteChangesNothing) {
     EXPECT_EQ(Machine.videoMode, before.videoMode);
     EXPECT_EQ(CursorColumn(), 5);
     EXPECT_EQ(CursorRow(), 6);
+}
+
+TEST_F(PlotPicture, WriteFailingHalfWayKeepsTheOldFile) {
+    const fs::path path = dir / "p.png";
+    std::ofstream(path) << "old";
+    // A plane that compresses badly, so that libpng writes while it encodes.
+    unsigned seed = 12345;
+    for (int r = 0; r < DotRows; ++r)
+        for (int c = 0; c < DotColumns; ++c) {
+            seed = seed * 1103515245 + 12345;
+            if (seed >> 30) WriteDot(c, r, 3);
+        }
+    // Files may grow to 1000 bytes only; a longer write fails (EFBIG).
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit kept = limit;
+    limit.rlim_cur = 1000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = WritePlotPictureFile(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    std::ifstream in(path);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"p.png"});
 }
 
 TEST_F(PlotPicture, WrittenOnlyWhenTheVariableNamesAFile) {
