@@ -1,0 +1,368 @@
+// terminal_frontend.cpp — ncursesw drawing, raw keys, the ways out.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include "console/terminal_frontend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "console/line_source.h"
+#include "console/machine.h"
+#include "console/output_channels.h"
+#include "console/terminal_graphics.h"
+#include "console/terminal_screen.h"
+#include "console/terminal_signals.h"
+
+namespace vorlix {
+
+namespace {
+
+constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow it
+constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
+
+constexpr std::wstring_view TextSizeHint = L"(mindestens 42 × 10 Zeichen)";
+constexpr std::wstring_view PlotSizeHint = L"(mindestens 63 × 16 Zeichen)";
+
+bool Utf8Locale() {
+    const char* set = nl_langinfo(CODESET);
+    return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+attr_t Look(std::uint8_t attribute) {
+    const CellLook look = AttributeLook(attribute);
+    attr_t a = A_NORMAL;
+    if (look.bold) a |= A_BOLD;
+    if (look.reverse) a |= A_REVERSE;
+    return a;
+}
+
+void Put(int y, int x, char32_t point, attr_t attribute = A_NORMAL) {
+    wchar_t text[2] = {static_cast<wchar_t>(point), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, attribute, 0, nullptr);
+    mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void PutText(int y, int x, std::wstring_view text, int room) {
+    const int n = std::min(static_cast<int>(text.size()), room);
+    if (n > 0) mvwaddnwstr(stdscr, y, x, text.data(), n);
+}
+
+void Frame(int top, int left, int height, int width) {
+    const int bottom = top + height - 1;
+    const int right = left + width - 1;
+    Put(top, left, FrameTopLeft);
+    Put(top, right, FrameTopRight);
+    Put(bottom, left, FrameBottomLeft);
+    Put(bottom, right, FrameBottomRight);
+    for (int x = left + 1; x < right; ++x) {
+        Put(top, x, FrameHorizontal);
+        Put(bottom, x, FrameHorizontal);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        Put(y, left, FrameVertical);
+        Put(y, right, FrameVertical);
+    }
+}
+
+void DrawTooSmall(int rows, int columns, std::wstring_view hint) {
+    const int top = std::max(0, rows / 2 - 1);
+    const auto centred = [&](int y, std::wstring_view text) {
+        const int x = std::max(0, (columns - static_cast<int>(text.size())) / 2);
+        PutText(y, x, text, columns - x);
+    };
+    centred(top, TooSmallText);
+    if (top + 1 < rows) centred(top + 1, hint);
+}
+
+// The terminfo string `name` without its padding ("$<5>"), appended to `out`.
+template <std::size_t N>
+void AppendCapability(ShortString<N>& out, const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out.Append(*p);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        why = "TERM is not set";
+        return nullptr;
+    }
+    // Only the character type: numbers keep the C locale's decimal point.
+    char previousLocale[64] = {};
+    if (const char* current = std::setlocale(LC_CTYPE, nullptr))
+        std::snprintf(previousLocale, sizeof previousLocale, "%s", current);
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !Utf8Locale())
+        (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    SaveTerminalModes();
+    InstallSignalHandlers();  // first, so that ncurses leaves these signals to us
+    ::screen* terminal = newterm(nullptr, stdout, stdin);
+    const auto fail = [&](std::string_view reason) {
+        RemoveSignalHandlers();
+        if (previousLocale[0] != '\0') (void)std::setlocale(LC_CTYPE, previousLocale);
+        why = reason;
+        return nullptr;
+    };
+    if (terminal == nullptr) return fail("the terminal type is unknown");
+    set_term(terminal);
+    const char* address = tigetstr("cup");
+    if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
+        endwin();
+        delscreen(terminal);
+        return fail("the terminal cannot place its cursor");
+    }
+    raw();       // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(EscapeDelay);
+    wtimeout(stdscr, 0);  // reads never block; the waits poll
+
+    ShortString<255> leave;
+    AppendCapability(leave, "sgr0");
+    AppendCapability(leave, "cnorm");
+    AppendCapability(leave, "rmkx");
+    AppendCapability(leave, "rmcup");
+    SetLeaveSequence(leave.View());
+    return std::unique_ptr<TerminalFrontend>(new TerminalFrontend(terminal));
+}
+
+TerminalFrontend::~TerminalFrontend() { Shutdown(); }
+
+void TerminalFrontend::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    endwin();
+    ForgetTerminal();
+    RemoveSignalHandlers();
+    // What the user saw last stays visible, as after the original program.
+    if (!endedByTerminal_ && presented_ && Machine.videoMode != GraphicsMode4) {
+        WriteScreenPicture(stdout);
+        std::fflush(stdout);
+    }
+    delscreen(terminal_);
+    terminal_ = nullptr;
+}
+
+// ---- drawing -----------------------------------------------------------------
+
+void TerminalFrontend::Present() {
+    if (shutDown_) return;
+    HandleSignals();
+    if (Machine.keyCount > 0) return;
+    Draw();
+}
+
+void TerminalFrontend::Draw() {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    werase(stdscr);
+    bool cursor = false;
+    if (Machine.videoMode == GraphicsMode4) {
+        DrawDotPlane(rows, columns);
+    } else {
+        cursor = DrawTextScreen(rows, columns);
+    }
+    curs_set(cursor ? 1 : 0);
+    if (!cursor) wmove(stdscr, 0, 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+bool TerminalFrontend::DrawTextScreen(int rows, int columns) {
+    const TextPlacement place = PlaceTextScreen(rows, columns);
+    if (!place.frame.fits) {
+        DrawTooSmall(rows, columns, TextSizeHint);
+        return false;
+    }
+    const int top = place.frame.top;
+    const int left = place.frame.left;
+    Frame(top, left, FrameRows, FrameColumns);
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const ScreenCell& cell = Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)];
+            Put(top + 1 + row, left + 1 + column, CellCharacter(cell.code), Look(cell.attribute));
+        }
+    }
+    if (place.statusLine)
+        PutText(top + FrameRows, left, StatusText(PromptMode, InsertMode, PrinterEcho), FrameColumns);
+    wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
+    presented_ = true;
+    return true;
+}
+
+void TerminalFrontend::DrawDotPlane(int rows, int columns) {
+    const bool full = columns >= BrailleColumns && rows >= BrailleRows;
+    const int width = full ? BrailleColumns : ReducedColumns;
+    if (!full && (columns < ReducedColumns || rows < BrailleRows)) {
+        DrawTooSmall(rows, columns, PlotSizeHint);
+        return;
+    }
+    Placement place = Centre(rows, columns, BrailleRows + 2, width + 2);
+    const bool framed = place.fits;
+    if (framed) {
+        Frame(place.top, place.left, BrailleRows + 2, width + 2);
+        ++place.top;
+        ++place.left;
+    } else {
+        place = Centre(rows, columns, BrailleRows, width);
+    }
+    for (int row = 0; row < BrailleRows; ++row) {
+        if (full) {
+            for (int column = 0; column < BrailleColumns; ++column)
+                Put(place.top + row, place.left + column, BrailleCell(column, row));
+        } else {
+            for (int column = 0; column < ReducedPlotColumns; ++column)
+                Put(place.top + row, place.left + column, ReducedCell(column, row));
+        }
+    }
+    if (full) return;
+    for (int line = 0; line < LabelLines; ++line) {
+        const LabelText text = ReadLabelLine(line);
+        for (std::size_t i = 0; i < text.Length(); ++i)
+            Put(place.top + LabelCellRow(line), place.left + LabelTextColumn + static_cast<int>(i),
+                CellCharacter(Byte(text[i])));
+    }
+}
+
+void TerminalFrontend::Resize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
+    Draw();
+}
+
+// ---- input -------------------------------------------------------------------
+
+void TerminalFrontend::EndFromTerminal() {
+    endedByTerminal_ = true;
+    EndProgram(0);
+}
+
+void TerminalFrontend::HandleSignals() {
+    if (EndSignal() != 0) EndFromTerminal();
+    bool redraw = TakeResize();
+    if (TakeContinue()) {
+        // Whoever stopped us may have changed the terminal's modes.
+        reset_prog_mode();
+        redraw = true;
+    }
+    if (redraw) Resize();
+}
+
+bool TerminalFrontend::TakeKeys() {
+    bool pushed = false;
+    // Stop while a whole decoded step might not fit into the queue.
+    while (static_cast<int>(Machine.keys.size()) - Machine.keyCount >= static_cast<int>(KeyBytes::Capacity)) {
+        wint_t point = 0;
+        const int kind = wget_wch(stdscr, &point);
+        if (kind == ERR) break;
+        KeyBytes bytes;
+        if (kind == KEY_CODE_YES) {
+            const int code = static_cast<int>(point);
+            if (code == KEY_RESIZE) {
+                Resize();
+                continue;
+            }
+            const char* name = keyname(code);
+            decoder_.CursesKey(code, name != nullptr ? name : "", bytes);
+        } else {
+            decoder_.Character(static_cast<char32_t>(point), bytes);
+        }
+        if (!bytes.Empty() && PushKeyBytes(bytes.View())) pushed = true;
+    }
+    return pushed;
+}
+
+bool TerminalFrontend::AwaitInput() {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+    const int ready = poll(watched, count, decoder_.Pending() ? EscapeDelay : -1);
+    if (ready < 0) return false;  // a signal: the caller looks at the flags
+    if (ready == 0) {
+        KeyBytes bytes;
+        decoder_.Timeout(bytes);
+        return !bytes.Empty() && PushKeyBytes(bytes.View());
+    }
+    if (count == 2 && watched[1].revents != 0) DrainWake();
+    const short input = watched[0].revents;
+    if (input & (POLLHUP | POLLERR | POLLNVAL)) EndFromTerminal();
+    if (input & POLLIN) {
+        // Readable with nothing to read: the terminal has gone.
+        int waiting = 0;
+        if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0) EndFromTerminal();
+    }
+    return false;
+}
+
+void TerminalFrontend::WaitForInput() {
+    for (;;) {
+        HandleSignals();
+        if (TakeKeys()) return;
+        if (AwaitInput()) return;
+    }
+}
+
+void TerminalFrontend::ReadLine(LineText& line) {
+    line.Clear();
+    for (;;) {
+        const std::uint8_t key = ReadRawKey();  // shows the screen, waits
+        if (key == 0) {
+            (void)ReadRawKey();  // an extended key types nothing here
+            continue;
+        }
+        if (key == KeyEnter) {
+            TeletypeLineEnd();
+            return;
+        }
+        if (key == KeyBackspace) {
+            if (line.Empty()) continue;
+            line.Truncate(line.Length() - 1);
+            // Erase the last character, also across a wrap to the row above.
+            if (CursorColumn() > 1) {
+                SetCursor(CursorColumn() - 1, CursorRow());
+            } else if (CursorRow() > 1) {
+                SetCursor(ScreenColumns, CursorRow() - 1);
+            }
+            WriteCharacters(' ', 1);
+            continue;
+        }
+        if (key == KeyEndOfInput && line.Empty()) EndFromTerminal();
+        if (key < 32 || line.Full()) continue;  // beyond 81 characters: not kept
+        const char typed = static_cast<char>(key);
+        line.Append(typed);
+        TeletypeText(std::string_view(&typed, 1));
+    }
+}
+
+}  // namespace vorlix

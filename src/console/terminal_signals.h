@@ -1,0 +1,53 @@
+// terminal_signals.h — the way back to a sane terminal, from wherever the program ends.
+//
+// The terminal frontend puts the terminal into raw mode and onto the
+// alternate screen; every way out must undo that. The orderly way is
+// Shutdown (endwin). For signals this file keeps what an async-signal-safe
+// restore needs: the terminal modes from before ncurses, and the bytes that
+// leave full-screen mode. Once Forget is called (after endwin) the restore
+// does nothing.
+//
+// Signals that ask the program to end (SIGTERM, SIGHUP, SIGINT) only set a
+// flag and wake the wait for input through a pipe; the wait then ends the
+// program in order (exit code 0). Should the program be busy computing
+// instead, it has a grace of one to two seconds (an alarm, cancelled by
+// RemoveSignalHandlers) to reach its next wait; after that the handler
+// restores the terminal itself and lets the signal take its default course. Fatal signals (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT) restore the terminal and go on
+// to whatever handled them before (the default action, or a sanitizer).
+// SIGWINCH (resize) and SIGCONT (continued after a stop) set flags and wake
+// the wait. Installed before ncurses starts, so that ncurses leaves these
+// signals to us.
+#pragma once
+
+#include <string_view>
+
+namespace vorlix {
+
+// Remembers the modes of the terminal on standard input and output.
+void SaveTerminalModes();
+// The bytes that leave full-screen mode, written by the emergency restore
+// (terminfo padding already removed; cut at 255 bytes).
+void SetLeaveSequence(std::string_view bytes);
+// Restores the terminal now with async-signal-safe calls only: the leave
+// sequence, then the saved modes. Once; nothing after Forget.
+void RestoreTerminalNow();
+// The terminal has been restored in order: the emergency restore is off.
+void ForgetTerminal();
+
+void InstallSignalHandlers();
+// Puts the previous handlers back and cancels a pending grace alarm.
+void RemoveSignalHandlers();
+
+// The read end of the wake-up pipe (for poll), -1 when there is none.
+[[nodiscard]] int WakeDescriptor();
+// Empties the wake-up pipe.
+void DrainWake();
+
+// The ending signal received (SIGTERM, SIGHUP, SIGINT), 0 when none.
+[[nodiscard]] int EndSignal();
+// True once after each SIGWINCH / SIGCONT.
+[[nodiscard]] bool TakeResize();
+[[nodiscard]] bool TakeContinue();
+
+}  // namespace vorlix
