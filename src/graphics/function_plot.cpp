@@ -104,15 +104,26 @@ void DrawSamples(const PlotSamples& samples, const HalfRange& range) {
     }
 }
 
+// The number text of a label, 16 characters so that it ends at column
+// 235. The rare 17-character texts (-10000000 in the fixed form, an
+// exponent of three digits) give up a blank at the end or the start, so
+// that no digit is cut off at the edge of the plane.
+NumberText LabelNumber(Number value) {
+    NumberText text = FormatNumber(value);
+    if (text.Length() > 16 && text.Last() == ' ') text.Truncate(16);
+    if (text.Length() > 16 && text[0] == ' ') text.Erase(0);
+    return text;
+}
+
 void DrawLabels(const PlotSamples& samples, Number left, Number right) {
     DrawTextAt(LabelColumn, 7, "X-LI:");
-    DrawTextAt(LabelColumn, 15, FormatNumber(left).View());
+    DrawTextAt(LabelColumn, 15, LabelNumber(left).View());
     DrawTextAt(LabelColumn, 23, "X-RE:");
-    DrawTextAt(LabelColumn, 31, FormatNumber(right).View());
+    DrawTextAt(LabelColumn, 31, LabelNumber(right).View());
     DrawTextAt(LabelColumn, 40, "Y-MIN:");
-    DrawTextAt(LabelColumn, 48, FormatNumber(samples.ymin).View());
+    DrawTextAt(LabelColumn, 48, LabelNumber(samples.ymin).View());
     DrawTextAt(LabelColumn, 56, "Y-MAX:");
-    DrawTextAt(LabelColumn, 64, FormatNumber(samples.ymax).View());
+    DrawTextAt(LabelColumn, 64, LabelNumber(samples.ymax).View());
 }
 
 // Holds the text screen while the plot is up and gives it back on every way

@@ -298,6 +298,18 @@ TEST_F(PlotOnScreen, DotsOutsideThePlotAreaAreDropped) {
     EXPECT_FALSE(dots.count({2, 63}));  // no axis dot on row 63 beyond the sample
 }
 
+TEST_F(PlotOnScreen, LongNumberTextsStillEndAtColumn235) {
+    // 1e300 has a three-digit exponent: " 1.00000000 E+300" is 17 characters
+    PlotSamples samples = Sample(1, 2, [](Number) { return 1e300; });
+    Plot(samples, 1, 2);
+    const testing_dots::Picture labels = Labels();
+    SetVideoMode(GraphicsVideoMode);
+    DrawTextAt(140, 48, "1.00000000 E+300");
+    const testing_dots::Picture ymin = testing_dots::ReadPicture(140, 41, 100, 7);
+    EXPECT_EQ(testing_dots::Picture(labels.begin() + 41, labels.begin() + 48), ymin);
+    for (const std::string& row : labels) EXPECT_EQ(row.substr(96), "....");  // 236..239
+}
+
 TEST_F(PlotOnScreen, TextScreenAndCursorRowComeBack) {
     for (int row = 1; row <= ScreenRows; ++row) {
         SetCursor(1, row);
