@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# startup_test.sh — options, command-line lines, banner, prompt, exit codes.
+source "$(dirname "$0")/lib.sh"
+
+expect_session "banner, a sum, E" '2+3\nE\n' 0 <<'EOF'
+[d] 2+3
+       5
+[d] E
+EOF
+expect_session "end of input at the prompt ends with 0" '2+3\n' 0 <<'EOF'
+[d] 2+3
+       5
+[d]
+EOF
+expect_session "the prompt shows the angle mode; empty lines do nothing" 'r\n\ng\n' 0 <<'EOF'
+[d] r
+[r]
+[r] g
+[g]
+EOF
+expect_session "Up recalls the last line from the history" '7*6\n\000H\n' 0 <<'EOF'
+[d] 7*6
+      42
+[d] 7*6
+      42
+[d]
+EOF
+expect_session "an argument's value is not printed, the variable exists" 'X\n' 0 X=5 <<'EOF'
+[d] X
+       5
+[d]
+EOF
+expect_transcript "argument messages come before the banner" '' 0 1/0 QQ <<'EOF'
+Fehler: Division durch 0
+Fehler: unbekannte Variable
+Vorlix V 3.1b
+Hilfe: ? <─┘, Ende: e <─┘
+
+[d]
+EOF
+expect_transcript "argument E ends before the banner" '2+3\n' 0 X=1 E Y=2 </dev/null
+expect_transcript "argument M: stream mode without banner" '2+3\nX=7\nE\n8\n' 0 M <<'EOF'
+       5
+       7
+EOF
+expect_transcript "arguments run once each, in order" 'C\nB\nA\n' 0 A=1 B=A+1 C=B*10 A=A+100 M <<'EOF'
+      20
+       2
+     101
+EOF
+expect_transcript "an argument is cut to 81 characters" 'X\n' 0 "X=$(printf '1+%.0s' {1..60})1" M <<'EOF'
+      40
+EOF
+expect_transcript "an argument with blanks is one line" 'X\n' 0 "X = 2 * 3" M <<'EOF'
+       6
+EOF
+printf 'X=4\r\nF(A)=A*A\r\n' >"$WORK/W.clc"
+expect_transcript "LOAD of a workspace as an argument" 'F(X)\n' 0 'LOAD(W)' M <<'EOF'
+      16
+EOF
+expect_transcript "stream mode: a last line without line end counts" '2+3' 0 M <<'EOF'
+       5
+EOF
+expect_transcript "stream mode: M switches back to the prompt" '2\nM\n3\n' 0 M <<'EOF'
+       2
+[d] 3
+       3
+[d]
+EOF
+
+run_vorlix '' --help
+expect_true "--help prints usage and exits 0" test "$RC" = 0 -a "${OUT#Usage: vorlix}" != "$OUT"
+run_vorlix '' X=1 --version
+expect_true "--version prints the version and exits 0" test "$RC" = 0 -a "$OUT" = "Vorlix V 3.1b"
+
+finish

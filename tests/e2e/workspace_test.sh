@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# workspace_test.sh — SAVE and LOAD of workspace files: layout, round trips,
+# questions answered by key bytes, and files that cannot be read or written.
+source "$(dirname "$0")/lib.sh"
+
+# ---- SAVE writes the fixed layout; INIT and LOAD bring it back -------------
+expect_transcript "SAVE, INIT, LOAD round trip" \
+    'g\n\\h=0.01\n\\i=31\nA=1/3\nRAD=12345678\nF(X)=X^2+1\nG(X,Y)=SQRT(X*X+Y*Y)\n77\nSAVE WORK\nINIT\n5\nLOAD WORK\nLE\nA\nRAD\nG(3,4)\n\\\n' \
+    0 M <<'EOF'
+       0.3333333
+ 1.23456780 E+07
+      77
+       5
+       5
+       0.3333333
+ 1.23456780 E+07
+       5
+─ Einst ─────────────
+\h =       0.01
+\i =      32
+\e =       0.0001
+\n =      10
+EOF
+expect_file "the file holds the workspace in its fixed order" WORK.clc \
+    'g\r\n\\h=0.01\r\n\\i=32\r\nA=0.3333333\r\nRAD=1.23456780E+07\r\nF(X)=X^2+1\r\nG(X,Y)=SQRT(X*X+Y*Y)\r\n'
+
+expect_transcript "a default workspace saves only variables and functions" \
+    'X=2\nF(X)=X\nSAVE PLAIN.TXT\nSAVE A.B\nSAVE\n' 0 M <<'EOF'
+       2
+EOF
+expect_file "SAVE with an extension keeps it" PLAIN.TXT 'X=2\r\nF(X)=X\r\n'
+expect_file "SAVE A.B writes A.B" A.B 'X=2\r\nF(X)=X\r\n'
+expect_file "SAVE alone writes .clc" .clc 'X=2\r\nF(X)=X\r\n'
+
+expect_transcript "LOAD clears nothing and leaves degrees alone" \
+    'r\nY=1\nLOAD PLAIN.TXT\nX+Y\nSIN(PI/2)\n' 0 M <<'EOF'
+       1
+       3
+       1
+EOF
+
+# ---- questions answered by key bytes --------------------------------------------
+printf 'OLD=1\r\n' >"$WORK/OLD.clc"
+expect_transcript "overwrite answered n: nothing written" 'Z=3\nSAVE OLD\nn\n' 0 M <<'EOF'
+       3
+Datei existiert, überschreiben? (j/n)
+EOF
+expect_file "the old file stayed" OLD.clc 'OLD=1\r\n'
+expect_transcript "overwrite: another key asks again, j writes" 'Z=3\nSAVE OLD\nxj\n' 0 M <<'EOF'
+       3
+Datei existiert, überschreiben? (j/n)
+Wie bitte ?
+
+EOF
+expect_file "the file was replaced" OLD.clc 'Z=3\r\n'
+
+printf '[HILFE]\r\nerste Zeile\r\n%s\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\nX=3\r\n' "$(printf 'y%.0s' {1..50})" >"$WORK/H.clc"
+expect_transcript "a help section: asked only once the help was changed; n skips it" \
+    'LOAD H\nX\nX=1\nLOAD H\nn\nX\nSAVE H2\n' 0 M <<'EOF'
+       3
+       1
+Hilfe laden? (j/n)
+       3
+EOF
+expect_file "help lines are cut to 40 and saved without trailing blanks" H2.clc \
+    "X=3\r\n[HILFE]\r\nerste Zeile\r\n$(printf 'y%.0s' {1..40})\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"
+
+printf '[HILFE]\r\nGr\xc3\xb6\xc3\x9fe\r\n' >"$WORK/UTF.clc"
+expect_transcript "a UTF-8 file is read as UTF-8 and saved as CP437" 'LOAD UTF\nSAVE UTF2\n' 0 M </dev/null
+expect_true "the saved help line is CP437" env LC_ALL=C grep -q $'^Gr\x94\xe1e\r$' "$WORK/UTF2.clc"
+
+# ---- a loaded file never writes or opens files on its own ----------------------
+printf 'Y=5\r\n' >"$WORK/OTHER.clc"
+printf 'SAVE NEW\r\nLOAD OTHER\r\nX=1\r\n' >"$WORK/NEST.clc"
+expect_transcript "SAVE and LOAD inside a loaded file are refused" 'LOAD NEST\nX\nY\n' 0 M <<'EOF'
+Fehler: SAVE beim Laden nicht erlaubt
+Fehler: LOAD beim Laden nicht erlaubt
+       1
+Fehler: unbekannte Variable
+EOF
+expect_true "the nested SAVE wrote nothing" test ! -e "$WORK/NEW.clc"
+printf 'X=1\r\nE\r\nY=2\r\n' >"$WORK/END.clc"
+expect_transcript "E inside a loaded file ends the program" 'LOAD END\n2\n' 0 M </dev/null
+
+# ---- files that cannot be read or written --------------------------------------
+mkdir "$WORK/DIR.clc"
+expect_transcript "missing file, directory: LOAD fails; SAVE to a directory asks nothing" \
+    'LOAD NOPE\nLOAD DIR\nSAVE DIR\n2+3\n' 0 M <<'EOF'
+laden fehlgeschlagen
+laden fehlgeschlagen
+speichern fehlgeschlagen
+       5
+EOF
+expect_transcript "SAVE where no file can be created" 'SAVE /proc/WORK\nSAVE NODIR/WORK\n2+3\n' 0 M <<'EOF'
+speichern fehlgeschlagen
+speichern fehlgeschlagen
+       5
+EOF
+if [ "$(id -u)" != 0 ]; then  # permissions do not hold root back
+    mkdir "$WORK/RO" && printf 'KEEP=1\r\n' >"$WORK/RO/K.clc" && chmod 555 "$WORK/RO"
+    expect_transcript "SAVE into a read-only directory" 'X=2\nSAVE RO/K\nj\n' 0 M <<'EOF'
+       2
+Datei existiert, überschreiben? (j/n)
+speichern fehlgeschlagen
+EOF
+    expect_file "the old file in the read-only directory stayed" RO/K.clc 'KEEP=1\r\n'
+    chmod 755 "$WORK/RO"
+fi
+
+# 200-character lines: only the first 81 characters of each line count.
+{
+    printf 'X=%s1%s\r\n' "$(printf '1+%.0s' {1..39})" "$(printf '+1%.0s' {1..60})"
+    printf 'Y=2\r\n'
+} >"$WORK/LONG.clc"
+expect_transcript "a file with 200-character lines" 'LOAD LONG\nX\nY\n' 0 M <<'EOF'
+      40
+       2
+EOF
+
+# A binary file: every byte value, four times over. Its lines fail; nothing
+# is lost and the program goes on.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 4)' >"$WORK/BIN.clc"
+run_vorlix 'X=7\nLOAD BIN\nX\n' M
+expect_true "a binary file: the program goes on" test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1)" = "       7"
+
+finish
