@@ -11,7 +11,7 @@ HeadlessFrontend::HeadlessFrontend(std::FILE* input, std::FILE* output)
 
 void HeadlessFrontend::Transcript(std::string_view cp437) {
     if (!output_) return;
-    for (char c : cp437) {
+    for (const char c : cp437) {
         if (c == '\n') {
             std::fputc('\n', output_);
             continue;
@@ -30,57 +30,74 @@ void HeadlessFrontend::Shutdown() { Present(); }
 
 int HeadlessFrontend::Peek(int k) {
     while (aheadCount_ <= k) {
-        const int c = input_ ? std::fgetc(input_) : EOF;
-        if (c == EOF) return -1;
+        if (endSeen_ || !input_) return -1;
+        const int c = std::fgetc(input_);
+        if (c == EOF) {
+            // Once ended, stay ended, even on a terminal that would read on.
+            endSeen_ = true;
+            return -1;
+        }
         ahead_[static_cast<std::size_t>(aheadCount_++)] = c;
     }
     return ahead_[static_cast<std::size_t>(k)];
 }
 
-int HeadlessFrontend::Next() {
+int HeadlessFrontend::Take() {
     const int c = Peek(0);
     if (c < 0) return -1;
-    for (int i = 1; i < aheadCount_; ++i) ahead_[static_cast<std::size_t>(i - 1)] = ahead_[static_cast<std::size_t>(i)];
+    for (int i = 1; i < aheadCount_; ++i)
+        ahead_[static_cast<std::size_t>(i - 1)] = ahead_[static_cast<std::size_t>(i)];
     --aheadCount_;
     return c;
 }
 
 int HeadlessFrontend::NextCharacter() {
     const int first = Peek(0);
-    if (first < 0) return -2;
-    if (first < 0x80) return Next();
-    char bytes[4];
-    int available = 0;
-    for (; available < 4; ++available) {
-        const int b = Peek(available);
-        if (b < 0) break;
-        bytes[available] = static_cast<char>(b);
+    if (first < 0) return EndOfInput;
+    if (first < 0x80) return Take();
+    // Look only as far as the lead byte asks and the continuation bytes go,
+    // so that a wait never reads into the next key.
+    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    char bytes[4] = {static_cast<char>(first)};
+    int have = 1;
+    while (have < length) {
+        const int b = Peek(have);
+        if (b < 0 || (b & 0xC0) != 0x80) break;
+        bytes[have++] = static_cast<char>(b);
     }
     char32_t point = 0;
-    const int n = DecodeUtf8(std::string_view(bytes, static_cast<std::size_t>(available)), point);
-    if (n == 0) return Next();  // an invalid byte counts as the CP437 code it is
-    for (int i = 0; i < n; ++i) (void)Next();
-    return UnicodeToCp437(point);
+    const int n = DecodeUtf8(std::string_view(bytes, static_cast<std::size_t>(have)), point);
+    if (n == 0) return Take();  // an invalid byte counts as the CP437 code it is
+    for (int i = 0; i < n; ++i) (void)Take();
+    const int code = UnicodeToCp437(point);
+    return code < 0 ? Dropped : code;
+}
+
+void HeadlessFrontend::SkipLineFeedAfterEnter() {
+    if (!afterCarriageReturn_) return;
+    afterCarriageReturn_ = false;
+    if (Peek(0) == '\n') (void)Take();
 }
 
 void HeadlessFrontend::WaitForInput() {
     Present();
+    SkipLineFeedAfterEnter();
     for (;;) {
         const int c = NextCharacter();
-        if (c == -2) EndProgram(0);
-        if (c == -1) continue;
+        if (c == EndOfInput) EndProgram(0);
+        if (c == Dropped) continue;
         if (c == 0) {
-            const int scan = Next();
+            const int scan = Take();
             if (scan < 0) EndProgram(0);
             const char pair[2] = {0, static_cast<char>(scan)};
             (void)PushKeyBytes(std::string_view(pair, 2));
             return;
         }
         char key = static_cast<char>(c);
-        if (c == '\r') {
-            if (Peek(0) == '\n') (void)Next();
-            key = 13;
-        } else if (c == '\n') {
+        if (c == '\r' || c == '\n') {
+            // A CR's LF may not have arrived yet: it is dropped at the next
+            // read instead of waiting for it here.
+            afterCarriageReturn_ = c == '\r';
             key = 13;
         } else if (c == 127) {
             key = 8;
@@ -93,17 +110,18 @@ void HeadlessFrontend::WaitForInput() {
 void HeadlessFrontend::ReadLine(LineText& line) {
     Present();
     line.Clear();
+    SkipLineFeedAfterEnter();
     if (Peek(0) < 0) EndProgram(0);
     for (;;) {
         const int c = NextCharacter();
-        if (c == -2) return;  // a last line without a line end
-        if (c == -1) continue;
+        if (c == EndOfInput) return;  // a last line without a line end
+        if (c == Dropped) continue;
         if (c == '\n') return;
         if (c == '\r' && Peek(0) == '\n') {
-            (void)Next();
+            (void)Take();
             return;
         }
-        line.Append(static_cast<char>(c));  // beyond 81 characters: skipped
+        (void)line.Append(static_cast<char>(c));  // beyond 81 characters: skipped
     }
 }
 

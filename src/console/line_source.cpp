@@ -2,6 +2,7 @@
 #include "console/line_source.h"
 
 #include "console/frontend.h"
+#include "console/keys.h"
 #include "console/machine.h"
 
 namespace vorlix {
@@ -10,7 +11,21 @@ constinit bool PromptMode = true;
 
 void ReadStandardLine(LineText& line) {
     if (!Machine.frontend) EndProgram(0);
-    Machine.frontend->ReadLine(line);
+    // A key that a window only looked at was not taken from the input: it
+    // is the first character of the line, as it would be on a plain stream.
+    LineText waiting;
+    while (Machine.keyCount > 0) {
+        const std::uint8_t key = ReadRawKey();
+        if (key == KeyEnter) {
+            line = waiting;
+            return;
+        }
+        (void)waiting.Append(static_cast<char>(key));
+    }
+    LineText rest;
+    Machine.frontend->ReadLine(rest);
+    line = waiting;
+    (void)line.Append(rest.View());
 }
 
 }  // namespace vorlix

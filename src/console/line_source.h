@@ -13,7 +13,9 @@ namespace vorlix {
 extern bool PromptMode;
 
 // Reads one line of standard input into `line` (its first 81 characters).
-// End of input ends the program with exit code 0.
+// Keys left waiting in the keyboard queue (the key that closed the help
+// window, say) came from the same input and begin the line; a waiting Enter
+// ends it. End of input ends the program with exit code 0.
 void ReadStandardLine(LineText& line);
 
 }  // namespace vorlix

@@ -64,6 +64,7 @@ void TeletypeByte(unsigned char c) {
 
 void InitMachine(Frontend* frontend) {
     Machine = MachineState{};
+    Machine.textSegment = Machine.videoMode == TextVideoMode ? 0xB000 : 0xB800;
     Machine.frontend = frontend;
 }
 
@@ -106,7 +107,7 @@ std::uint8_t ReadDot(int column, int row) {
     return Machine.dots[static_cast<std::size_t>(row * DotColumns + column)];
 }
 
-std::uint16_t TextVideoSegment() { return Machine.videoMode == 7 ? 0xB000 : 0xB800; }
+std::uint16_t TextVideoSegment() { return Machine.textSegment; }
 
 void WriteVideoMemory(int offset, std::uint8_t value) {
     if (offset < 0) return;

@@ -40,6 +40,7 @@ struct MachineState {
     int cursorColumn = 1;                          // 1..40
     int cursorRow = 1;                             // 1..8
     std::uint8_t videoMode = TextVideoMode;
+    std::uint16_t textSegment = 0xB000;            // chosen from the mode at start
     std::array<std::uint8_t, DotColumns * DotRows> dots{};  // colour per dot, row after row
     std::array<std::uint8_t, 64> keys{};           // keyboard bytes waiting (ring)
     int keyHead = 0;                               // index of the oldest byte
@@ -73,8 +74,8 @@ void WriteDot(int column, int row, std::uint8_t colour);
 
 // ---- text video memory -----------------------------------------------------
 
-// The segment of text video memory, chosen from the BIOS video mode byte:
-// B000h when that byte reads 7, else B800h.
+// The segment of text video memory, chosen once from the video mode at
+// start (InitMachine): B000h when it reads 7, else B800h.
 [[nodiscard]] std::uint16_t TextVideoSegment();
 // Offset of the character byte of the cell at (column, row), 1-based.
 [[nodiscard]] constexpr int VideoOffset(int column, int row) {
