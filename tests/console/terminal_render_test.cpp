@@ -1,0 +1,156 @@
+// terminal_render_test.cpp — cells, frame, picture and dot plane as the
+// terminal shows them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "base/cp437.h"
+#include "console/machine.h"
+#include "console/terminal_graphics.h"
+#include "console/terminal_screen.h"
+
+namespace vorlix {
+namespace {
+
+TEST(TerminalCells, ShowTheirCodesThroughTheFullCp437Table) {
+    struct CellCase { int code; char32_t shown; };
+    constexpr CellCase cases[] = {
+        {16, U'►'}, {17, U'◄'}, {196, U'─'}, {217, U'┘'}, {148, U'ö'}, {225, U'ß'},
+        {0, U' '}, {32, U' '}, {65, U'A'}, {1, U'☺'}, {127, U'⌂'}, {255, U'\u00A0'},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CellCharacter(static_cast<std::uint8_t>(c.code)), c.shown);
+    }
+    EXPECT_FALSE(AttributeLook(0x07).bold);
+    EXPECT_FALSE(AttributeLook(0x07).reverse);
+    EXPECT_TRUE(AttributeLook(0x0F).bold);
+    EXPECT_TRUE(AttributeLook(0x70).reverse);
+}
+
+TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
+    const TextPlacement wide = PlaceTextScreen(24, 80);
+    EXPECT_TRUE(wide.frame.fits);
+    EXPECT_TRUE(wide.statusLine);
+    EXPECT_EQ(wide.frame.top, (24 - 11) / 2);
+    EXPECT_EQ(wide.frame.left, (80 - 42) / 2);
+
+    const TextPlacement exact = PlaceTextScreen(10, 42);  // the frame, no room below
+    EXPECT_TRUE(exact.frame.fits);
+    EXPECT_FALSE(exact.statusLine);
+    EXPECT_EQ(exact.frame.top, 0);
+    EXPECT_EQ(exact.frame.left, 0);
+
+    EXPECT_FALSE(PlaceTextScreen(10, 41).frame.fits);
+    EXPECT_FALSE(PlaceTextScreen(9, 80).frame.fits);
+    EXPECT_FALSE(PlaceTextScreen(0, 0).frame.fits);
+}
+
+TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
+    EXPECT_EQ(StatusText(true, true, false), L" Einfügen");
+    EXPECT_EQ(StatusText(true, false, false), L" Überschreiben");
+    EXPECT_EQ(StatusText(true, true, true), L" Einfügen      Druckerecho an");
+    EXPECT_EQ(StatusText(false, true, false), L"");  // stream mode edits nothing
+    EXPECT_EQ(StatusText(false, false, true), L" Druckerecho an");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LE(StatusText(i & 1, i & 2, i & 4).size(), static_cast<std::size_t>(FrameColumns));
+}
+
+std::string Picture() {
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    WriteScreenPicture(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
+    InitMachine(nullptr);
+    TeletypeText(Cp437("Hilfe: ? <─┘").View());
+    SetCursor(40, 8);
+    WriteCharacters(16, 1);
+    SetCursor(1, 8);
+    WriteCharacters(0, 1);
+    const std::string blank(40, ' ');
+    std::string expected = "┌";
+    for (int i = 0; i < 40; ++i) expected += "─";
+    expected += "┐\n│Hilfe: ? <─┘" + std::string(28, ' ') + "│\n";
+    for (int row = 2; row <= 7; ++row) expected += "│" + blank + "│\n";
+    expected += "│" + std::string(39, ' ') + "►│\n└";
+    for (int i = 0; i < 40; ++i) expected += "─";
+    expected += "┘\n";
+    EXPECT_EQ(Picture(), expected);
+}
+
+// ---- the dot plane ---------------------------------------------------------------
+
+class DotPlane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitMachine(nullptr);
+        SetVideoMode(GraphicsMode4);
+    }
+    // Draws a 5 × 7 glyph from its column bytes, `y` the row below it.
+    static void Glyph(int x, int y, std::array<std::uint8_t, 5> columns) {
+        for (int k = 0; k < 5; ++k)
+            for (int b = 0; b < 7; ++b)
+                if (columns[static_cast<std::size_t>(k)] & (1 << b)) WriteDot(x + k, y - 7 + b, 3);
+    }
+};
+
+TEST_F(DotPlane, BrailleCellsShowTwoByFourDots) {
+    EXPECT_EQ(BrailleCell(0, 0), U' ');  // empty is a blank, not U+2800
+    WriteDot(0, 0, 3);
+    EXPECT_EQ(BrailleCell(0, 0), U'\u2801');
+    WriteDot(1, 3, 3);
+    EXPECT_EQ(BrailleCell(0, 0), U'\u2881');
+    for (int x = 238; x < 240; ++x)
+        for (int y = 60; y < 64; ++y) WriteDot(x, y, 3);
+    EXPECT_EQ(BrailleCell(BrailleColumns - 1, BrailleRows - 1), U'\u28FF');
+    WriteDot(2, 4, 3);  // the next cell to the right and down
+    EXPECT_EQ(BrailleCell(1, 1), U'\u2801');
+}
+
+TEST_F(DotPlane, ReducedCellsFoldThreeDotColumnsIntoTwo) {
+    // Columns 0 and 1 fall onto the left braille column, 2 onto the right.
+    WriteDot(0, 0, 3);
+    WriteDot(1, 1, 3);
+    WriteDot(2, 2, 3);
+    EXPECT_EQ(ReducedCell(0, 0), U'\u2823');
+    // Every dot row of a curve is kept: a column of four dots stays four.
+    for (int y = 4; y < 8; ++y) WriteDot(134, y, 3);
+    EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 1), U'\u28B8');
+    EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 0), U' ');
+}
+
+TEST_F(DotPlane, LabelLinesAreReadBackAsText) {
+    // "X-LI:" at (140, 7), the plot's first label.
+    Glyph(140, 7, {0x63, 0x14, 0x08, 0x14, 0x63});
+    Glyph(146, 7, {0x08, 0x08, 0x08, 0x08, 0x08});
+    Glyph(152, 7, {0x7F, 0x40, 0x40, 0x40, 0x40});
+    Glyph(158, 7, {0x00, 0x41, 0x7F, 0x41, 0x00});
+    Glyph(164, 7, {0x00, 0x00, 0x36, 0x36, 0x00});
+    EXPECT_EQ(ReadLabelLine(0), LabelText(std::string_view("X-LI:           ")));
+    // The last line sits on the bottom rows; the last of its 16 places ends at 234.
+    Glyph(140 + 15 * 6, 64, {0x3E, 0x51, 0x49, 0x45, 0x3E});  // "0"
+    Glyph(140, 64, {0x79, 0x14, 0x12, 0x14, 0x79});           // the glyph of "$", drawn as Ä
+    EXPECT_EQ(ReadLabelLine(7), LabelText(std::string_view("\x8E              0")));
+    // A dot pattern of no glyph is shown as such, not guessed.
+    WriteDot(146, 20, 3);
+    EXPECT_EQ(ReadLabelLine(2), LabelText(std::string_view(" ?              ")));
+    EXPECT_EQ(ReadLabelLine(1), LabelText(std::string_view("                ")));
+}
+
+TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
+    constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
+    for (int line = 0; line < LabelLines; ++line) EXPECT_EQ(LabelCellRow(line), rows[line]);
+    EXPECT_EQ(ReducedColumns, 63);  // fits an 80-column terminal with its frame
+}
+
+}  // namespace
+}  // namespace vorlix
