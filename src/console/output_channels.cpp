@@ -14,30 +14,34 @@ constinit bool PrinterEcho = false;
 constinit bool OutputToWorkspace = false;
 
 namespace {
-std::string_view Cut(std::string_view text) { return text.substr(0, 81); }
+
+constexpr LineText PrinterProblem = Cp437("Druckerproblem");
+constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
+constexpr LineText ErrorPrefix = Cp437("Fehler: ");
+
+std::string_view Cut(std::string_view text) { return text.substr(0, LineText::Capacity); }
+
 }  // namespace
 
 void OutputLine(std::string_view text) {
     text = Cut(text);
     if (OutputToWorkspace) {
+        // SAVE learns of a failed write when it commits the file.
         WriteWorkspaceLine(text);
         return;
     }
     TeletypeText(text);
     TeletypeLineEnd();
-    if (PrinterEcho) {
-        const bool ok = PrinterWrite(text) && PrinterLineEnd();
-        if (!ok) {
-            TeletypeText(Cp437("Druckerproblem").View());
-            TeletypeLineEnd();
-        }
+    if (PrinterEcho && !(PrinterWrite(text) && PrinterLineEnd())) {
+        TeletypeText(PrinterProblem.View());
+        TeletypeLineEnd();
     }
 }
 
 void OutputText(std::string_view text) {
     text = Cut(text);
     TeletypeText(text);
-    if (PrinterEcho) (void)PrinterWrite(text);
+    if (PrinterEcho) (void)PrinterWrite(text);  // a failure is dropped
 }
 
 void ScreenText(std::string_view text) { TeletypeText(Cut(text)); }
@@ -51,14 +55,15 @@ bool AskYesNo(std::string_view prompt) {
         ScreenLineEnd();
         if (key == 'J' || key == 'Y') return true;
         if (key == 'N') return false;
-        ScreenText("Wie bitte ? ");
+        // The prompt is not repeated: the next key answers it.
+        ScreenText(PardonQuestion.View());
         ScreenLineEnd();
     }
 }
 
 void ReportError(int code) {
-    LineText line = Cp437("Fehler: ");
-    line.Append(ErrorMessage(code).View());
+    LineText line = ErrorPrefix;
+    (void)line.Append(ErrorMessage(code).View());
     OutputLine(line.View());
 }
 

@@ -24,7 +24,8 @@ void OutputLine(std::string_view text);
 // Text without a line end, to the screen and, while PrinterEcho is on, to the
 // printer (a printer failure is dropped). Never into the workspace file.
 void OutputText(std::string_view text);
-// Text without a line end to the screen only (the prompt, "mehr..").
+// Text without a line end to the screen only (the prompt, "mehr..", a
+// question), cut to 81 characters: never to the printer or the file.
 void ScreenText(std::string_view text);
 // A line end on the screen only.
 void ScreenLineEnd();

@@ -1,9 +1,136 @@
-// printer.cpp — STUB: to be replaced by the printer channel.
+// printer.cpp — the printer channel: a file, a device or a command.
 #include "console/printer.h"
 
+#include <signal.h>
+#include <time.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/cp437.h"
+
 namespace vorlix {
-void OpenPrinter() {}
-bool PrinterWrite(std::string_view) { return true; }
-bool PrinterLineEnd() { return true; }
-void ClosePrinter() {}
+
+namespace {
+
+constexpr std::size_t DestinationCapacity = 4096;
+constexpr char DefaultDestination[] = "LPT1.txt";
+
+struct PrinterChannel {
+    std::array<char, DestinationCapacity> destination{};  // path or command, NUL-terminated
+    bool usable = false;         // a destination was named that can be tried
+    bool pipe = false;           // destination is a command, not a path
+    std::FILE* file = nullptr;   // open destination, null until the first write
+};
+constinit PrinterChannel Printer = {};
+
+// Holds SIGPIPE back while a destination is written or closed, and takes a
+// SIGPIPE raised meanwhile off the pending set: a reader that went away
+// makes the write fail (EPIPE) instead of ending the program. Not used
+// around popen, so that the command starts with the usual signal mask.
+class PipeSignalHold {
+public:
+    PipeSignalHold() {
+        sigemptyset(&pipeSet_);
+        sigaddset(&pipeSet_, SIGPIPE);
+        sigprocmask(SIG_BLOCK, &pipeSet_, &previous_);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~PipeSignalHold() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec none{};
+            (void)sigtimedwait(&pipeSet_, nullptr, &none);
+        }
+        sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHold(const PipeSignalHold&) = delete;
+    PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+
+private:
+    sigset_t pipeSet_{};
+    sigset_t previous_{};
+    bool wasPending_ = false;
+};
+
+void CloseDestination() {
+    if (!Printer.file) return;
+    const PipeSignalHold hold;
+    if (Printer.pipe) {
+        (void)pclose(Printer.file);
+    } else {
+        (void)std::fclose(Printer.file);
+    }
+    Printer.file = nullptr;
+}
+
+bool OpenDestination() {
+    if (Printer.file) return true;
+    if (!Printer.usable) return false;
+    // "e": the descriptor is not handed on to commands the program starts.
+    Printer.file = Printer.pipe ? popen(Printer.destination.data(), "we")
+                                : std::fopen(Printer.destination.data(), "ae");
+    return Printer.file != nullptr;
+}
+
+// Writes `bytes` and flushes; on failure the destination is closed so that
+// the next write opens it again.
+bool WriteBytes(std::string_view bytes) {
+    if (!OpenDestination()) return false;
+    bool ok = true;
+    {
+        const PipeSignalHold hold;
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), Printer.file) != bytes.size())
+            ok = false;
+        if (std::fflush(Printer.file) != 0 || std::ferror(Printer.file)) ok = false;
+    }
+    if (!ok) CloseDestination();
+    return ok;
+}
+
+}  // namespace
+
+void OpenPrinter() {
+    CloseDestination();
+    Printer = PrinterChannel{};
+    const char* named = std::getenv("VORLIX_PRINTER");
+    if (!named || named[0] == '\0') named = DefaultDestination;
+    if (named[0] == '|') {
+        Printer.pipe = true;
+        ++named;
+    }
+    const std::size_t length = std::strlen(named);
+    // A name too long to keep, or a pipe without a command, names nothing.
+    bool blank = true;
+    for (std::size_t i = 0; i < length; ++i)
+        if (named[i] != ' ' && named[i] != '\t') blank = false;
+    if (length >= DestinationCapacity || blank) return;
+    std::memcpy(Printer.destination.data(), named, length + 1);
+    Printer.usable = true;
+}
+
+bool PrinterWrite(std::string_view cp437) {
+    // UTF-8 in pieces: at most 3 bytes per CP437 character.
+    std::array<char, 256> buffer;
+    std::size_t used = 0;
+    for (const char c : cp437) {
+        if (used + 4 > buffer.size()) {
+            if (!WriteBytes(std::string_view(buffer.data(), used))) return false;
+            used = 0;
+        }
+        used += static_cast<std::size_t>(EncodeUtf8(Cp437ToUnicode(Byte(c)), buffer.data() + used));
+    }
+    // An empty text still opens the destination, so that its failure shows.
+    return WriteBytes(std::string_view(buffer.data(), used));
+}
+
+bool PrinterLineEnd() { return WriteBytes("\n"); }
+
+void ClosePrinter() { CloseDestination(); }
+
 }  // namespace vorlix

@@ -1,0 +1,109 @@
+// printer_test.cpp — the printer destinations: file, default file, command.
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/cp437.h"
+#include "scratch_directory.h"
+
+namespace vorlix {
+namespace {
+
+using testing::FileContent;
+using testing::ScratchDirectory;
+using testing::WriteFile;
+
+class PrinterDestination : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ClosePrinter();
+        unsetenv("VORLIX_PRINTER");
+    }
+    void Use(const std::string& destination) {
+        setenv("VORLIX_PRINTER", destination.c_str(), 1);
+        OpenPrinter();
+    }
+    static bool PrintLine(std::string_view cp437) { return PrinterWrite(cp437) && PrinterLineEnd(); }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(PrinterDestination, AFileIsOpenedForAppendingOnTheFirstTextAndGetsUtf8) {
+    const std::string path = scratch.Path("printer.txt");
+    WriteFile(path, "alt\n");
+    Use(path);
+    EXPECT_EQ(FileContent(path), "alt\n");
+    EXPECT_TRUE(PrinterWrite(Cp437("x = ").View()));
+    EXPECT_EQ(FileContent(path), "alt\nx = ");  // written through at once
+    EXPECT_TRUE(PrinterLineEnd());
+    EXPECT_TRUE(PrintLine(Cp437("Überlauf ─ ö").View()));
+    EXPECT_EQ(FileContent(path), "alt\nx = \nÜberlauf ─ ö\n");
+}
+
+TEST_F(PrinterDestination, UnsetItIsLpt1TxtInTheCurrentDirectory) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.Path());
+    unsetenv("VORLIX_PRINTER");
+    OpenPrinter();
+    EXPECT_FALSE(std::filesystem::exists("LPT1.txt"));
+    EXPECT_TRUE(PrintLine("       5"));
+    ClosePrinter();
+    setenv("VORLIX_PRINTER", "", 1);  // empty counts as unset
+    OpenPrinter();
+    EXPECT_TRUE(PrintLine("6"));
+    ClosePrinter();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(FileContent(scratch.Path("LPT1.txt")), "       5\n6\n");
+}
+
+TEST_F(PrinterDestination, WhatCannotBeOpenedFailsUntilItCan) {
+    for (const std::string& bad : {scratch.Path("missing/printer.txt"), scratch.Path(), std::string("|"),
+                                   std::string("|   ")}) {
+        SCOPED_TRACE(bad);
+        Use(bad);
+        EXPECT_FALSE(PrinterWrite("a"));
+        EXPECT_FALSE(PrinterLineEnd());
+        EXPECT_FALSE(PrinterWrite(""));
+    }
+    // A directory created later makes the same destination work.
+    Use(scratch.Path("later/printer.txt"));
+    EXPECT_FALSE(PrintLine("lost"));
+    std::filesystem::create_directory(scratch.Path("later"));
+    EXPECT_TRUE(PrintLine("found"));
+    EXPECT_EQ(FileContent(scratch.Path("later/printer.txt")), "found\n");
+}
+
+TEST_F(PrinterDestination, ACommandReceivesThePrintedLines) {
+    const std::string path = scratch.Path("piped.txt");
+    Use("|cat > '" + path + "'");
+    EXPECT_TRUE(PrintLine("2+3"));
+    EXPECT_TRUE(PrintLine(Cp437("       5 ö").View()));
+    ClosePrinter();  // waits for the command
+    EXPECT_EQ(FileContent(path), "2+3\n       5 ö\n");
+}
+
+TEST_F(PrinterDestination, ACommandThatWentAwayIsAFailureNotTheEnd) {
+    Use("|exit 0");
+    bool failed = false;
+    for (int attempt = 0; attempt < 500 && !failed; ++attempt) {
+        failed = !PrintLine("nobody reads this");
+        if (!failed) usleep(2000);
+    }
+    EXPECT_TRUE(failed);
+    // The signal was taken, and the mask is as before.
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
+}
+
+}  // namespace
+}  // namespace vorlix
