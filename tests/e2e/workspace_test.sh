@@ -119,7 +119,9 @@ EOF
 
 # A binary file: every byte value, four times over. Its lines fail; nothing
 # is lost and the program goes on.
-python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 4)' >"$WORK/BIN.clc"
+for _ in 1 2 3 4; do
+    for i in {0..255}; do printf "\\$(printf '%03o' "$i")"; done
+done >"$WORK/BIN.clc"
 run_vorlix 'X=7\nLOAD BIN\nX\n' M
 expect_true "a binary file: the program goes on" test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1)" = "       7"
 
