@@ -34,7 +34,7 @@ constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
 
 constexpr std::wstring_view TextSizeHint = L"(mindestens 42 × 10 Zeichen)";
-constexpr std::wstring_view PlotSizeHint = L"(mindestens 63 × 16 Zeichen)";
+constexpr std::wstring_view PlotSizeHint = L"(mindestens 64 × 16 Zeichen)";
 
 bool Utf8Locale() {
     const char* set = nl_langinfo(CODESET);

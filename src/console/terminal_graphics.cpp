@@ -1,6 +1,7 @@
 // terminal_graphics.cpp — braille pictures of the dot plane, labels read back.
 #include "console/terminal_graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -56,6 +57,23 @@ char ShownCharacter(int code) {
     }
 }
 
+// The character whose glyph has `columns` (the first `visible` of them
+// compared), '?' when none has. A cut glyph is the last character of a
+// number text, so digits are tried first (a cut "8" would pass for "B").
+char Recognise(const GlyphColumns& columns, int visible) {
+    const auto matches = [&](int code) {
+        const GlyphColumns& glyph = LabelFont[static_cast<std::size_t>(code - FirstGlyphCode)];
+        return std::equal(columns.begin(), columns.begin() + visible, glyph.begin());
+    };
+    if (visible < 5) {
+        for (int code = '0'; code <= '9'; ++code)
+            if (matches(code)) return static_cast<char>(code);
+    }
+    for (int code = FirstGlyphCode; code < FirstGlyphCode + static_cast<int>(LabelFont.size()); ++code)
+        if (matches(code)) return ShownCharacter(code);
+    return '?';
+}
+
 // The row just below each label line, as the plot writes them.
 constexpr int LabelBaseline[LabelLines] = {7, 15, 23, 31, 40, 48, 56, 64};
 constexpr int GlyphAdvance = 6;
@@ -84,9 +102,10 @@ LabelText ReadLabelLine(int line) {
     const int top = LabelBaseline[line] - GlyphRows;
     for (int i = 0; i < LabelLength; ++i) {
         const int left = LabelFirstDotColumn + i * GlyphAdvance;
+        const int visible = std::min(5, DotColumns - left);
         GlyphColumns columns{};
         bool any = false;
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < visible; ++k) {
             for (int b = 0; b < GlyphRows; ++b) {
                 if (Dot(left + k, top + b)) {
                     columns[static_cast<std::size_t>(k)] |= static_cast<std::uint8_t>(1u << b);
@@ -94,14 +113,7 @@ LabelText ReadLabelLine(int line) {
                 }
             }
         }
-        char shown = any ? '?' : ' ';
-        for (std::size_t g = 0; any && g < LabelFont.size(); ++g) {
-            if (LabelFont[g] == columns) {
-                shown = ShownCharacter(FirstGlyphCode + static_cast<int>(g));
-                break;
-            }
-        }
-        text.Append(shown);
+        text.Append(any ? Recognise(columns, visible) : ' ');
     }
     return text;
 }

@@ -27,9 +27,11 @@ inline constexpr int BrailleRows = DotRows / 4;        // 16
 inline constexpr int ReducedPlotColumns = 45;    // dot columns 0..134, 3 each
 inline constexpr int LabelFirstDotColumn = 140;  // where the label texts start
 inline constexpr int LabelLines = 8;
-inline constexpr int LabelLength = 16;           // characters per label line
+// Characters per label line: 16, and a 17th for the rare number text that
+// long, whose last glyph the plane cuts after four columns.
+inline constexpr int LabelLength = 17;
 inline constexpr int LabelTextColumn = LabelFirstDotColumn / 3 + 1;  // 47, a blank after the plot
-inline constexpr int ReducedColumns = LabelTextColumn + LabelLength;  // 63
+inline constexpr int ReducedColumns = LabelTextColumn + LabelLength;  // 64
 
 using LabelText = ShortString<LabelLength>;
 
@@ -40,8 +42,9 @@ using LabelText = ShortString<LabelLength>;
 [[nodiscard]] char32_t ReducedCell(int cellColumn, int cellRow);
 
 // Label line `line` (0..7) read back: CP437 codes of the glyphs, a blank
-// where no dot is set, '?' for a glyph the font does not have. Trailing
-// blanks are kept (the line is always LabelLength long).
+// where no dot is set, '?' for a glyph the font does not have (a glyph cut
+// by the plane's edge is matched on its visible columns). Trailing blanks
+// are kept (the line is always LabelLength long).
 [[nodiscard]] LabelText ReadLabelLine(int line);
 // The cell row (0..15) at which label line `line` stands in the picture.
 [[nodiscard]] int LabelCellRow(int line);

@@ -135,21 +135,23 @@ TEST_F(DotPlane, LabelLinesAreReadBackAsText) {
     Glyph(152, 7, {0x7F, 0x40, 0x40, 0x40, 0x40});
     Glyph(158, 7, {0x00, 0x41, 0x7F, 0x41, 0x00});
     Glyph(164, 7, {0x00, 0x00, 0x36, 0x36, 0x00});
-    EXPECT_EQ(ReadLabelLine(0), LabelText(std::string_view("X-LI:           ")));
-    // The last line sits on the bottom rows; the last of its 16 places ends at 234.
+    EXPECT_EQ(ReadLabelLine(0), LabelText(std::string_view("X-LI:            ")));
+    // The last line sits on the bottom rows; its 16th place ends at 234, a
+    // 17th is cut by the edge of the plane after four columns.
     Glyph(140 + 15 * 6, 64, {0x3E, 0x51, 0x49, 0x45, 0x3E});  // "0"
+    Glyph(140 + 16 * 6, 64, {0x36, 0x49, 0x49, 0x49, 0x36});  // "8", column 240 lost
     Glyph(140, 64, {0x79, 0x14, 0x12, 0x14, 0x79});           // the glyph of "$", drawn as Ä
-    EXPECT_EQ(ReadLabelLine(7), LabelText(std::string_view("\x8E              0")));
+    EXPECT_EQ(ReadLabelLine(7), LabelText(std::string_view("\x8E              08")));
     // A dot pattern of no glyph is shown as such, not guessed.
     WriteDot(146, 20, 3);
-    EXPECT_EQ(ReadLabelLine(2), LabelText(std::string_view(" ?              ")));
-    EXPECT_EQ(ReadLabelLine(1), LabelText(std::string_view("                ")));
+    EXPECT_EQ(ReadLabelLine(2), LabelText(std::string_view(" ?               ")));
+    EXPECT_EQ(ReadLabelLine(1), LabelText(std::string_view("                 ")));
 }
 
 TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
     constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
     for (int line = 0; line < LabelLines; ++line) EXPECT_EQ(LabelCellRow(line), rows[line]);
-    EXPECT_EQ(ReducedColumns, 63);  // fits an 80-column terminal with its frame
+    EXPECT_EQ(ReducedColumns, 64);  // fits an 80-column terminal with its frame
 }
 
 }  // namespace
