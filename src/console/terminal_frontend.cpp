@@ -79,13 +79,20 @@ void Frame(int top, int left, int height, int width) {
 }
 
 void DrawTooSmall(int rows, int columns, std::wstring_view hint) {
-    const int top = std::max(0, rows / 2 - 1);
-    const auto centred = [&](int y, std::wstring_view text) {
-        const int x = std::max(0, (columns - static_cast<int>(text.size())) / 2);
-        PutText(y, x, text, columns - x);
-    };
-    centred(top, TooSmallText);
-    if (top + 1 < rows) centred(top + 1, hint);
+    // Too narrow for the request on one line: broken after its dash.
+    std::wstring_view lines[3] = {TooSmallText, hint, {}};
+    if (columns < static_cast<int>(TooSmallText.size())) {
+        const std::size_t cut = TooSmallText.find(L'–') + 1;
+        lines[0] = TooSmallText.substr(0, cut);
+        lines[1] = TooSmallText.substr(cut + 1);
+        lines[2] = hint;
+    }
+    const int count = lines[2].empty() ? 2 : 3;
+    const int top = std::max(0, (rows - count) / 2);
+    for (int i = 0; i < count && top + i < rows; ++i) {
+        const int x = std::max(0, (columns - static_cast<int>(lines[i].size())) / 2);
+        PutText(top + i, x, lines[i], columns - x);
+    }
 }
 
 // The terminfo string `name` without its padding ("$<5>"), appended to `out`.

@@ -91,6 +91,9 @@ void Install(int sig, void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, &Previous[sig]);
+    // A signal ignored from the start (nohup) stays ignored.
+    if (handler == OnEndingSignal && Previous[sig].sa_handler == SIG_IGN)
+        sigaction(sig, &Previous[sig], nullptr);
 }
 
 void InstallFatal(int sig) {
