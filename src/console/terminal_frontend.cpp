@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "console/keys.h"
 #include "console/line_editor.h"
@@ -32,6 +33,14 @@ namespace {
 
 constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
+
+constexpr long long OutputDrawInterval = 100;  // milliseconds
+
+long long Milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 constexpr std::wstring_view TextSizeHint = L"(mindestens 42 × 10 Zeichen)";
 constexpr std::wstring_view PlotSizeHint = L"(mindestens 64 × 16 Zeichen)";
@@ -188,7 +197,13 @@ void TerminalFrontend::Present() {
     Draw();
 }
 
+void TerminalFrontend::Transcript(std::string_view) {
+    if (shutDown_ || Machine.keyCount > 0) return;
+    if (Milliseconds() - lastDraw_ >= OutputDrawInterval) Draw();
+}
+
 void TerminalFrontend::Draw() {
+    lastDraw_ = Milliseconds();
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);

@@ -37,8 +37,9 @@ public:
     TerminalFrontend(const TerminalFrontend&) = delete;
     TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
-    // The screen shows the teletype's text; nothing else to do.
-    void Transcript(std::string_view) override {}
+    // The screen shows the teletype's text. While the program computes
+    // without waiting (a slow listing), it is drawn every tenth of a second.
+    void Transcript(std::string_view) override;
     // Draws the screen, unless more keys are already waiting (then the
     // wait that follows them draws).
     void Present() override;
@@ -70,6 +71,7 @@ private:
 
     ::screen* terminal_;
     KeyDecoder decoder_;
+    long long lastDraw_ = 0;         // monotonic milliseconds of the last drawing
     bool presented_ = false;         // the text screen was shown at least once
     bool endedByTerminal_ = false;   // end of input or a signal, not E
     bool shutDown_ = false;
