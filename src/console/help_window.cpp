@@ -1,13 +1,129 @@
-// help_window.cpp — STUB: to be replaced by the help window.
+// help_window.cpp — the help window and its editor.
 #include "console/help_window.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "console/keys.h"
 
 namespace vorlix {
 
-constinit HelpScreen HelpText = {};
-constinit const HelpScreen DefaultHelpText = {};
+namespace {
+
+constexpr std::string_view DefaultHelpLines[ScreenRows] = {
+    "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e",
+    "Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt",
+    "      abs,sgn,int,frac,rnd,min[max](x,y)",
+    "      if(A [=,<,>,<=,>=,<>] A, A-w, A-f)",
+    "Var.: max 4 Zeichen, letztes Erg.: LE   ",
+    "Bef.: \"v\" Var-Liste, \"XX=\" Var-Löschen  ",
+    "      \"XX=...\" Var-Zuweisung            ",
+    "      \"r(d,g)\" Setzen von rad, deg, gon ",
+};
+
+constexpr HelpScreen BuildDefaultHelpText() {
+    HelpScreen screen{};
+    for (int row = 0; row < ScreenRows; ++row) {
+        const ShortString<ScreenColumns + 1> line = Cp437<ScreenColumns + 1>(DefaultHelpLines[row]);
+        // Not a constant expression, so a line of another length fails the build.
+        if (line.Length() != ScreenColumns) throw "every help line has 40 characters";
+        for (int column = 0; column < ScreenColumns; ++column)
+            screen[static_cast<std::size_t>(row * ScreenColumns + column)] =
+                Byte(line[static_cast<std::size_t>(column)]);
+    }
+    return screen;
+}
+
+// Puts the screen and the cursor back when the window closes, also when
+// the end of input ends the program inside it.
+class ScreenKeeper {
+public:
+    ScreenKeeper() : column_(CursorColumn()), row_(CursorRow()) {
+        ScreenRegionTransfer(TransferDirection::ScreenToBuffer, saved_);
+    }
+    ~ScreenKeeper() {
+        ScreenRegionTransfer(TransferDirection::BufferToScreen, saved_);
+        SetCursor(column_, row_);
+    }
+    ScreenKeeper(const ScreenKeeper&) = delete;
+    ScreenKeeper& operator=(const ScreenKeeper&) = delete;
+
+private:
+    HelpScreen saved_{};
+    int column_;
+    int row_;
+};
+
+void EditHelpOnScreen() {
+    int column = 1;
+    int row = 1;
+    for (;;) {
+        column = std::min(column, ScreenColumns);
+        row = std::min(row, ScreenRows);
+        SetCursor(column, row);
+        const std::uint8_t key = ReadKey();
+        switch (key) {
+            case KeyUp:
+                if (row > 1) --row;
+                break;
+            case KeyDown:
+                ++row;
+                break;
+            case KeyLeft:
+            case KeyBackspace:
+                if (column > 1) --column;
+                break;
+            case KeyRight:
+                ++column;
+                break;
+            case KeyEnd:
+                column = ScreenColumns;
+                break;
+            case KeyHome:
+                column = 1;
+                break;
+            case KeyPageUp:
+                row = 1;
+                break;
+            case KeyPageDown:
+                row = ScreenRows;
+                break;
+            case KeyClearLine:
+                SetCursor(1, row);
+                WriteCharacters(' ', ScreenColumns);
+                break;
+            case KeyEscape:
+                return;
+            case KeyEnter:
+                ScreenRegionTransfer(TransferDirection::ScreenToBuffer, HelpText);
+                HelpModified = true;
+                return;
+            default:
+                WriteCharacters(key, 1);
+                ++column;
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+constinit HelpScreen HelpText = BuildDefaultHelpText();
+constinit const HelpScreen DefaultHelpText = BuildDefaultHelpText();
 constinit bool HelpModified = false;
 
-void ShowHelp(bool) {}
+void ShowHelp(bool edit) {
+    const ScreenKeeper keeper;
+    ScreenRegionTransfer(TransferDirection::BufferToScreen, HelpText);
+    if (edit) {
+        EditHelpOnScreen();
+        return;
+    }
+    while (!KeyAvailable()) {
+    }
+}
+
 void ResetHelpText() {
     HelpText = DefaultHelpText;
     HelpModified = false;

@@ -1,8 +1,9 @@
 // help_window.h — the help window and its editor.
 //
 // The help text is exactly one screen: 8 lines of 40 characters, 320 CP437
-// codes without length fields. ShowHelp shows it over the whole screen and
-// restores screen and cursor afterwards.
+// codes row after row, without length fields. ShowHelp shows it over the
+// whole screen (ScreenRegionTransfer) and afterwards puts back the screen
+// and the cursor as they were, on every way out of the window.
 #pragma once
 
 #include <array>
@@ -18,11 +19,19 @@ using HelpScreen = std::array<std::uint8_t, ScreenCells>;
 extern HelpScreen HelpText;
 // The built-in help text.
 extern const HelpScreen DefaultHelpText;
-// On once an edit was confirmed or a workspace file supplied the text.
+// On once an edit was confirmed with Enter or a workspace file supplied the
+// text; off after ResetHelpText.
 extern bool HelpModified;
 
-// edit false: show until a key is waiting (the key is not taken).
-// edit true: the help editor; Enter keeps the screen as the new text.
+// edit false ("?", F1): shows the text until a key is waiting; the key is
+// not taken, so whatever reads the keyboard next gets it.
+// edit true (HEDI): the help editor, cursor from column 1, row 1. Arrows,
+// Home, End, PgUp, PgDn move (Backspace moves left, erasing nothing);
+// Ctrl-Y blanks the cursor's row; any other code, also 0 and the codes of
+// Del, Ins, F1 and Ctrl-P, is written at the cursor, which then moves right
+// (column 40 at most, so further characters overwrite column 40). Enter
+// takes the screen as the new help text and sets HelpModified; Esc leaves
+// HelpText and HelpModified as they were.
 void ShowHelp(bool edit);
 // HelpText := DefaultHelpText; HelpModified := false.
 void ResetHelpText();
