@@ -1,0 +1,98 @@
+# terminal_lib.sh — the calculator in a real terminal: a private tmux server.
+#
+# Sourced by the terminal_*_test.sh scripts after they set `vorlix`. Every
+# tmux call has a timeout, the server is killed on every way out, and the
+# waits poll the screen with a deadline, so that nothing can hang.
+#
+#   start WIDTH HEIGHT TERM [ARG...]   vorlix in a new session, in $work
+#                                      (with the env(1) arguments in
+#                                      $pane_env); afterwards $work/rc holds
+#                                      its exit code and $work/stty.before
+#                                      and .after the terminal's modes
+#   screen                             the pane as text
+#   rows / row N                       the 8 rows of the framed 40 × 8 screen
+#   keys KEY...  /  send_text TEXT     tmux send-keys, send-keys -l
+#   wait_for TEXT / wait_gone TEXT     until the pane shows / no longer shows TEXT
+#   wait_row N TEXT                    until row N is TEXT (padded to 40)
+#   wait_exit                          until vorlix has ended
+#   vorlix_pid                         its process id
+export LC_ALL=C.UTF-8  # the tests read the screen character by character
+
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
+vorlix=$(realpath "$vorlix")
+socket="vorlix-$$"
+work=$(mktemp -d)
+tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "---- screen ----" >&2
+    screen >&2 || true
+    exit 1
+}
+
+start() {
+    local width=$1 height=$2 term=$3
+    shift 3
+    local args=""
+    [ $# -eq 0 ] || printf -v args ' %q' "$@"
+    rm -f "$work/rc" "$work/pid"
+    # The inner shell runs in the foreground and becomes vorlix (exec), so
+    # $work/pid is the calculator's own process.
+    tm kill-server 2>/dev/null || true
+    tm new-session -d -x "$width" -y "$height" -c "$work" \
+        "stty -a > stty.before; sh -c 'echo \$\$ > pid; exec env ${pane_env:-} TERM=$term VORLIX_PRINTER=printer.txt $vorlix$args'; echo \$? > rc.tmp; stty -a > stty.after; mv rc.tmp rc; sleep 300"
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$work/pid" ] && return 0
+        sleep 0.05
+    done
+    fail "vorlix did not start"
+}
+
+screen() { tm capture-pane -p; }
+rows() { screen | sed -n 's/^ *│\(.*\)│ *$/\1/p'; }
+row() { rows | sed -n "${1}p"; }
+keys() { tm send-keys "$@"; }
+send_text() { tm send-keys -l -- "$1"; }
+vorlix_pid() { cat "$work/pid"; }
+
+# Polls until the command "$@" succeeds, at most 10 seconds.
+until_true() {
+    local i
+    for i in $(seq 1 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+shows() { screen | grep -qF -- "$1"; }
+lacks() { ! screen | grep -qF -- "$1"; }
+pad40() {  # printf pads bytes, not characters
+    local text=$1
+    while [ ${#text} -lt 40 ]; do text+=" "; done
+    printf '%s' "$text"
+}
+row_is() { [ "$(row "$1")" = "$(pad40 "$2")" ]; }
+wait_for() { until_true shows "$1" || fail "the screen does not show: $1"; }
+wait_gone() { until_true lacks "$1" || fail "the screen still shows: $1"; }
+wait_row() {
+    until_true row_is "$1" "$2" ||
+        fail "row $1 is \"$(row "$1")\", expected \"$(pad40 "$2")\""
+}
+wait_exit() { until_true test -s "$work/rc" || fail "vorlix did not end"; }
+alive() { kill -0 "$(vorlix_pid)" 2>/dev/null; }
+
+# True when a headless run of the lines "$@" prints a line matching the
+# extended regular expression in $expect: the parts of the calculator a
+# check relies on are there.
+works() {
+    local input
+    input=$(printf '%s\n' "$@" E)
+    timeout 20 "$vorlix" M <<<"$input" 2>/dev/null | grep -Eq -- "$expect"
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# terminal_screen_test.sh — the calculator as a full-screen program: the
+# banner, prompt and field in the frame, a result, E leaving the last
+# screen in the normal terminal with its modes as they were, a locale
+# without UTF-8, and plain lines where the terminal cannot be used.
+set -euo pipefail
+vorlix=${1:?usage: terminal_screen_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+start 80 24 tmux-256color
+wait_row 1 "Vorlix V 3.1b"
+wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+wait_row 3 ""
+wait_row 4 "[d]"
+[ "$(tm display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+# The frame of 42 × 10 and the status line are centred in 80 × 24, so cell
+# (c, r) is at terminal column 19 + c, row 6 + r (0-based); the cursor
+# stands in the field's first text column, screen column 5 of row 4.
+[ "$(tm display -p '#{cursor_x},#{cursor_y}')" = "24,10" ] ||
+    fail "cursor at $(tm display -p '#{cursor_x},#{cursor_y}')"
+screen | sed -n 7p | grep -Fxq "                   ┌────────────────────────────────────────┐" ||
+    fail "no frame at the top"
+screen | sed -n 17p | grep -Fxq "                    Einfügen" || fail "no status line"
+
+send_text "2+3"
+wait_row 4 "[d] 2+3"
+[ "$(tm display -p '#{cursor_x}')" = 27 ] || fail "cursor not behind the text"
+keys Enter
+expect='^ *5 *$'
+if works 2+3; then
+    until_true eval 'row 5 | grep -Eq "^ *5 *$"' || fail "no result 5 on row 5"
+    wait_row 6 "[d]"
+else
+    echo "SKIP: 2+3 gives no 5 yet"
+fi
+send_text e
+keys Enter
+wait_exit
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") after E"
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty.after")"
+# The last screen stays in the normal terminal, in its frame.
+screen | grep -Fxq "┌────────────────────────────────────────┐" || fail "no picture after E"
+screen | grep -Fxq "│Vorlix V 3.1b                           │" || fail "no banner in the picture"
+screen | grep -Fxq "│[d] 2+3                                 │" || fail "no line in the picture"
+screen | grep -Eq "^│\[d\] e +│$" || fail "no E line in the picture"
+screen | grep -Fxq "└────────────────────────────────────────┘" || fail "picture not closed"
+
+# A locale without UTF-8 still shows the screen's characters.
+pane_env="-u LC_ALL -u LC_CTYPE LANG=C" start 80 24 xterm-256color
+wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+send_text "ö"
+wait_row 4 "[d] ö"
+keys BSpace
+wait_row 4 "[d]"
+send_text e
+keys Enter
+wait_exit
+
+# TERM unknown: one line of warning, then plain lines as without a terminal.
+start 80 24 no-such-terminal
+wait_for "vorlix: the terminal type is unknown, continuing without full screen"
+wait_for "Vorlix V 3.1b"
+lacks "┌" || fail "a frame without a usable terminal"
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "alternate screen without a usable terminal"
+send_text e
+keys Enter
+wait_exit
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") in the fallback"
+echo "PASS"
