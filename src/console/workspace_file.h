@@ -1,10 +1,31 @@
 // workspace_file.h — the one file channel of the calculator.
 //
-// Workspace files are CP437 text with CR LF line ends. Reading accepts CR LF
-// or LF, and takes a file that is valid UTF-8 with non-ASCII characters as
-// UTF-8. Writing goes to a new file beside the target, renamed over it on
-// commit, so a failed write never destroys the previous file. At most one
-// file is open for reading and one for writing at a time.
+// Names are CP437 texts, as typed; they become UTF-8 file names (a name
+// holding the byte 0 names no file). Workspace files are CP437 text with
+// CR LF line ends.
+//
+// Reading: a line ends at CR LF, LF or a lone CR; a last line without a line
+// end is still a line; a Ctrl-Z (26) as the very last byte, the end mark of
+// DOS editors, is no line. A file that is valid UTF-8 and holds non-ASCII
+// characters is read as UTF-8 and converted to CP437 (characters CP437
+// lacks, such as a byte order mark, are dropped); any other file is read
+// byte for byte as CP437. Only regular files are read: a directory, a FIFO
+// or a device is no workspace file. Any bytes (NUL bytes, binary files, files
+// of any size) are read safely; the file is read as a stream, twice: once to
+// decide the encoding, once for the lines.
+//
+// Reading is one channel: opening a file for reading closes the one that was
+// open. A LOAD nested inside a LOAD would therefore take the channel over;
+// the shell refuses nested LOAD and SAVE, so the channel never needs to keep
+// an outer file.
+//
+// Writing goes to a new file beside the target (same directory, a hidden
+// temporary name), which the commit flushes to the disk and renames over the
+// target, so a failed write never destroys the previous file. A symbolic
+// link is followed: the file it points to is replaced and the link stays.
+// The new file keeps the mode of the file it replaces (a new one gets the
+// usual mode under the umask). Only a regular file, or a name that does not
+// exist yet, can be written.
 #pragma once
 
 #include <string_view>
@@ -13,26 +34,32 @@
 
 namespace vorlix {
 
-// True when `name` names an existing regular file that can be read.
+// True when something other than a directory exists under `name` (a file,
+// also one that cannot be read): SAVE asks before replacing it.
 [[nodiscard]] bool WorkspaceFileExists(std::string_view name);
 
-// Opens `name` for reading (the whole file is read at once). False when it
-// cannot be opened or is a directory.
+// Opens `name` for reading. False when it cannot be opened or is not a
+// regular file (nothing is then open).
 [[nodiscard]] bool OpenWorkspaceForReading(std::string_view name);
-// The next line (its first 81 characters, the rest skipped). False at the
-// end of the file.
+// The next line, CP437: its first 81 characters, the rest of it skipped.
+// False at the end of the file (or when no file is open).
 [[nodiscard]] bool ReadWorkspaceLine(LineText& line);
+// Closes the file being read; nothing happens when none is open.
 void CloseWorkspaceReading();
 
 // Starts writing `name` (a temporary file beside it). False when that fails
-// or `name` is a directory.
+// or `name` exists and is not a regular file (a directory, say). A write
+// that was still open is dropped first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
-// One line and CR LF. Failures are remembered for the commit.
+// One line (CP437 as it is) and CR LF. Failures, and lines written while no
+// file is open, are remembered for the commit.
 void WriteWorkspaceLine(std::string_view text);
-// Flushes, closes and renames the new file over `name`. False when any
-// write failed (the old file then stays as it was).
+// Flushes the new file to the disk, closes it and renames it over `name`.
+// False when any write, the flush or the rename failed: the new file is then
+// removed and the old file stays as it was.
 [[nodiscard]] bool CommitWorkspaceWriting();
-// Drops the new file (the old file stays as it was).
+// Drops the new file (the old file stays as it was); nothing happens when no
+// write is open.
 void AbortWorkspaceWriting();
 
 }  // namespace vorlix

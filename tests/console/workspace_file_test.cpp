@@ -1,0 +1,296 @@
+// workspace_file_test.cpp — reading lines in any encoding and line end, and
+// replacing files so that a failure never destroys the old one.
+#include "console/workspace_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+
+namespace vorlix {
+namespace {
+
+using testing::FileContent;
+using testing::ScratchDirectory;
+using testing::WriteFile;
+
+class WorkspaceFile : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CloseWorkspaceReading();
+        AbortWorkspaceWriting();
+    }
+    // Every line of the file named `name`, read through the channel.
+    std::vector<std::string> LinesOf(const std::string& path) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(OpenWorkspaceForReading(path));
+        LineText line;
+        while (ReadWorkspaceLine(line)) lines.emplace_back(line.View());
+        EXPECT_FALSE(ReadWorkspaceLine(line));  // the end stays the end
+        CloseWorkspaceReading();
+        return lines;
+    }
+    std::vector<std::string> LinesOfContent(const std::string& content) {
+        const std::string path = scratch.Path("read.clc");
+        WriteFile(path, content);
+        return LinesOf(path);
+    }
+
+    ScratchDirectory scratch;
+};
+
+struct ReadCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+TEST_F(WorkspaceFile, ReadsLinesWithAnyLineEnd) {
+    const ReadCase cases[] = {
+        {"CR LF", "A=1\r\nB=2\r\n", {"A=1", "B=2"}},
+        {"LF", "A=1\nB=2\n", {"A=1", "B=2"}},
+        {"lone CR", "A=1\rB=2\r", {"A=1", "B=2"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"last line without end", "A=1\r\nB=2", {"A=1", "B=2"}},
+        {"empty file", "", {}},
+        {"one empty line", "\r\n", {""}},
+        {"empty lines", "\n\n\r\n\r", {"", "", "", ""}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"Ctrl-Z at the very end", "A=1\r\n\x1a", {"A=1"}},
+        {"Ctrl-Z right after the text", "A=1\x1a", {"A=1"}},
+        {"Ctrl-Z inside stays", "a\x1a" "b\n", {"a\x1a" "b"}},
+        {"only Ctrl-Z", "\x1a", {}},
+        {"first 81 characters", std::string(100, 'x') + "\r\nnext", {std::string(81, 'x'), "next"}},
+        {"exactly 81", std::string(81, 'y') + "\n", {std::string(81, 'y')}},
+        {"NUL bytes", std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string("\0", 1)}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinesOfContent(c.content), c.lines);
+    }
+}
+
+TEST_F(WorkspaceFile, ReadsValidUtf8WithNonAsciiAsUtf8AndAnythingElseAsCp437) {
+    const ReadCase cases[] = {
+        {"UTF-8 becomes CP437", "\"XX=\" Var-L\xc3\xb6schen\r\n\xe2\x94\x80 Hilfe\n",
+         {"\"XX=\" Var-L\x94schen", "\xc4 Hilfe"}},
+        {"byte order mark dropped", "\xef\xbb\xbf" "A=1\n", {"A=1"}},
+        {"character CP437 lacks dropped", "A=1\xe2\x82\xac\n", {"A=1"}},
+        {"CP437 bytes as they are", "L\x94schen\r\n\xc4\xc4\n", {"L\x94schen", "\xc4\xc4"}},
+        {"one invalid byte makes all CP437", "\xc3\xb6\n\xff\n", {"\xc3\xb6", "\xff"}},
+        {"cut sequence at the end", "\xc3\xb6\xc3", {"\xc3\xb6\xc3"}},
+        {"ASCII as it is", "F(X)=X^2+1\r\n", {"F(X)=X^2+1"}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinesOfContent(c.content), c.lines);
+    }
+    // A UTF-8 line of 90 two-byte characters gives 81 characters.
+    std::string umlauts;
+    for (int i = 0; i < 90; ++i) umlauts += "\xc3\xa4";
+    EXPECT_EQ(LinesOfContent(umlauts + "\nB\n"), (std::vector<std::string>{std::string(81, '\x84'), "B"}));
+}
+
+TEST_F(WorkspaceFile, ReadsAnyBinaryFileToTheEnd) {
+    std::string binary;
+    unsigned state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245u + 12345u;
+        binary += static_cast<char>(state >> 24);
+    }
+    const std::string path = scratch.Path("binary.clc");
+    WriteFile(path, binary);
+    ASSERT_TRUE(OpenWorkspaceForReading(path));
+    LineText line;
+    int count = 0;
+    while (ReadWorkspaceLine(line)) {
+        ASSERT_LE(line.Length(), 81u);
+        ++count;
+    }
+    EXPECT_GT(count, 100);
+}
+
+TEST_F(WorkspaceFile, OnlyARegularFileIsAWorkspaceFile) {
+    LineText line;
+    EXPECT_FALSE(OpenWorkspaceForReading(scratch.Path("missing.clc")));
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+    EXPECT_FALSE(OpenWorkspaceForReading(scratch.Path()));
+    std::filesystem::create_directory(scratch.Path("dir.clc"));
+    EXPECT_FALSE(OpenWorkspaceForReading(scratch.Path("dir.clc")));
+    ASSERT_EQ(mkfifo(scratch.Path("fifo.clc").c_str(), 0600), 0);
+    EXPECT_FALSE(OpenWorkspaceForReading(scratch.Path("fifo.clc")));  // and does not block
+    EXPECT_FALSE(OpenWorkspaceForReading("/dev/null"));
+    EXPECT_FALSE(OpenWorkspaceForReading(""));
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+}
+
+TEST_F(WorkspaceFile, NamesAreCp437AndBecomeUtf8FileNames) {
+    WriteFile(scratch.Path("märz.clc"), "A=3\n");
+    EXPECT_TRUE(WorkspaceFileExists(scratch.Path("m\x84rz.clc")));
+    EXPECT_EQ(LinesOf(scratch.Path("m\x84rz.clc")), std::vector<std::string>{"A=3"});
+    // A NUL would cut the name short and name another file.
+    WriteFile(scratch.Path("a"), "A=1\n");
+    const std::string cut = scratch.Path("a") + std::string("\0b", 2);
+    EXPECT_FALSE(WorkspaceFileExists(cut));
+    EXPECT_FALSE(OpenWorkspaceForReading(cut));
+    EXPECT_FALSE(OpenWorkspaceForWriting(cut));
+}
+
+TEST_F(WorkspaceFile, OpeningAnotherFileForReadingClosesTheFirst) {
+    WriteFile(scratch.Path("a.clc"), "a1\na2\n");
+    WriteFile(scratch.Path("b.clc"), "b1\n");
+    LineText line;
+    ASSERT_TRUE(OpenWorkspaceForReading(scratch.Path("a.clc")));
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    ASSERT_TRUE(OpenWorkspaceForReading(scratch.Path("b.clc")));
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    EXPECT_EQ(line, "b1");
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+}
+
+TEST_F(WorkspaceFile, ExistsForAnythingButADirectory) {
+    WriteFile(scratch.Path("file.clc"), "x");
+    EXPECT_TRUE(WorkspaceFileExists(scratch.Path("file.clc")));
+    EXPECT_FALSE(WorkspaceFileExists(scratch.Path("none.clc")));
+    EXPECT_FALSE(WorkspaceFileExists(scratch.Path()));
+    std::filesystem::create_symlink(scratch.Path("nowhere"), scratch.Path("dangling.clc"));
+    EXPECT_TRUE(WorkspaceFileExists(scratch.Path("dangling.clc")));
+    chmod(scratch.Path("file.clc").c_str(), 0);
+    EXPECT_TRUE(WorkspaceFileExists(scratch.Path("file.clc")));  // asked before it is replaced
+}
+
+// ---- writing -----------------------------------------------------------------------
+
+TEST_F(WorkspaceFile, WritesCp437WithCrLfAndReadsItBack) {
+    const std::string path = scratch.Path("work.clc");
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    WriteWorkspaceLine("g");
+    WriteWorkspaceLine("A=2.5");
+    WriteWorkspaceLine("[HILFE]");
+    WriteWorkspaceLine("\xc4 Var-L\x94schen");
+    WriteWorkspaceLine("");
+    EXPECT_FALSE(std::filesystem::exists(path));  // nothing there before the commit
+    ASSERT_TRUE(CommitWorkspaceWriting());
+    EXPECT_EQ(FileContent(path), "g\r\nA=2.5\r\n[HILFE]\r\n\xc4 Var-L\x94schen\r\n\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 1);  // no temporary file left
+    EXPECT_EQ(LinesOf(path), (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
+}
+
+TEST_F(WorkspaceFile, ReplacesAnOldFileKeepingItsMode) {
+    const std::string path = scratch.Path("work.clc");
+    WriteFile(path, "old\r\n");
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    WriteWorkspaceLine("new");
+    ASSERT_TRUE(CommitWorkspaceWriting());
+    EXPECT_EQ(FileContent(path), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(scratch.EntryCount(), 1);
+}
+
+TEST_F(WorkspaceFile, ANewFileGetsTheUsualMode) {
+    const mode_t mask = umask(022);
+    const std::string path = scratch.Path("fresh.clc");
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    ASSERT_TRUE(CommitWorkspaceWriting());
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(FileContent(path), "");
+}
+
+TEST_F(WorkspaceFile, AbortKeepsTheOldFileAndRemovesTheNewOne) {
+    const std::string path = scratch.Path("work.clc");
+    WriteFile(path, "old\r\n");
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    WriteWorkspaceLine("new");
+    AbortWorkspaceWriting();
+    EXPECT_EQ(FileContent(path), "old\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 1);
+    EXPECT_FALSE(CommitWorkspaceWriting());  // nothing open any more
+}
+
+TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
+    const std::string path = scratch.Path("work.clc");
+    WriteFile(path, "old\r\n");
+    // A file size limit makes the writes fail as a full disk would.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{100, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    for (int i = 0; i < 200; ++i) WriteWorkspaceLine("A=1234567890");
+    const bool committed = CommitWorkspaceWriting();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(FileContent(path), "old\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 1);
+}
+
+TEST_F(WorkspaceFile, ALineWithoutAnOpenFileFailsTheCommit) {
+    WriteWorkspaceLine("lost");
+    EXPECT_FALSE(CommitWorkspaceWriting());
+}
+
+TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
+    std::filesystem::create_directory(scratch.Path("dir.clc"));
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("dir.clc")));
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path()));
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("missing/work.clc")));
+    ASSERT_EQ(mkfifo(scratch.Path("fifo.clc").c_str(), 0600), 0);
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("fifo.clc")));
+    EXPECT_FALSE(OpenWorkspaceForWriting(""));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("dir.clc")));
+    EXPECT_EQ(scratch.EntryCount(), 2);
+    if (geteuid() != 0) {  // a read-only directory stops everyone but root
+        std::filesystem::create_directory(scratch.Path("ro"));
+        WriteFile(scratch.Path("ro/work.clc"), "old\r\n");
+        chmod(scratch.Path("ro").c_str(), 0555);
+        EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro/work.clc")));
+        chmod(scratch.Path("ro").c_str(), 0755);
+        EXPECT_EQ(FileContent(scratch.Path("ro/work.clc")), "old\r\n");
+    }
+}
+
+TEST_F(WorkspaceFile, ALinkIsFollowedAndStaysALink) {
+    std::filesystem::create_directory(scratch.Path("real"));
+    const std::string real = scratch.Path("real/work.clc");
+    WriteFile(real, "old\r\n");
+    std::filesystem::create_symlink(real, scratch.Path("link.clc"));
+    ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("link.clc")));
+    WriteWorkspaceLine("new");
+    ASSERT_TRUE(CommitWorkspaceWriting());
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.clc")));
+    EXPECT_EQ(FileContent(real), "new\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 2);
+}
+
+TEST_F(WorkspaceFile, ARelativeNameIsWrittenInTheCurrentDirectory) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.Path());
+    ASSERT_TRUE(OpenWorkspaceForWriting(".clc"));
+    WriteWorkspaceLine("A=1");
+    const bool committed = CommitWorkspaceWriting();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(FileContent(scratch.Path(".clc")), "A=1\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 1);
+}
+
+}  // namespace
+}  // namespace vorlix
