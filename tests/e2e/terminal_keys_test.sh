@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# terminal_keys_test.sh — the keys of a real terminal reach the line
+# editor: cursor and editing keys under several terminal types (their
+# sequences differ: tmux's own, xterm's application mode, the Linux
+# console), Esc, insert and overwrite, Ctrl-letters as keys (no signal, no
+# flow control), UTF-8 characters, the scrolling field with its markers,
+# history with Up and Down, and the printer echo switch.
+set -euo pipefail
+vorlix=${1:?usage: terminal_keys_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+# The field is on row 4 until a line is entered.
+for term in tmux-256color xterm-256color screen linux; do
+    start 80 24 "$term"
+    wait_row 4 "[d]"
+    send_text "abc"
+    wait_row 4 "[d] abc"
+    keys Left Left
+    send_text "X"
+    wait_row 4 "[d] aXbc"
+    keys Home
+    send_text "1"
+    wait_row 4 "[d] 1aXbc"
+    keys End
+    send_text "2"
+    wait_row 4 "[d] 1aXbc2"
+    keys Left DC
+    wait_row 4 "[d] 1aXbc"
+    keys BSpace
+    wait_row 4 "[d] 1aXb"
+    keys IC
+    wait_for " Überschreiben"
+    keys Home
+    send_text "Z"
+    wait_row 4 "[d] ZaXb"
+    keys IC
+    wait_for " Einfügen"
+    keys Right
+    send_text "Y"
+    wait_row 4 "[d] ZaYXb"
+    # PgUp, PgDn and the other function keys do nothing in the editor.
+    keys PPage NPage F2 F5 F12
+    send_text "W"
+    wait_row 4 "[d] ZaYWXb"
+    keys Escape
+    wait_row 4 "[d]"
+    sleep 0.2  # Esc and the next key apart, as typed
+    send_text "ok"
+    wait_row 4 "[d] ok"
+    alive || fail "vorlix ended under $term"
+done
+
+# Ctrl-letters are keys: Ctrl-A Home, Ctrl-F End, Ctrl-S Left, Ctrl-D Right,
+# Ctrl-G Del, Ctrl-Y clears; Ctrl-C, Ctrl-Q and Ctrl-Z change nothing and
+# neither stop nor freeze the program.
+keys C-y
+wait_row 4 "[d]"
+send_text "ab"
+keys C-a
+send_text "X"
+wait_row 4 "[d] Xab"
+keys C-f
+send_text "Y"
+wait_row 4 "[d] XabY"
+keys C-s C-s C-g
+wait_row 4 "[d] XaY"
+keys C-d C-c C-q C-z C-\\
+send_text "Z"
+wait_row 4 "[d] XaYZ"
+alive || fail "a Ctrl key ended vorlix"
+
+# UTF-8 characters arrive as their CP437 codes; those CP437 lacks do not.
+keys C-y
+send_text "öäüß°±€²"
+wait_row 4 "[d] öäüß°±²"
+
+# A line longer than the field scrolls inside it, with markers: 40
+# characters and the cursor behind them show 8..40; Home shows 1..34.
+keys C-y
+send_text "1234567890123456789012345678901234567890"
+wait_row 4 "[d]◄890123456789012345678901234567890"
+keys Home
+wait_row 4 "[d] 1234567890123456789012345678901234►"
+keys End
+wait_row 4 "[d]◄890123456789012345678901234567890"
+
+# Ctrl-P switches the printer echo, shown under the frame.
+keys C-p
+wait_for "Druckerecho an"
+keys C-p
+wait_gone "Druckerecho an"
+
+# History: the lines entered come back with Up and Down.
+keys C-y
+send_text "1"
+keys Enter
+cursor_row() { echo $(( $(tm display -p '#{cursor_y}') - 6 )); }
+until_true eval 'row "$(cursor_row)" | grep -q "^\[d\]"' || fail "no prompt after a line"
+send_text "2"
+keys Enter
+until_true eval 'row "$(cursor_row)" | grep -q "^\[d\] *$"' || fail "no prompt after a line"
+r=$(cursor_row)
+keys Up
+wait_row "$r" "[d] 2"
+keys Up
+wait_row "$r" "[d] 1"
+keys Down
+wait_row "$r" "[d] 2"
+keys Escape
+wait_row "$r" "[d]"
+sleep 0.2
+send_text e
+keys Enter
+wait_exit
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+echo "PASS"
