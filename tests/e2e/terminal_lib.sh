@@ -46,7 +46,7 @@ start() {
     # $work/pid is the calculator's own process.
     tm kill-server 2>/dev/null || true
     tm new-session -d -x "$width" -y "$height" -c "$work" \
-        "stty -a > stty.before; sh -c 'echo \$\$ > pid; exec env ${pane_env:-} TERM=$term VORLIX_PRINTER=printer.txt $vorlix$args'; echo \$? > rc.tmp; stty -a > stty.after; mv rc.tmp rc; sleep 300"
+        "stty -g > stty.before; sh -c 'echo \$\$ > pid; exec env ${pane_env:-} TERM=$term VORLIX_PRINTER=printer.txt $vorlix$args'; echo \$? > rc.tmp; stty -g > stty.after; mv rc.tmp rc; sleep 300"
     local i
     for i in $(seq 1 100); do
         [ -s "$work/pid" ] && return 0

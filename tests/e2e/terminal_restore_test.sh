@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# terminal_restore_test.sh — the terminal comes back whole on every way
+# out: SIGTERM, SIGHUP and SIGINT sent from outside, a crash, the terminal
+# closing under the program; a resize re-draws, and a window too small for
+# the frame asks to be enlarged until it is.
+set -euo pipefail
+vorlix=${1:?usage: terminal_restore_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+restored() {  # $1: the expected exit code
+    wait_exit
+    [ "$(cat "$work/rc")" = "$1" ] || fail "exit code $(cat "$work/rc"), expected $1"
+    [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+    cmp -s "$work/stty.before" "$work/stty.after" ||
+        fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty.after" || true)"
+    # Only the program's own end leaves the last screen behind.
+    lacks "│[d]" || fail "a picture of the screen after a signal"
+}
+
+for sig in TERM HUP INT; do
+    start 80 24 tmux-256color
+    wait_row 4 "[d]"
+    send_text "12"
+    wait_row 4 "[d] 12"
+    kill -s "$sig" "$(vorlix_pid)"
+    restored 0
+done
+
+# A crash restores the terminal and still dies of its signal.
+start 80 24 xterm-256color
+wait_row 4 "[d]"
+kill -s SEGV "$(vorlix_pid)"
+restored 139
+
+# The terminal closing: its hang-up ends the program.
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+pid=$(vorlix_pid)
+tm kill-server
+until_true eval '! kill -0 "$pid" 2>/dev/null' || fail "vorlix still runs without its terminal"
+# (the same with SIGHUP ignored, as under nohup: seen as the end of input)
+rm -f "$work/pid"
+tm new-session -d -x 80 -y 24 -c "$work" \
+    "trap '' HUP; sh -c 'echo \$\$ > pid; exec env TERM=tmux-256color $vorlix'; sleep 300"
+until_true test -s "$work/pid" || fail "vorlix did not start"
+wait_row 4 "[d]"
+pid=$(vorlix_pid)
+tm kill-server
+until_true eval '! kill -0 "$pid" 2>/dev/null' || fail "vorlix still runs without its terminal"
+
+# Resizing re-draws; too small asks to be enlarged, and recovers.
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+send_text "7*6"
+wait_row 4 "[d] 7*6"
+tm resize-window -x 30 -y 8
+wait_for "Fenster zu klein –"
+wait_for "bitte vergrößern"
+lacks "│[d]" || fail "the screen in a window too small for it"
+send_text "+1"  # typing goes on while the window is small
+tm resize-window -x 41 -y 24
+wait_for "Fenster zu klein – bitte vergrößern"
+tm resize-window -x 42 -y 10
+wait_row 4 "[d] 7*6+1"
+screen | sed -n 1p | grep -Fxq "┌────────────────────────────────────────┐" ||
+    fail "the frame is not at the top of a 42 × 10 window"
+tm resize-window -x 100 -y 30
+until_true eval 'screen | sed -n 10p | grep -Fxq "                             ┌────────────────────────────────────────┐"' ||
+    fail "the frame is not centred after growing"
+wait_row 4 "[d] 7*6+1"
+[ "$(tm display -p '#{cursor_x},#{cursor_y}')" = "39,13" ] ||
+    fail "cursor at $(tm display -p '#{cursor_x},#{cursor_y}') after the resize"
+keys C-y
+send_text e
+keys Enter
+restored_after_e() {
+    wait_exit
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+    cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed"
+}
+restored_after_e
+echo "PASS"
