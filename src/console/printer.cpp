@@ -1,8 +1,10 @@
 // printer.cpp — the printer channel: a file, a device or a command.
 #include "console/printer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -69,12 +71,26 @@ void CloseDestination() {
     Printer.file = nullptr;
 }
 
+// A path is opened without blocking, so that a FIFO nobody reads or a
+// device that is not ready is a failure instead of a hang; writes then
+// block as usual. Nothing is handed on to commands the program starts.
+std::FILE* OpenPath(const char* path) {
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "a");
+    if (!file) close(fd);
+    return file;
+}
+
 bool OpenDestination() {
     if (Printer.file) return true;
     if (!Printer.usable) return false;
-    // "e": the descriptor is not handed on to commands the program starts.
-    Printer.file = Printer.pipe ? popen(Printer.destination.data(), "we")
-                                : std::fopen(Printer.destination.data(), "ae");
+    Printer.file = Printer.pipe ? popen(Printer.destination.data(), "we") : OpenPath(Printer.destination.data());
     return Printer.file != nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -77,6 +78,13 @@ TEST_F(PrinterDestination, WhatCannotBeOpenedFailsUntilItCan) {
     std::filesystem::create_directory(scratch.Path("later"));
     EXPECT_TRUE(PrintLine("found"));
     EXPECT_EQ(FileContent(scratch.Path("later/printer.txt")), "found\n");
+}
+
+TEST_F(PrinterDestination, AFifoNobodyReadsIsAFailureNotAHang) {
+    const std::string path = scratch.Path("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    Use(path);
+    EXPECT_FALSE(PrinterWrite("a"));
 }
 
 TEST_F(PrinterDestination, ACommandReceivesThePrintedLines) {
