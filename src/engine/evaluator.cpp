@@ -1,30 +1,360 @@
-// evaluator.cpp — STUB: to be replaced by the evaluator.
+// evaluator.cpp — Evaluate, EvaluateStep, the operator search, literals.
 #include "engine/evaluator.h"
 
+#include <charconv>
+#include <numbers>
+
+#include "engine/builtins.h"
+#include "engine/settings.h"
+#include "engine/temp_stack.h"
+#include "engine/user_functions.h"
+#include "engine/variable_store.h"
+
 namespace vorlix {
+
 constinit ErrorNumber ErrorCode = NoError;
 constinit Number AngleFactor = 1.0;
-Number Evaluate(const LineText& text) {
-    ErrorCode = NoError;
-    Number v = 0;
-    if (!ParseLiteral(text.View(), v)) return SetError(UnknownVariable);
-    return v;
+constinit std::uint64_t StepBudget = DefaultStepBudget;
+
+namespace {
+
+// The state of the running evaluation beyond ErrorCode: how deep the steps
+// nest now, how many have run, and why it was abandoned (NoError: it runs).
+constinit int StepDepth = 0;
+constinit std::uint64_t StepCount = 0;
+constinit ErrorNumber AbandonCode = NoError;
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a hexadecimal digit, or -1.
+constexpr int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
-Number EvaluateStep(LineText) { return 0; }
-std::size_t FindAtTopLevel(char, std::string_view) { return 0; }
-LineText TakeFirstArgument(LineText& text) {
-    LineText piece = text;
-    text.Clear();
-    return piece;
-}
-std::size_t FindOperator(std::string_view) { return 0; }
-bool ParseLiteral(std::string_view text, Number& value) {
-    if (text.empty()) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
+
+// The characters the pre-pass refuses (the blank is removed before).
+constexpr bool IsRejected(unsigned char c) {
+    if (c < 32 || c >= 127) return true;
+    switch (c) {
+        case '!': case '#': case '&': case ':': case ';': case '?': case '@':
+        case '[': case ']': case '{': case '}': case '\\': case '|':
+            return true;
+        default:
+            return false;
     }
+}
+
+// Keeps StepDepth in step with the nesting of EvaluateStep.
+class DepthGuard {
+public:
+    DepthGuard() { ++StepDepth; }
+    ~DepthGuard() { --StepDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+Number Abandon(ErrorNumber code) {
+    AbandonCode = code;
+    return SetError(code);
+}
+
+// Step 3: drops parentheses that enclose the whole text, as often as they do.
+std::string_view StripEnclosing(std::string_view text) {
+    while (text.size() >= 2 && text.front() == '(') {
+        int depth = 0;
+        std::size_t close = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '(') {
+                ++depth;
+            } else if (text[i] == ')' && --depth == 0) {
+                close = i;
+                break;
+            }
+        }
+        // Never closed (a stored body), or closed before the end.
+        if (close != text.size() - 1) break;
+        text = text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// The infix operation at 1-based position `at`. Both operands are always
+// evaluated, the left one first.
+Number Infix(std::string_view text, std::size_t at) {
+    const Number left = EvaluateStep(text.substr(0, at - 1));
+    const Number right = EvaluateStep(text.substr(at));
+    switch (text[at - 1]) {
+        case '+':
+            return Checked(left + right);
+        case '-':
+            return Checked(left - right);
+        case '*':
+            return Checked(left * right);
+        case '/':
+            if (right == 0) return SetError(DivisionByZero);
+            return Checked(left / right);
+        default:  // '^'
+            if (left == 0 && right == 0) return SetError(InvalidPower);
+            if (left < 0 && right != std::trunc(right)) return SetError(InvalidPower);
+            return Checked(Power(left, right));
+    }
+}
+
+// Step 9: a text without "(": a constant, a variable or a function without
+// parameters; code 2 when it is none of them.
+Number NameStep(std::string_view text) {
+    if (text == "PI") return std::numbers::pi;
+    if (text == "E") return std::numbers::e;
+    if (text == "LE") return VariableTable[0].value;
+    const int variable = FindVariable(text);
+    if (variable <= UserVariableCount &&
+        VariableTable[static_cast<std::size_t>(variable)].used)
+        return VariableTable[static_cast<std::size_t>(variable)].value;
+    const int function = FindFunction(text);
+    if (function <= UserFunctionCount &&
+        FunctionTable[static_cast<std::size_t>(function)].used &&
+        FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
+        return CallNamed(text, std::string_view());  // as if "()" followed
+    return SetError(UnknownVariable);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr Number ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The value of `digits` (no leading zeros, at most 79) times ten to the
+// power `power`, correctly rounded.
+Number ScaledDigits(std::string_view digits, int power) {
+    if (digits.empty()) return 0.0;
+    if (digits.size() <= 15 && power >= -22 && power <= 22) {
+        // Both factors are exact, so one operation rounds once.
+        std::uint64_t whole = 0;
+        for (char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        const Number m = static_cast<Number>(whole);
+        return power >= 0 ? m * ExactPowersOfTen[power] : m / ExactPowersOfTen[-power];
+    }
+    char buffer[96];
+    std::size_t n = 0;
+    for (char c : digits) buffer[n++] = c;
+    buffer[n++] = 'e';
+    const auto written = std::to_chars(buffer + n, buffer + sizeof buffer, power);
+    Number value = 0;
+    const auto read = std::from_chars(buffer, written.ptr, value);
+    if (read.ec != std::errc()) return 0.0;  // underflow only: power >= -74
+    return value;
+}
+
+}  // namespace
+
+bool EvaluationAbandoned() { return AbandonCode != NoError; }
+
+bool ParseLiteral(std::string_view text, Number& value) {
+    const std::size_t n = text.size();
+    if (n > LineText::Capacity) return false;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t wholeStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    const std::size_t wholeEnd = i;
+    std::size_t fractionStart = i;
+    std::size_t fractionEnd = i;
+    if (i < n && text[i] == '.') {
+        fractionStart = ++i;
+        while (i < n && IsDigit(text[i])) ++i;
+        fractionEnd = i;
+    } else if (wholeEnd == wholeStart) {
+        return false;  // neither digits nor a point
+    }
+    int exponent = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            exponentNegative = text[i] == '-';
+            ++i;
+        }
+        const bool hex = i < n && text[i] == '$';
+        if (hex) ++i;
+        const std::size_t digitsStart = i;
+        for (; i < n; ++i) {
+            const int digit = hex ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+            if (digit < 0) break;
+            // Saturate: anything beyond 63 is refused anyway.
+            if (exponent < 1000) exponent = exponent * (hex ? 16 : 10) + digit;
+        }
+        if (i == digitsStart) return false;
+        if (exponentNegative) exponent = -exponent;
+        if (exponent < -63 || exponent > 63) return false;
+    }
+    if (i != n) return false;
+
+    const int power = exponent - static_cast<int>(fractionEnd - fractionStart);
+    if (power < -74 || power > 38) return false;
+
+    // The digits before and after the point as one whole number.
+    char digits[LineText::Capacity];
+    std::size_t count = 0;
+    const auto collect = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            if (count != 0 || text[k] != '0') digits[count++] = text[k];  // no leading zeros
+    };
+    collect(wholeStart, wholeEnd);
+    collect(fractionStart, fractionEnd);
+    const std::string_view significant(digits, count);
+    if (count > 39) return false;
+    if (count == 39 && ScaledDigits(significant, 0) > LiteralLimit) return false;
+
+    Number result = ScaledDigits(significant, power);
+    if (result > LiteralLimit) return false;
+    if (result < SmallestNumber) result = 0.0;
+    value = negative ? -result : result;
+    if (value == 0) value = 0.0;  // no -0
     return true;
 }
+
+std::size_t FindAtTopLevel(char c, std::string_view text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char t = text[i];
+        if (t == '(') {
+            ++depth;
+        } else if (t == ')') {
+            --depth;
+        } else if (depth == 0 && t == c) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+std::string_view TakeFirstArgument(std::string_view& text) {
+    const std::size_t comma = FindAtTopLevel(',', text);
+    if (comma == 0) {
+        const std::string_view piece = text;
+        text = std::string_view();
+        return piece;
+    }
+    const std::string_view piece = text.substr(0, comma - 1);
+    text.remove_prefix(comma);
+    return piece;
+}
+
+LineText TakeFirstArgument(LineText& text) {
+    std::string_view rest = text.View();
+    const LineText piece(TakeFirstArgument(rest));
+    text = LineText(rest);
+    return piece;
+}
+
+std::size_t FindOperator(std::string_view text) {
+    enum Class { None, Multiplicative, PowerClass };
+    Class found = None;
+    std::size_t remembered = 0;
+    int depth = 0;
+    for (std::size_t at = text.size(); at >= 2; --at) {
+        const char c = text[at - 1];
+        if (c == ')') {
+            ++depth;
+            continue;
+        }
+        if (c == '(') {
+            --depth;
+            continue;
+        }
+        if (depth != 0) continue;
+        switch (c) {
+            case '+':
+            case '-': {
+                const char before = text[at - 2];
+                // A sign of the right operand, as in 2*-3.
+                if (before == '*' || before == '/' || before == '^') break;
+                // The sign of an exponent, as in 1E-5.
+                if (before == 'E' && at >= 3 && (IsDigit(text[at - 3]) || text[at - 3] == '.'))
+                    break;
+                return at;  // the rightmost additive operator wins at once
+            }
+            case '*':
+            case '/':
+                if (found != Multiplicative) {
+                    found = Multiplicative;
+                    remembered = at;
+                }
+                break;
+            case '^':
+                if (found == None) {
+                    found = PowerClass;
+                    remembered = at;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return found != None ? remembered : 0;
+}
+
+Number EvaluateStep(std::string_view text) {
+    if (AbandonCode != NoError) return 1.0;
+    if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
+    const DepthGuard depth;
+    if (StepDepth > StepDepthLimit) return Abandon(TempStackOverflow);
+
+    if (text.empty()) return SetError(EmptyStatement);
+    if (text.size() >= 80) return SetError(ExpressionTooLong);
+    text = StripEnclosing(text);
+    if (text.size() == 1 && Byte(text[0]) >= FirstMarker) return MarkerValue(Byte(text[0]));
+    Number literal = 0;
+    if (ParseLiteral(text, literal)) return literal;
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (const std::size_t at = FindOperator(text); at != 0) return Infix(text, at);
+    if (!text.empty() && text[0] == '-') return Checked(-EvaluateStep(text.substr(1)));
+    if (text.find('(') == std::string_view::npos) return NameStep(text);
+    return CallStep(text);
+}
+
+Number Evaluate(const LineText& text) {
+    AngleFactor = AngleMode == Degrees ? std::numbers::pi / 180
+                  : AngleMode == Gon   ? std::numbers::pi / 200
+                                       : 1.0;
+    LineText line;
+    std::int16_t depth = 0;
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        const char c = text[i];
+        if (c == ' ') continue;
+        if (IsRejected(Byte(c))) {
+            ErrorCode = InvalidCharacter;
+            return 0.0;
+        }
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) {
+            ErrorCode = ParenthesisError;
+            return 0.0;
+        }
+        (void)line.Append(UpperChar(c));
+    }
+    if (depth != 0) {
+        ErrorCode = ParenthesisError;
+        return 0.0;
+    }
+    ErrorCode = NoError;
+    ClearTempStack();
+    StepDepth = 0;
+    StepCount = 0;
+    AbandonCode = NoError;
+    const Number value = EvaluateStep(line.View());
+    if (AbandonCode != NoError) {
+        ErrorCode = AbandonCode;
+        AbandonCode = NoError;
+        return 1.0;
+    }
+    return value;
+}
+
 }  // namespace vorlix

@@ -7,12 +7,28 @@
 // and the last code set wins. No infinite or NaN value leaves the engine
 // (code 18), and magnitudes below SmallestNumber become 0.
 //
+// Steps work on views into texts that live in the frames above them (the
+// copy Evaluate made, a function body with its markers, the text a
+// numerical method built), so a step copies nothing.
+//
+// Two bounds keep every input finite. Steps nest at most StepDepthLimit
+// deep: deeper recursion (a function without parameters that names
+// itself, F()=F+1, or methods that evaluate themselves) abandons the
+// evaluation with code 15, "Temp.-Stack-Überlauf", the message calls with
+// parameters give when they nest too deep. One Evaluate takes at most
+// StepBudget steps: beyond them (nested integrals of a recursive function,
+// say) it is abandoned with code 14, "Ausdruck zu lang". An abandoned
+// evaluation makes every further step stand for 1.0 at once, and its code
+// is the one Evaluate reports.
+//
 // Positions in this interface are 1-based, 0 meaning "none", as in the
 // algorithms they implement.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "base/error_codes.h"
 #include "base/number.h"
@@ -25,14 +41,26 @@ extern ErrorNumber ErrorCode;
 // Fixed by Evaluate from AngleMode: pi/180 (degrees), pi/200 (gon), else 1.
 extern Number AngleFactor;
 
+// How deep steps may nest inside one Evaluate.
+inline constexpr int StepDepthLimit = 1000;
+// How many steps one Evaluate may take (about seconds of work); tests may
+// lower it.
+inline constexpr std::uint64_t DefaultStepBudget = 200'000'000;
+extern std::uint64_t StepBudget;
+
 // The only entry for other subsystems. Always returns a value: with a code
 // set, the value computed with 1.0 for every failed step (1.0 for an empty
 // text), or 0 after a failure of the pre-pass (codes 10 and 16).
 [[nodiscard]] Number Evaluate(const LineText& text);
 
-// One step inside a running evaluation (texts from that evaluation only:
-// pieces of it, stored bodies, marker characters).
-[[nodiscard]] Number EvaluateStep(LineText text);
+// One step inside a running evaluation. `text` must stay alive and
+// unchanged until the step returns; it comes from the running evaluation
+// (pieces of its text, stored bodies, marker characters).
+[[nodiscard]] Number EvaluateStep(std::string_view text);
+
+// True once the running evaluation has been abandoned (too deep, too
+// long): loops of the numerical methods stop early then.
+[[nodiscard]] bool EvaluationAbandoned();
 
 // ErrorCode := code; the calling step's value is 1.0.
 inline Number SetError(ErrorNumber code) {
@@ -41,6 +69,7 @@ inline Number SetError(ErrorNumber code) {
 }
 
 // Every arithmetic result passes here, so the step that overflowed reports it.
+// A result of -0 becomes 0 as well.
 inline Number Checked(Number value) {
     if (!std::isfinite(value)) return SetError(Overflow);
     return std::fabs(value) < SmallestNumber ? 0.0 : value;
@@ -52,11 +81,19 @@ inline Number Checked(Number value) {
 // Splits off the first argument (up to the first top-level comma, or all of
 // `text`), removing it and that comma from `text`.
 [[nodiscard]] LineText TakeFirstArgument(LineText& text);
+// The same on a view: the piece is a view into the same characters.
+[[nodiscard]] std::string_view TakeFirstArgument(std::string_view& text);
 
 // The 1-based position at which EvaluateStep splits `text`, or 0.
 [[nodiscard]] std::size_t FindOperator(std::string_view text);
 
-// True and `value` set when the whole text is a numeric literal.
+// True and `value` set when the whole text is a numeric literal within the
+// number range (exponent -63..63, power of ten -74..38, magnitudes up to
+// LiteralLimit); a value below SmallestNumber is 0.
 [[nodiscard]] bool ParseLiteral(std::string_view text, Number& value);
+
+// The largest magnitude a literal may have (and its digits as one whole
+// number): the top of the original number range, about 1.7e38.
+inline constexpr Number LiteralLimit = 1.7014118346046923e38;
 
 }  // namespace vorlix

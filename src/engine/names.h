@@ -1,4 +1,8 @@
 // names.h — names as the engine compares them.
+//
+// Variable and function names are stored as typed (at most 4 characters)
+// and compared without regard to letter case: only a..z change. Lookup
+// keys are upper-cased and cut to 6 characters, the length of a call name.
 #pragma once
 
 #include <string_view>
@@ -7,10 +11,16 @@
 
 namespace vorlix {
 
+// Names longer than this are refused by the definitions and assignments.
+inline constexpr std::size_t NameLength = 4;
+
 // a..z to A..Z, cut to 6 characters: the key of a variable or function.
 [[nodiscard]] CallName UpperName(std::string_view text);
 // a..z to A..Z, cut to 81 characters.
 [[nodiscard]] LineText UpperText(std::string_view text);
+// True when `name`, upper-cased, equals `key` cut to 6 characters (the
+// caller has upper-cased `key`).
+[[nodiscard]] bool SameName(std::string_view name, std::string_view key);
 // True for , + - * / ^ < = >, for "(" when leftSide, for ")" when not.
 [[nodiscard]] constexpr bool IsNameBoundary(char c, bool leftSide) {
     switch (c) {

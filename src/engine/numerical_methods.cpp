@@ -1,8 +1,123 @@
-// numerical_methods.cpp — STUB: to be replaced by the numerical methods.
+// numerical_methods.cpp — root search, Simpson integral, differences.
 #include "engine/numerical_methods.h"
 
+#include <array>
+#include <cmath>
+
+#include "engine/evaluator.h"
+#include "engine/settings.h"
+#include "engine/temp_stack.h"
+#include "engine/user_functions.h"
+
 namespace vorlix {
-Number FindRoot(const CallName&, LineText) { return 1.0; }
-Number Integrate(const CallName&, LineText) { return 1.0; }
-Number Differentiate(const CallName&, LineText) { return 1.0; }
+
+namespace {
+
+// The sign class: positive, or not (0 included).
+bool Positive(Number value) { return value > 0; }
+
+// The interval ends a and b of %F(a,b) and $F(a,b).
+std::array<Number, 3> Interval(std::string_view arguments) {
+    std::array<Number, 3> values{};
+    EvaluateArguments(arguments, 2, values);
+    return values;
+}
+
+}  // namespace
+
+Number ApplyFunction(std::string_view function, Number point) {
+    const char marker = PushValue(point);
+    ShortString<CallName::Capacity + 3> text(function);
+    (void)text.Append('(');
+    (void)text.Append(marker);
+    (void)text.Append(')');
+    const Number value = EvaluateStep(text.View());
+    PopValues(1);
+    return value;
+}
+
+Number FindRoot(std::string_view name, std::string_view arguments) {
+    const std::string_view function = name.substr(1);
+    const std::array<Number, 3> ends = Interval(arguments);
+    Number a = ends[0];
+    Number b = ends[1];
+    const int steps = Settings.scanSteps;
+    if (steps == 0) return SetError(DivisionByZero);
+    const Number h = (b - a) / steps;
+    if (!std::isfinite(h)) return SetError(Overflow);
+
+    const bool startClass = Positive(ApplyFunction(function, a));
+    if (ErrorCode == TempStackOverflow) return 1.0;
+    // Each point from a and i, not summed up.
+    int i = 0;
+    bool pointClass = startClass;
+    do {
+        ++i;
+        pointClass = Positive(ApplyFunction(function, a + i * h));
+        if (EvaluationAbandoned()) return 1.0;
+    } while (i != steps && pointClass == startClass);
+    if (pointClass == startClass) return SetError(NoRootFound);
+
+    a = a + (i - 1) * h;
+    b = a + h;
+    const Number tolerance = Settings.tolerance;
+    do {
+        const Number middle = (a + b) / 2;
+        // Narrower than the doubles near the zero allow: nothing more to gain.
+        if (middle == a || middle == b) break;
+        if (Positive(ApplyFunction(function, middle)) == startClass)
+            a = middle;
+        else
+            b = middle;
+        if (EvaluationAbandoned()) return 1.0;
+    } while (!(std::fabs(b - a) < tolerance));
+
+    const Number middle = (a + b) / 2;
+    const Number quotient = middle / tolerance;
+    if (!std::isfinite(quotient)) return Checked(middle);
+    return Checked(std::round(quotient) * tolerance);  // halves away from zero
+}
+
+Number Integrate(std::string_view name, std::string_view arguments) {
+    const std::string_view function = name.substr(1);
+    const std::array<Number, 3> ends = Interval(arguments);
+    const Number a = ends[0];
+    const Number b = ends[1];
+    const int intervals = Settings.intervals;
+    if (intervals == 0) return SetError(DivisionByZero);
+    const Number h = (b - a) / intervals;
+    if (!std::isfinite(h)) return SetError(Overflow);
+
+    Number sum = 0;
+    Number weight = 1;
+    Number x = a;
+    for (int j = 0; j <= intervals; ++j) {
+        sum += weight * ApplyFunction(function, x);
+        if (ErrorCode == TempStackOverflow || EvaluationAbandoned()) return 1.0;
+        x += h;  // the point advances by adding h
+        const int next = j + 1;
+        weight = next == intervals ? 1 : (next % 2 != 0 ? 4 : 2);
+    }
+    return Checked(h * sum / 3);
+}
+
+Number Differentiate(std::string_view name, std::string_view arguments) {
+    const char method = name.back();
+    const std::string_view function = name.substr(0, name.size() - 1);
+    const Number x = EvaluateStep(arguments);  // one expression, commas included
+    const Number h = Settings.step;
+    const Number low = ApplyFunction(function, Checked(x - h));
+    const Number middle = method == '"' ? ApplyFunction(function, x) : 0.0;
+    const Number high = ApplyFunction(function, Checked(x + h));
+    if (ErrorCode == TempStackOverflow) return 1.0;
+    switch (method) {
+        case '\'':
+            return Checked((high - low) / 2 / h);
+        case '"':
+            return Checked((low - 2 * middle + high) / (h * h));
+        default:  // '~': the length of the graph per unit of x
+            return Checked(std::sqrt((2 * h) * (2 * h) + (high - low) * (high - low)) / 2 / h);
+    }
+}
+
 }  // namespace vorlix

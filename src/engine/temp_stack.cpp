@@ -1,10 +1,34 @@
-// temp_stack.cpp — STUB: to be replaced by the temporary value stack.
+// temp_stack.cpp — the temporary value stack.
 #include "engine/temp_stack.h"
 
+#include "engine/evaluator.h"
+
 namespace vorlix {
+
 constinit TempStackState TempStack = {};
-char PushValue(Number) { return static_cast<char>(FirstMarker); }
-void PopValues(int) {}
+
+char PushValue(Number value) {
+    if (TempStack.count >= TempStackSize) {
+        ++TempStack.count;
+        SetError(TempStackOverflow);
+        return static_cast<char>(FirstMarker + TempStackSize);
+    }
+    TempStack.entries[static_cast<std::size_t>(TempStack.count)] = value;
+    return static_cast<char>(FirstMarker + TempStack.count++);
+}
+
+void PopValues(int n) {
+    TempStack.count = n < TempStack.count ? TempStack.count - n : 0;
+}
+
 void ClearTempStack() { TempStack.count = 0; }
-Number MarkerValue(unsigned char) { return 1.0; }
+
+Number MarkerValue(unsigned char marker) {
+    const int entry = marker - FirstMarker;
+    if (entry >= 0 && entry < TempStackSize && entry < TempStack.count)
+        return TempStack.entries[static_cast<std::size_t>(entry)];
+    if (ErrorCode == NoError) return SetError(UnknownVariable);
+    return 1.0;
+}
+
 }  // namespace vorlix

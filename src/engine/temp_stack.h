@@ -1,8 +1,13 @@
 // temp_stack.h — values passed into texts as marker characters.
 //
-// Eleven entries; entry k is named by the character 128 + k. The count
-// rises even when a push fails (code 15), so every pusher's pop stays
-// balanced; a marker of a failed push names no entry and reads as 1.0.
+// Eleven entries; entry k is named by the character 128 + k (0x80..0x8A).
+// A step that must put a computed value into a text (an argument into a
+// function body, the point of a numerical method) pushes it and writes the
+// marker; a step that meets the marker alone reads the entry. Pushes and
+// pops nest strictly. The count rises even when a push fails (code 15), so
+// every pusher's pop stays balanced; a failed push returns the marker 0x8B,
+// which names no entry. A marker that names no stored entry never reads
+// outside the entries: it stands for 1.0.
 #pragma once
 
 #include <array>
@@ -21,13 +26,17 @@ struct TempStackState {
 extern TempStackState TempStack;
 
 // Records `value` as entry `count` and returns its marker; on a full stack
-// sets code 15 and stores nothing. The count rises by 1 either way.
+// sets code 15, stores nothing and returns 0x8B. The count rises by 1
+// either way.
 [[nodiscard]] char PushValue(Number value);
 // Removes `n` entries pushed by the caller.
 void PopValues(int n);
 // Empties the stack (Evaluate does, before the first step).
 void ClearTempStack();
-// The value named by `marker`; 1.0 for one that names no stored entry.
+// The value named by `marker` (any code from 128 up). One that names no
+// stored entry gives 1.0 and, unless a code is set already (the failed
+// push's 15), code 2: such a character, typed into a function body, is no
+// known value.
 [[nodiscard]] Number MarkerValue(unsigned char marker);
 
 }  // namespace vorlix

@@ -1,14 +1,208 @@
-// user_functions.cpp — STUB: to be replaced by the user functions.
+// user_functions.cpp — the function table, definitions, listing and calls.
 #include "engine/user_functions.h"
 
+#include "base/cp437.h"
+#include "base/error_codes.h"
+#include "console/output_channels.h"  // engine → console: output lines only
+#include "console/page_pause.h"
+#include "engine/builtins.h"
+#include "engine/evaluator.h"
+#include "engine/names.h"
+#include "engine/numerical_methods.h"
+#include "engine/temp_stack.h"
+
 namespace vorlix {
+
 constinit std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable = {};
-int FindFunction(std::string_view) { return NoFunctionSlot; }
-void DefineFunction(std::string_view, std::string_view) {}
-LineText DefinitionText(std::string_view) { return LineText(); }
-void ListFunctions() {}
-void ClearFunctions() {
-    for (auto& slot : FunctionTable) slot = {};
+
+namespace {
+
+constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
+
+FunctionSlot& Slot(int index) { return FunctionTable[static_cast<std::size_t>(index)]; }
+
+bool IsMethodSuffix(char c) { return c == '\'' || c == '"' || c == '~'; }
+
+// The 0-based index of `key` in the upper-cased `text` from `from` on, or
+// npos.
+std::size_t FindUpper(std::string_view text, std::string_view key, std::size_t from) {
+    if (key.empty() || key.size() > text.size()) return std::string_view::npos;
+    for (std::size_t i = from; i + key.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < key.size() && UpperChar(text[i + k]) == key[k]) ++k;
+        if (k == key.size()) return i;
+    }
+    return std::string_view::npos;
 }
-Number CallStep(const LineText&) { return 1.0; }
+
+// Replaces every whole-name occurrence of `name` in `body` by
+// `placeholder`: where the characters around it are name boundaries (or the
+// ends of the body). The search ignores letter case.
+void ReplaceParameter(LineText& body, std::string_view name, char placeholder) {
+    const CallName key = UpperName(name);
+    const std::size_t length = key.Length();
+    std::size_t at = FindUpper(body.View(), key.View(), 0);
+    while (at != std::string_view::npos) {
+        const bool leftEdge = at == 0 || IsNameBoundary(body[at - 1], true);
+        const bool rightEdge =
+            at + length >= body.Length() || IsNameBoundary(body[at + length], false);
+        if (leftEdge && rightEdge) {
+            body.Erase(at, length);
+            body.Insert(at, placeholder);
+        }
+        at = FindUpper(body.View(), key.View(), at + 1);
+    }
+}
+
+}  // namespace
+
+int FindFunction(std::string_view key) {
+    int free = NoFunctionSlot;
+    for (int i = 1; i <= UserFunctionCount; ++i) {
+        const FunctionSlot& slot = Slot(i);
+        if (slot.used) {
+            if (SameName(slot.name.View(), key)) return i;
+        } else if (i < free) {
+            free = i;
+        }
+    }
+    return free;
+}
+
+void DefineFunction(std::string_view left, std::string_view right) {
+    const std::size_t open = left.find('(');
+    const std::string_view name = left.substr(0, open);
+    // Up to the last character of the left side, whatever that is.
+    std::string_view parameters =
+        open + 1 < left.size() ? left.substr(open + 1, left.size() - open - 2)
+                               : std::string_view();
+    if (name.size() > NameLength) {
+        ReportError(InvalidFunction);
+        return;
+    }
+    const int index = FindFunction(UpperName(name).View());
+    if (index == NoFunctionSlot) {
+        if (!right.empty()) OutputLine(NoRoomForFunctions.View());
+        return;
+    }
+    if (right.empty()) {
+        Slot(index) = {};
+        return;
+    }
+
+    std::array<VariableName, 3> names{};
+    int count = 0;
+    while (count < 3) {
+        const std::string_view piece = TakeFirstArgument(parameters);
+        if (piece.empty()) break;
+        if (piece.size() > NameLength) {
+            ReportError(InvalidFunction);
+            return;
+        }
+        names[static_cast<std::size_t>(count++)] = VariableName(piece);
+    }
+
+    LineText body(right);
+    for (int k = 0; k < count; ++k)
+        ReplaceParameter(body, names[static_cast<std::size_t>(k)].View(),
+                         static_cast<char>(FirstPlaceholder + k));
+
+    FunctionSlot& slot = Slot(index);
+    slot.used = true;
+    slot.name = VariableName(name);
+    slot.paramCount = static_cast<std::uint8_t>(count);
+    slot.paramName = names;
+    slot.body = body;
+}
+
+LineText DefinitionText(std::string_view name) {
+    const VariableName shortName(name);
+    LineText text(shortName.View());
+    (void)text.Append('(');
+    LineText body;
+    const int index = FindFunction(UpperName(shortName.View()).View());
+    if (index != NoFunctionSlot && Slot(index).used) {
+        const FunctionSlot& slot = Slot(index);
+        for (int k = 0; k < slot.paramCount; ++k) {
+            if (k > 0) (void)text.Append(',');
+            (void)text.Append(slot.paramName[static_cast<std::size_t>(k)].View());
+        }
+        for (char c : slot.body.View()) {
+            const int k = Byte(c) - FirstPlaceholder;
+            if (k >= 0 && k < slot.paramCount)
+                (void)body.Append(slot.paramName[static_cast<std::size_t>(k)].View());
+            else
+                (void)body.Append(c);
+        }
+    }
+    (void)text.Append(")=");
+    (void)text.Append(body.View());
+    return text;
+}
+
+void ListFunctions() {
+    LineCounter = 0;
+    for (int i = 1; i <= UserFunctionCount; ++i) {
+        if (!Slot(i).used) continue;
+        ++LineCounter;
+        const LineText line = DefinitionText(Slot(i).name.View());
+        OutputLine(line.View());
+        if (line.Length() >= 40) ++LineCounter;  // two rows of the screen
+        PagePause();
+    }
+}
+
+void ClearFunctions() {
+    for (int i = 1; i <= UserFunctionCount; ++i) Slot(i) = {};
+}
+
+void EvaluateArguments(std::string_view& arguments, int count,
+                       std::array<Number, 3>& values) {
+    for (int k = 0; k < count; ++k)
+        values[static_cast<std::size_t>(k)] = EvaluateStep(TakeFirstArgument(arguments));
+}
+
+Number CallUserFunction(int index, std::string_view arguments) {
+    const FunctionSlot& slot = Slot(index);
+    const int count = slot.paramCount;
+    std::array<Number, 3> values{};
+    EvaluateArguments(arguments, count, values);
+    char markers[3] = {};
+    for (int k = 0; k < count; ++k) {
+        markers[k] = PushValue(values[static_cast<std::size_t>(k)]);
+        // The body is not evaluated, and these pushes stay counted.
+        if (ErrorCode == TempStackOverflow) return 1.0;
+    }
+    LineText text = slot.body;
+    for (std::size_t i = 0; i < text.Length(); ++i) {
+        const int k = Byte(text[i]) - FirstPlaceholder;
+        text[i] = (k >= 0 && k < count) ? markers[k] : UpperChar(text[i]);
+    }
+    const Number value = EvaluateStep(text.View());
+    PopValues(count);
+    return value;
+}
+
+Number CallNamed(std::string_view name, std::string_view arguments) {
+    name = name.substr(0, CallName::Capacity);
+    if (!name.empty()) {
+        if (name.front() == '%') return FindRoot(name, arguments);
+        if (name.front() == '$') return Integrate(name, arguments);
+        if (IsMethodSuffix(name.back())) return Differentiate(name, arguments);
+        const int index = FindFunction(name);
+        if (index != NoFunctionSlot && Slot(index).used) return CallUserFunction(index, arguments);
+    }
+    return CallBuiltin(name, arguments);
+}
+
+Number CallStep(std::string_view text) {
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return CallNamed(text, std::string_view());
+    // Everything after the "(" but the text's last character.
+    const std::string_view arguments =
+        open + 1 < text.size() ? text.substr(open + 1, text.size() - open - 2)
+                               : std::string_view();
+    return CallNamed(text.substr(0, open), arguments);
+}
+
 }  // namespace vorlix

@@ -3,7 +3,15 @@
 // Twenty slots (1..20). A body is stored as typed (blanks removed, case
 // kept) with each parameter replaced by its placeholder 0xE0..0xE2. A call
 // evaluates the arguments, pushes them onto the temporary value stack and
-// evaluates the body with the placeholders turned into the markers.
+// evaluates the upper-cased body with the placeholders turned into the
+// markers. Names are compared upper-cased and occur at most once: a
+// function name or parameter name longer than 4 characters is refused
+// ("Fehler: ungültige Funktion"), since the stored, cut name could never be
+// called or replaced as typed.
+//
+// The call step lives here too: it sends a call to a numerical method, a
+// user function (which hides a built-in of the same name) or the
+// built-ins, in that order.
 #pragma once
 
 #include <array>
@@ -20,7 +28,7 @@ inline constexpr int NoFunctionSlot = 21;
 inline constexpr unsigned char FirstPlaceholder = 0xE0;
 
 struct FunctionSlot {                       // an empty slot is all zero
-    bool used = false;
+    bool used = false;                      // the slot holds a function
     std::uint8_t paramCount = 0;            // 0..3
     LineText body;                          // placeholders for the parameters
     VariableName name;                      // as typed in the last definition
@@ -29,19 +37,37 @@ struct FunctionSlot {                       // an empty slot is all zero
 // Index 0 is unused; slots 1..20.
 extern std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable;
 
-// Same search as FindVariable over the FunctionTable.
+// Same search as FindVariable over the FunctionTable: the used slot named
+// `key` (upper case, cut to 6), else the lowest free slot, else
+// NoFunctionSlot.
 [[nodiscard]] int FindFunction(std::string_view key);
-// A definition line left=right (left holds "("), or a deletion.
+// A definition line left=right (left holds "("), or a deletion when right
+// is empty. "kein Platz mehr für Funktionen" for a new definition on a full
+// table; a deletion of an absent name prints nothing. The body is neither
+// evaluated nor checked.
 void DefineFunction(std::string_view left, std::string_view right);
-// NAME(P1,P2,P3)=body of the function `name`; NAME()= when there is none.
+// NAME(P1,P2,P3)=body of the function `name` (cut to 4); NAME()= when
+// there is none.
 [[nodiscard]] LineText DefinitionText(std::string_view name);
-// One DefinitionText line per defined function, pausing.
+// One DefinitionText line per defined function, in slot order, counting a
+// line of 40 or more characters twice for the pause.
 void ListFunctions();
 // Empties slots 1 to 20.
 void ClearFunctions();
 
-// The call step: `text` is name(arguments). Dispatches to the numerical
-// methods, a user function or the built-ins.
-[[nodiscard]] Number CallStep(const LineText& text);
+// The call step: `text` is name(arguments), the name before the first "("
+// and the arguments up to the last character.
+[[nodiscard]] Number CallStep(std::string_view text);
+// The same for a name (cut to 6) and its argument text: a method for a
+// name that begins with % or $ or ends with ' " ~, else a used user
+// function (an empty name matches none), else a built-in.
+[[nodiscard]] Number CallNamed(std::string_view name, std::string_view arguments);
+// Evaluates the first `count` (0..3) arguments, left to right, into
+// `values`, taking them off `arguments`; a missing one is empty (code 1).
+void EvaluateArguments(std::string_view& arguments, int count,
+                       std::array<Number, 3>& values);
+// Calls the function in slot `index` with `arguments`. On a failed push
+// (code 15) it gives 1.0 at once and leaves its pushes on the stack.
+[[nodiscard]] Number CallUserFunction(int index, std::string_view arguments);
 
 }  // namespace vorlix

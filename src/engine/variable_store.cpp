@@ -1,26 +1,95 @@
-// variable_store.cpp — STUB: to be replaced by the variable store.
+// variable_store.cpp — the variable table, assignments and the listing.
 #include "engine/variable_store.h"
 
+#include "base/cp437.h"
+#include "base/error_codes.h"
 #include "base/number_text.h"
 #include "console/output_channels.h"  // engine → console: output lines only
+#include "console/page_pause.h"
 #include "engine/evaluator.h"
+#include "engine/names.h"
 
 namespace vorlix {
+
 constinit std::array<VariableSlot, UserVariableCount + 1> VariableTable = {};
 constinit bool ResultEcho = false;
-int FindVariable(std::string_view) { return NoVariableSlot; }
-void AssignVariable(std::string_view, std::string_view) {}
+
+namespace {
+
+constexpr LineText NoRoomForVariables = Cp437("kein Platz mehr für Variablen");
+
+VariableSlot& Slot(int index) { return VariableTable[static_cast<std::size_t>(index)]; }
+
+}  // namespace
+
+int FindVariable(std::string_view key) {
+    int free = NoVariableSlot;
+    for (int i = 1; i <= UserVariableCount; ++i) {
+        const VariableSlot& slot = Slot(i);
+        if (slot.used) {
+            if (SameName(slot.name.View(), key)) return i;
+        } else if (i < free) {
+            free = i;
+        }
+    }
+    return free;
+}
+
+void AssignVariable(std::string_view left, std::string_view right) {
+    if (left.size() > NameLength) {
+        ReportError(InvalidVariable);
+        return;
+    }
+    const int index = FindVariable(UpperName(left).View());
+    // First, so that on a full table even "A=" for a new A gets the message.
+    if (index == NoVariableSlot) {
+        OutputLine(NoRoomForVariables.View());
+        return;
+    }
+    if (right.empty()) {
+        Slot(index) = {};
+        return;
+    }
+    const Number value = Evaluate(LineText(right));
+    if (ErrorCode != NoError) {  // the slot is neither taken nor changed
+        ReportError(ErrorCode);
+        return;
+    }
+    Slot(index).name = VariableName(left);
+    StoreResult(index, value);
+}
+
 void StoreResult(int index, Number value) {
-    VariableTable[static_cast<std::size_t>(index)].value = value;
-    VariableTable[static_cast<std::size_t>(index)].used = true;
+    Slot(index).value = value;
+    Slot(index).used = true;
     if (ResultEcho) OutputLine(FormatNumber(value).View());
 }
-LineText VariableLine(int) { return LineText(); }
-void ListVariables() {}
+
+LineText VariableLine(int index) {
+    const VariableSlot& slot = Slot(index);
+    ShortString<4> name(slot.name.View());
+    while (!name.Full()) (void)name.Append(' ');
+    LineText line(name.View());
+    (void)line.Append(" =");
+    (void)line.Append(FormatNumber(slot.value).View());
+    return FileForm(line.View());
+}
+
+void ListVariables() {
+    LineCounter = 0;
+    // LE is never written into the workspace file.
+    for (int i = OutputToWorkspace ? 1 : 0; i <= UserVariableCount; ++i) {
+        if (!Slot(i).used) continue;
+        ++LineCounter;
+        OutputLine(VariableLine(i).View());
+        PagePause();
+    }
+}
+
 void ClearVariables() {
-    for (int i = 1; i <= UserVariableCount; ++i) VariableTable[static_cast<std::size_t>(i)] = {};
+    for (int i = 1; i <= UserVariableCount; ++i) Slot(i) = {};
 }
-void ResetLastResult() {
-    VariableTable[0] = {true, 0.0, VariableName("LE")};
-}
+
+void ResetLastResult() { Slot(0) = {true, 0.0, VariableName("LE")}; }
+
 }  // namespace vorlix

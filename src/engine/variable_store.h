@@ -2,10 +2,15 @@
 //
 // One table for the whole run. Slot 0 holds LE and is never looked up,
 // deleted or cleared; slots 1 to 20 hold the user's variables, names kept
-// as typed (at most 4 characters) and compared upper-cased.
+// as typed (at most 4 characters) and compared upper-cased. A name occurs
+// at most once in slots 1 to 20: an assignment finds the existing slot
+// before it takes a free one, and a left side longer than 4 characters is
+// refused ("Fehler: ungültige Variable"), since it could never find its
+// own slot again.
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "base/number.h"
 #include "base/short_string.h"
@@ -16,9 +21,9 @@ inline constexpr int UserVariableCount = 20;
 inline constexpr int NoVariableSlot = 21;  // absent, and no slot free
 
 struct VariableSlot {          // an empty slot is all zero
-    bool used = false;
-    Number value = 0.0;
-    VariableName name;
+    bool used = false;         // the slot holds a variable
+    Number value = 0.0;        // its value
+    VariableName name;         // as typed in its last assignment
 };
 extern std::array<VariableSlot, UserVariableCount + 1> VariableTable;
 
@@ -27,15 +32,20 @@ extern std::array<VariableSlot, UserVariableCount + 1> VariableTable;
 extern bool ResultEcho;
 
 // The slot holding `key` (1..20), else the lowest free slot, else
-// NoVariableSlot. The caller upper-cases `key`.
+// NoVariableSlot. The caller upper-cases `key`; it is cut to 6 characters.
 [[nodiscard]] int FindVariable(std::string_view key);
-// The assignment line left=right, or a deletion when right is empty.
+// The assignment line left=right, or a deletion when right is empty:
+// "kein Platz mehr für Variablen" when the name is absent and no slot is
+// free (deletions too); "Fehler: " + message when right fails, the slot
+// unchanged; otherwise the value stored and echoed. LE is not changed.
 void AssignVariable(std::string_view left, std::string_view right);
 // Stores `value` in slot `index`, marks it used, echoes it while ResultEcho.
 void StoreResult(int index, Number value);
-// "NAME =" + number text; blank-free while OutputToWorkspace.
+// The name in four columns, " =", the number text; blank-free while
+// OutputToWorkspace.
 [[nodiscard]] LineText VariableLine(int index);
-// All used slots (slot 0 too, except into the workspace file), pausing.
+// All used slots (slot 0 too, except into the workspace file), one line
+// each, counting LineCounter and pausing.
 void ListVariables();
 // Empties slots 1 to 20.
 void ClearVariables();

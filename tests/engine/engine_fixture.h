@@ -1,0 +1,98 @@
+// engine_fixture.h — the engine's global tables reset, output recorded.
+//
+// Every engine test starts from empty tables, default settings, LE = 0 and
+// the full step budget, through the program's own operations. Lines that
+// the engine writes (listings, messages) are recorded by a frontend that
+// also feeds keys for the "mehr.." pause.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "base/short_string.h"
+#include "console/frontend.h"
+#include "console/line_source.h"
+#include "console/machine.h"
+#include "console/output_channels.h"
+#include "console/page_pause.h"
+#include "engine/evaluator.h"
+#include "engine/settings.h"
+#include "engine/temp_stack.h"
+#include "engine/user_functions.h"
+#include "engine/variable_store.h"
+
+namespace vorlix::testing {
+
+class RecordingFrontend : public Frontend {
+public:
+    std::string transcript;  // CP437, "\n" for each line end
+    int keysTaken = 0;       // keys handed to the program
+
+    void Transcript(std::string_view cp437) override { transcript.append(cp437); }
+    void Present() override {}
+    void WaitForInput() override {
+        ++keysTaken;
+        (void)PushKeyBytes(" ");
+    }
+    void ReadLine(LineText& line) override { line.Clear(); }
+};
+
+// The CP437 transcript as UTF-8.
+inline std::string Utf8(std::string_view cp437) {
+    std::string out;
+    for (char c : cp437) {
+        char bytes[4];
+        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
+        out.append(bytes, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitMachine(&frontend);
+        PromptMode = false;
+        PrinterEcho = false;
+        OutputToWorkspace = false;
+        ResultEcho = false;
+        ClearVariables();
+        ClearFunctions();
+        DefaultSettings();
+        ResetLastResult();
+        StepBudget = DefaultStepBudget;
+    }
+    void TearDown() override {
+        PromptMode = true;
+        StepBudget = DefaultStepBudget;
+        InitMachine(nullptr);
+    }
+
+    // Evaluates a UTF-8 text as typed.
+    static Number Eval(std::string_view text) { return Evaluate(Cp437(text)); }
+
+    // A definition or assignment line as the interpreter hands it over
+    // (blanks already removed): split at the first "=".
+    static void Define(std::string_view line) {
+        const std::size_t at = line.find('=');
+        DefineFunction(line.substr(0, at), line.substr(at + 1));
+    }
+    static void Assign(std::string_view line) {
+        const std::size_t at = line.find('=');
+        AssignVariable(line.substr(0, at), line.substr(at + 1));
+    }
+
+    // The recorded output as UTF-8, emptied.
+    std::string TakeOutput() {
+        std::string out = Utf8(frontend.transcript);
+        frontend.transcript.clear();
+        return out;
+    }
+
+    RecordingFrontend frontend;
+};
+
+}  // namespace vorlix::testing

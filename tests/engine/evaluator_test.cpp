@@ -1,0 +1,326 @@
+// evaluator_test.cpp — Evaluate: pre-pass, steps, operators, literals.
+#include "engine/evaluator.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace vorlix::testing {
+namespace {
+
+struct Case {
+    const char* text;
+    ErrorNumber code;
+    Number value;
+};
+
+void Check(const Case& c) {
+    SCOPED_TRACE(c.text);
+    const Number value = Evaluate(Cp437(c.text));
+    EXPECT_EQ(ErrorCode, c.code);
+    if (c.code == NoError) {
+        EXPECT_DOUBLE_EQ(value, c.value);
+    } else {
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+class EvaluateGrouping : public EngineTest {};
+
+constexpr Case GroupingCases[] = {
+    {"2-3-4", NoError, -5},
+    {"8/2/2", NoError, 2},
+    {"2-3*4", NoError, -10},
+    {"2^3^2", NoError, 64},  // "^" groups from the left
+    {"2*3^2", NoError, 18},
+    {"-2^2", NoError, 4},  // the prefix sign binds tighter than "^"
+    {"3-2^2", NoError, -1},
+    {"2*-3", NoError, -6},
+    {"2^-1", NoError, 0.5},
+    {"1E-5+1", NoError, 1.00001},
+    {"E-1", NoError, std::numbers::e - 1},
+    {"((2))", NoError, 2},
+    {"(((1+2)))", NoError, 3},
+    {"(1+2)*(3)", NoError, 9},
+    {"+5", NoError, 5},
+    {"-5", NoError, -5},
+    {"+2*3", NoError, 6},
+    {"2-(-3)", NoError, 5},
+    {"-(2+3)*2", NoError, -10},
+    {"2*3+4*5", NoError, 26},
+    {"12/4*3", NoError, 9},
+    {"2^3*2^2", NoError, 32},
+    {"1 + 2 * ( 3 - 1 )", NoError, 5},  // blanks removed
+    {"pi", NoError, std::numbers::pi},  // upper-cased
+    {"e", NoError, std::numbers::e},
+};
+
+TEST_F(EvaluateGrouping, FollowsTheSplitRule) {
+    for (const Case& c : GroupingCases) Check(c);
+}
+
+class EvaluateFailure : public EngineTest {};
+
+constexpr Case FailureCases[] = {
+    // the failed step stands for 1.0 and the rest is computed with it
+    {"", EmptyStatement, 1.0},
+    {"    ", EmptyStatement, 1.0},
+    {"2+-3", EmptyStatement, 0.0},  // (2 + empty) - 3
+    {"2--3", EmptyStatement, -2.0},  // (2 - empty) - 3
+    {"2(3)", UnknownFunction, 1.0},  // a call of a function named 2
+    {"2PI", UnknownVariable, 1.0},  // no implicit multiplication
+    {"SIN(1,2)", UnknownVariable, std::sin(std::numbers::pi / 180)},
+    {"1E", UnknownVariable, 1.0},
+    {"1E+", UnknownVariable, 1.0},
+    {"1E39", UnknownVariable, 1.0},
+    {"0^0", InvalidPower, 1.0},
+    {"(-8)^(1/3)", InvalidPower, 1.0},
+    {"1/0", DivisionByZero, 1.0},
+    {"1/(2-2)", DivisionByZero, 1.0},
+    {"2+1/0", DivisionByZero, 3.0},
+    {"1/SQRT(-1)", SqrtOfNegative, 1.0},  // the 1.0 spares the division
+    {"SQRT(-1)/0", DivisionByZero, 1.0},  // the last code set wins
+    {"1/0+FOO", UnknownVariable, 2.0},    // left operand first
+    {"()", UnknownVariable, 1.0},
+    // the pre-pass refuses the text and evaluates nothing
+    {"(2", ParenthesisError, 0.0},
+    {"2)", ParenthesisError, 0.0},
+    {")(", ParenthesisError, 0.0},
+    {"())(", ParenthesisError, 0.0},
+    {"2#3", InvalidCharacter, 0.0},
+    {"1/0#", InvalidCharacter, 0.0},
+};
+
+TEST_F(EvaluateFailure, RecordsTheLastCodeAndFinishes) {
+    for (const Case& c : FailureCases) Check(c);
+}
+
+TEST_F(EvaluateFailure, RefusesTextsOf80CharactersAndEvaluates79) {
+    std::string text = "1";
+    while (text.size() < 79) text += "+1";  // 79 characters, 40 ones
+    EXPECT_EQ(Eval(text), 40);
+    EXPECT_EQ(ErrorCode, NoError);
+    text += "0";  // 80 characters
+    EXPECT_EQ(Eval(text), 1.0);
+    EXPECT_EQ(ErrorCode, ExpressionTooLong);
+    // Blanks do not count: they are gone before the first step.
+    EXPECT_EQ(Eval("1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1"), 20);
+    EXPECT_EQ(ErrorCode, NoError);
+}
+
+TEST_F(EvaluateFailure, RefusesEveryCharacterOutsideTheAcceptedSet) {
+    const std::string_view refused = "!#&:;?@[]{}\\|";
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const char c = static_cast<char>(code);
+        const bool rejected = code < 32 || code >= 127 || refused.find(c) != std::string_view::npos;
+        LineText text("2");
+        (void)text.Append(c);
+        (void)text.Append('3');
+        const Number value = Evaluate(text);
+        if (rejected) {
+            EXPECT_EQ(ErrorCode, InvalidCharacter);
+            EXPECT_EQ(value, 0);
+        } else {
+            EXPECT_NE(ErrorCode, InvalidCharacter);
+        }
+    }
+}
+
+TEST_F(EvaluateFailure, StartsEachEvaluationWithNoCode) {
+    (void)Eval("1/0");
+    EXPECT_EQ(Eval("2"), 2);
+    EXPECT_EQ(ErrorCode, NoError);
+}
+
+class EvaluateNumberRange : public EngineTest {};
+
+constexpr Case RangeCases[] = {
+    // beyond the double range: "Überlauf", set by the step that made it
+    {"1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38", Overflow, 1.0},
+    {"1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38+5", Overflow, 6.0},
+    {"2^2000", Overflow, 1.0},
+    {"-(2^2000)", Overflow, -1.0},
+    {"1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38*1E38/1E38", Overflow, 1e-38},
+    // tiny results become 0 without an error
+    {"1E-38/1E10", NoError, 0.0},
+    {"1E-38/1E10*1E10", NoError, 0.0},
+    {"3E-39", NoError, 3e-39},
+    {"2E-39", NoError, 0.0},
+    {"0.5^200", NoError, 0.0},
+};
+
+TEST_F(EvaluateNumberRange, NeverLetsInfinityOutAndFlushesTinyResults) {
+    for (const Case& c : RangeCases) Check(c);
+}
+
+TEST_F(EvaluateNumberRange, GivesNoNegativeZero) {
+    for (const char* text : {"-0", "-(0)", "0*-1", "-0/5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(std::signbit(Eval(text)));
+    }
+}
+
+class NumericLiteral : public EngineTest {};
+
+struct LiteralCase {
+    const char* text;
+    bool isNumber;
+    Number value;
+};
+
+constexpr LiteralCase LiteralCases[] = {
+    {"1E+5", true, 100000},
+    {"1e5", true, 100000},
+    {".5", true, 0.5},
+    {"5.", true, 5},
+    {".", true, 0},
+    {"-.", true, 0},
+    {"+5", true, 5},
+    {"-2.5E-3", true, -0.0025},
+    {"1E$A", true, 1e10},
+    {"1E-$A", true, 1e-10},
+    {"1e$a", true, 1e10},
+    {"2E$1F", true, 2e31},
+    {"0.1E39", true, 1e38},  // power 38
+    {"0.1", true, 0.1},
+    {"123.456", true, 123.456},
+    {"0.000000000000000000000000001E$3F", true, 1e36},  // exponent 63
+    {"1E-63", true, 0.0},  // power -63: below the smallest number
+    {"1E-38", true, 1e-38},
+    {"1.7E38", true, 1.7e38},
+    {"170141183460469231731687303715884105727", true, 1.7014118346046923e38},
+    {"00000000000000000000000000000000000000000001", true, 1},  // leading zeros
+    {"3.14159265358979323846264338327950288", true, std::numbers::pi},
+    {"1E", false, 0},
+    {"1E+", false, 0},
+    {"1E$", false, 0},
+    {"1E$G", false, 0},
+    {"1E39", false, 0},   // power 39
+    {"1E64", false, 0},   // exponent beyond 63
+    {"1E-64", false, 0},
+    {"1E$40", false, 0},  // 64
+    {"1.8E38", false, 0},
+    {"200000000000000000000000000000000000000", false, 0},   // 39 digits, too large
+    {"1000000000000000000000000000000000000000", false, 0},  // 40 digits
+    {"1000000000000000000000000000000000000000E-10", false, 0},  // the digits alone
+    {"0.000000000000000000000000000000000000000000000000000000000000000000000000001", false, 0},
+    {"+-5", false, 0},
+    {"--5", false, 0},
+    {"5..", false, 0},
+    {"1.2.3", false, 0},
+    {"E5", false, 0},
+    {"1E5E", false, 0},
+    {"1E--5", false, 0},
+    {"", false, 0},
+    {"-", false, 0},
+    {"0X10", false, 0},
+};
+
+TEST_F(NumericLiteral, AcceptsOnlyWholeLiteralsWithinTheRange) {
+    for (const LiteralCase& c : LiteralCases) {
+        SCOPED_TRACE(c.text);
+        Number value = -99;
+        EXPECT_EQ(ParseLiteral(c.text, value), c.isNumber);
+        if (c.isNumber) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+    }
+}
+
+TEST_F(NumericLiteral, RoundsDecimalTextsCorrectly) {
+    Number value = 0;
+    ASSERT_TRUE(ParseLiteral("0.3", value));
+    EXPECT_EQ(value, 0.3);
+    ASSERT_TRUE(ParseLiteral("123456789012345678901234567890", value));
+    EXPECT_EQ(value, 123456789012345678901234567890.0);
+    ASSERT_TRUE(ParseLiteral("9007199254740993", value));  // 2^53 + 1: a tie
+    EXPECT_EQ(value, 9007199254740992.0);
+    ASSERT_TRUE(ParseLiteral("1.23456789012345678E-30", value));
+    EXPECT_EQ(value, 1.23456789012345678e-30);
+}
+
+TEST_F(NumericLiteral, NotANumberGoesOnAsAName) {
+    Assign("A1E=7");
+    EXPECT_EQ(Eval("A1E-1"), 1.0);  // not split: an exponent sign
+    EXPECT_EQ(ErrorCode, UnknownVariable);
+    EXPECT_EQ(Eval("(A1E)-1"), 6);
+    EXPECT_EQ(ErrorCode, NoError);
+    Assign("X=5");
+    EXPECT_DOUBLE_EQ(Eval("X*2E-3"), 0.01);
+    EXPECT_DOUBLE_EQ(Eval("-X*3"), -15);
+    VariableTable[0].value = 4;
+    EXPECT_EQ(Eval("LE-1"), 3);
+}
+
+class OperatorSearch : public ::testing::Test {};
+
+TEST_F(OperatorSearch, FindsTheSplitPosition) {
+    const struct {
+        const char* text;
+        std::size_t at;
+    } cases[] = {
+        {"2+3", 2},    {"2*3+4", 4},   {"2+3*4", 2},  {"2^3*4", 4},  {"2*3^4", 2},
+        {"2^3^4", 4},  {"1E-5", 0},    {"A1E-1", 0},  {".E-1", 0},   {"E-1", 2},
+        {"(1+2)", 0},  {"(1+2)*3", 6}, {"-5", 0},     {"2*-3", 2},   {"2^-3", 2},
+        {"2/-3", 2},   {"+", 0},       {"F(2,3)", 0}, {"2-3-4", 4},  {"8/2/2", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FindOperator(c.text), c.at);
+    }
+}
+
+TEST_F(OperatorSearch, ArgumentsSplitAtTopLevelCommas) {
+    EXPECT_EQ(FindAtTopLevel(',', "1,2"), 2u);
+    EXPECT_EQ(FindAtTopLevel(',', "(1,2),3"), 6u);
+    EXPECT_EQ(FindAtTopLevel(',', "(1,2)"), 0u);
+    EXPECT_EQ(FindAtTopLevel('<', "A<B"), 2u);
+
+    LineText text("1,(2,3),4");
+    EXPECT_EQ(TakeFirstArgument(text).View(), "1");
+    EXPECT_EQ(text.View(), "(2,3),4");
+    EXPECT_EQ(TakeFirstArgument(text).View(), "(2,3)");
+    EXPECT_EQ(TakeFirstArgument(text).View(), "4");
+    EXPECT_TRUE(text.Empty());
+    EXPECT_TRUE(TakeFirstArgument(text).Empty());
+
+    LineText leading(",5");
+    EXPECT_TRUE(TakeFirstArgument(leading).Empty());
+    EXPECT_EQ(leading.View(), "5");
+}
+
+class EvaluateNames : public EngineTest {};
+
+TEST_F(EvaluateNames, ConstantsComeBeforeVariablesOfTheSameName) {
+    Assign("PI=3");
+    Assign("LE=5");
+    VariableTable[0].value = 2;
+    EXPECT_DOUBLE_EQ(Eval("PI"), std::numbers::pi);
+    EXPECT_EQ(Eval("LE"), 2);
+    EXPECT_EQ(Eval("le*2"), 4);
+}
+
+TEST_F(EvaluateNames, UnknownNameGivesCode2) {
+    EXPECT_EQ(Eval("FOO"), 1.0);
+    EXPECT_EQ(ErrorCode, UnknownVariable);
+    EXPECT_EQ(Eval("FOO*3"), 3.0);
+    EXPECT_EQ(ErrorCode, UnknownVariable);
+}
+
+TEST_F(EvaluateNames, AngleFactorFollowsTheMode) {
+    AngleMode = Degrees;
+    (void)Eval("1");
+    EXPECT_DOUBLE_EQ(AngleFactor, std::numbers::pi / 180);
+    AngleMode = Gon;
+    (void)Eval("1");
+    EXPECT_DOUBLE_EQ(AngleFactor, std::numbers::pi / 200);
+    AngleMode = Radians;
+    (void)Eval("1#");  // fixed before the pre-pass
+    EXPECT_EQ(AngleFactor, 1.0);
+}
+
+}  // namespace
+}  // namespace vorlix::testing
