@@ -26,6 +26,7 @@
 #include "console/terminal_graphics.h"
 #include "console/terminal_screen.h"
 #include "console/terminal_signals.h"
+#include "console/terminal_type.h"
 
 namespace vorlix {
 
@@ -136,15 +137,18 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     if (std::setlocale(LC_CTYPE, "") == nullptr || !Utf8Locale())
         (void)std::setlocale(LC_CTYPE, "C.UTF-8");
 
-    SaveTerminalModes();
-    InstallSignalHandlers();  // first, so that ncurses leaves these signals to us
-    ::screen* terminal = newterm(nullptr, stdout, stdin);
     const auto fail = [&](std::string_view reason) {
         RemoveSignalHandlers();
         if (previousLocale[0] != '\0') (void)std::setlocale(LC_CTYPE, previousLocale);
         why = reason;
         return nullptr;
     };
+    // The terminal's description first: a newterm that fails keeps memory.
+    if (!TerminalTypeKnown()) return fail("the terminal type is unknown");
+
+    SaveTerminalModes();
+    InstallSignalHandlers();  // first, so that ncurses leaves these signals to us
+    ::screen* terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) return fail("the terminal type is unknown");
     set_term(terminal);
     const char* address = tigetstr("cup");

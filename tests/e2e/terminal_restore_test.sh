@@ -7,9 +7,10 @@ set -euo pipefail
 vorlix=${1:?usage: terminal_restore_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
 
-restored() {  # $1: the expected exit code
+restored() {  # $1: a pattern of the expected exit code
     wait_exit
-    [ "$(cat "$work/rc")" = "$1" ] || fail "exit code $(cat "$work/rc"), expected $1"
+    # shellcheck disable=SC2053
+    [[ "$(cat "$work/rc")" == $1 ]] || fail "exit code $(cat "$work/rc"), expected $1"
     [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
     cmp -s "$work/stty.before" "$work/stty.after" ||
         fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty.after" || true)"
@@ -26,11 +27,12 @@ for sig in TERM HUP INT; do
     restored 0
 done
 
-# A crash restores the terminal and still dies of its signal.
+# A crash restores the terminal and still dies of its signal (139), or of
+# the sanitizer's abort (134) when it runs under one.
 start 80 24 xterm-256color
 wait_row 4 "[d]"
 kill -s SEGV "$(vorlix_pid)"
-restored 139
+restored "13[49]"
 
 # The terminal closing: its hang-up ends the program.
 start 80 24 tmux-256color
