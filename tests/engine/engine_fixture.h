@@ -40,10 +40,14 @@ public:
     void ReadLine(LineText& line) override { line.Clear(); }
 };
 
-// The CP437 transcript as UTF-8.
+// The CP437 transcript as UTF-8, line ends kept.
 inline std::string Utf8(std::string_view cp437) {
     std::string out;
     for (char c : cp437) {
+        if (c == '\n') {
+            out.push_back(c);
+            continue;
+        }
         char bytes[4];
         const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
         out.append(bytes, static_cast<std::size_t>(n));
