@@ -6,12 +6,6 @@ set -euo pipefail
 vorlix=${1:?usage: draw_key_test.sh path/to/vorlix}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-probe=$(timeout 20 "$vorlix" M <<<$'SIN(90)\nE' 2>&1 || true)
-if ! grep -Eq '^ *1 *$' <<<"$probe"; then
-    echo "SKIP: SIN(90) gives no 1 yet: $probe"
-    exit 0
-fi
-
 # Key mode: the "2" that ends the plot's wait is the first key of the next
 # line, so the line reads 2+3, not +3.
 out=$(printf 'DRAW SIN(0,360)\n2+3\nE\n' | timeout 20 "$vorlix") || fail "exit $?"

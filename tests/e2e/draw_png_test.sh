@@ -14,14 +14,6 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The plot needs the sine: until the evaluator computes it, there is
-# nothing to draw and this test cannot run.
-probe=$(timeout 20 "$vorlix" M <<<$'SIN(90)\nE' 2>&1 || true)
-if ! grep -Eq '^ *1 *$' <<<"$probe"; then
-    echo "SKIP: SIN(90) gives no 1 yet: $probe"
-    exit 0
-fi
-
 # The plot's wait takes the next input as its key ("k"); E ends the run.
 script=$'DRAW SIN(0,360)\nk\nE\n'
 run() {  # run PICTURE-PATH OUTPUT-FILE
