@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# terminal_plot_test.sh — the plot on a real terminal: braille dots, 2 × 4
+# to a cell, where 120 columns fit (framed when 122 × 18 fit); the reduced
+# form in 80 columns with the range labels read back as text beside it; a
+# request to enlarge a window too small for either; and the text screen
+# back as it was after a key, which stays for the next line.
+set -euo pipefail
+vorlix=${1:?usage: terminal_plot_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+expect='^ *1 *$'
+if ! works 'SIN(90)'; then
+    echo "SKIP: SIN(90) gives no 1 yet"
+    exit 0
+fi
+
+# The rows inside the frame, and the cells of the label column in the
+# reduced form (it starts at the 48th cell).
+framed() { screen | sed -n 's/^ *│\(.*\)│ *$/\1/p'; }
+label() {  # $1: the framed row (1-based)
+    local line
+    line=$(framed | sed -n "${1}p")
+    printf '%s' "${line:47:17}"
+}
+plot_shown() { [ "$(framed | wc -l)" = 16 ]; }
+
+start 130 24 tmux-256color
+wait_row 4 "[d]"
+send_text "DRAW SIN(0,360)"
+keys Enter
+until_true plot_shown || fail "no plot of 16 rows"
+top=$(framed | sed -n 1p)
+[ ${#top} = 120 ] || fail "the braille rows are ${#top} cells wide, not 120"
+[ "${top:0:1}" = "⠅" ] || fail "no vertical axis in column 0: ${top:0:1}"
+framed | grep -q "^⡥" || fail "no horizontal axis crossing the vertical one"
+framed | sed -n 1p | grep -q "⠉⠉⠉⠉" || fail "no crest of the sine at the top"
+framed | sed -n 16p | grep -q "⣀⣀⣀" || fail "no trough of the sine at the bottom"
+[ "$(tm display -p '#{cursor_flag}')" = 0 ] || fail "the cursor is shown over the plot"
+
+# 80 columns: the reduced plot, 45 cells, with its labels as text.
+tm resize-window -x 80 -y 24
+until_true eval '[ "$(label 1)" = "X-LI:            " ]' || fail "label 1 is \"$(label 1)\""
+label 3 | grep -Eq '^ +0 *$' || fail "left end is \"$(label 3)\""
+[ "$(label 5)" = "X-RE:            " ] || fail "label 5 is \"$(label 5)\""
+label 7 | grep -Eq '^ +360 *$' || fail "right end is \"$(label 7)\""
+[ "$(label 9)" = "Y-MIN:           " ] || fail "label 9 is \"$(label 9)\""
+label 11 | grep -Eq '^ +-0\.99[0-9]* *$' || fail "ymin is \"$(label 11)\""
+[ "$(label 13)" = "Y-MAX:           " ] || fail "label 13 is \"$(label 13)\""
+label 15 | grep -Eq '^ +0\.99[0-9]* *$' || fail "ymax is \"$(label 15)\""
+top=$(framed | sed -n 1p)
+[ ${#top} = 64 ] || fail "the reduced rows are ${#top} cells wide, not 64"
+[ "${top:0:1}" = "⠅" ] || fail "no vertical axis in the reduced form"
+
+# Exactly 120 × 16: braille without the frame. Too small: the request.
+tm resize-window -x 120 -y 16
+until_true eval 'screen | sed -n 1p | grep -q "^⠅"' || fail "no unframed braille plot at 120 × 16"
+lacks "┌" || fail "a frame that does not fit"
+screen | sed -n 8p | grep -q "^⡥⡁⡀⡀" || fail "the unframed plot is not at the top left"
+tm resize-window -x 60 -y 24
+wait_for "Fenster zu klein – bitte vergrößern"
+wait_for "(mindestens 64 × 16 Zeichen)"
+
+# A key ends the plot: the text screen as before, the key in the line.
+tm resize-window -x 80 -y 24
+until_true plot_shown || fail "no plot after growing again"
+send_text "2"
+wait_row 4 "[d] DRAW SIN(0,360)"
+wait_row 5 "[d] 2"
+wait_row 1 "Vorlix V 3.1b"
+wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+[ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "no cursor back on the text screen"
+keys C-y
+send_text e
+keys Enter
+wait_exit
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+echo "PASS"
