@@ -1,0 +1,201 @@
+// builtins_test.cpp — the built-in functions, IF, MIN, MAX and Power.
+#include "engine/builtins.h"
+
+#include <numbers>
+
+#include "engine_fixture.h"
+
+namespace vorlix::testing {
+namespace {
+
+constexpr Number Pi = std::numbers::pi;
+
+struct Case {
+    const char* text;
+    ErrorNumber code;
+    Number value;
+};
+
+class BuiltinFunction : public EngineTest {
+protected:
+    static void CheckAll(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const Number value = Eval(c.text);
+            EXPECT_EQ(ErrorCode, c.code);
+            if (c.code == NoError) {
+                EXPECT_NEAR(value, c.value, 1e-12 * (1 + std::fabs(c.value)));
+            } else {
+                EXPECT_EQ(value, c.value);
+            }
+        }
+    }
+};
+
+TEST_F(BuiltinFunction, TrigonometryFollowsTheAngleMode) {
+    AngleMode = Degrees;
+    CheckAll({{"SIN(30)", NoError, 0.5},
+              {"COS(60)", NoError, 0.5},
+              {"TAN(45)", NoError, 1},
+              {"ASIN(1)", NoError, 90},
+              {"ASIN(-1)", NoError, -90},
+              {"ASIN(0.5)", NoError, 30},
+              {"ACOS(-1)", NoError, 180},
+              {"ACOS(0)", NoError, 90},
+              {"ACOS(1)", NoError, 0},
+              {"ACOS(-0.5)", NoError, 120},
+              {"ATAN(1)", NoError, 45},
+              {"D2R(180)", NoError, Pi},
+              {"R2D(PI)", NoError, 180}});
+    AngleMode = Gon;
+    CheckAll({{"SIN(100)", NoError, 1},
+              {"ASIN(1)", NoError, 100},
+              {"D2R(180)", NoError, Pi},
+              {"R2D(PI)", NoError, 180}});
+    AngleMode = Radians;
+    CheckAll({{"ASIN(1)", NoError, Pi / 2},
+              {"ACOS(-1)", NoError, Pi},
+              {"SIN(PI/6)", NoError, 0.5},
+              {"TAN(PI/4)", NoError, 1},
+              {"D2R(180)", NoError, Pi},
+              {"R2D(PI)", NoError, 180},
+              {"D2G(90)", NoError, 100},
+              {"G2D(100)", NoError, 90},
+              {"G2R(200)", NoError, Pi},
+              {"R2G(PI)", NoError, 200}});
+}
+
+TEST_F(BuiltinFunction, DomainTestsGiveTheirCodes) {
+    CheckAll({{"SQRT(0)", NoError, 0},
+              {"SQRT(2)", NoError, std::numbers::sqrt2},
+              {"SQRT(-1)", SqrtOfNegative, 1.0},
+              {"LN(1)", NoError, 0},
+              {"LN(E)", NoError, 1},
+              {"LN(0)", LnOfNonPositive, 1.0},
+              {"LN(-1)", LnOfNonPositive, 1.0},
+              {"ACOS(2)", AcosOutOfRange, 1.0},
+              {"ASIN(1.0000001)", AsinOutOfRange, 1.0},
+              // below -1 the formulas have no real value either
+              {"ASIN(-1.0000001)", AsinOutOfRange, 1.0},
+              {"ACOS(-2)", AcosOutOfRange, 1.0},
+              {"2*SQRT(-4)", SqrtOfNegative, 2.0}});
+}
+
+TEST_F(BuiltinFunction, RoundingAndSignFunctions) {
+    CheckAll({{"INT(-2.5)", NoError, -2},
+              {"INT(2.9)", NoError, 2},
+              {"FRAC(-2.5)", NoError, -0.5},
+              {"FRAC(2.25)", NoError, 0.25},
+              {"RND(0.49)", NoError, 0},
+              {"RND(2.5)", NoError, 3},
+              {"RND(-2.5)", NoError, -3},
+              {"RND(2147483647.4)", NoError, 2147483647.0},
+              {"RND(-2147483648.4)", NoError, -2147483648.0},
+              // beyond the 32-bit whole number: no garbage, an error
+              {"RND(2147483647.5)", Overflow, 1.0},
+              {"RND(-1E10)", Overflow, 1.0},
+              {"SGN(0)", NoError, 0},
+              {"SGN(-3)", NoError, -1},
+              {"SGN(0.001)", NoError, 1},
+              {"ABS(-3)", NoError, 3}});
+}
+
+TEST_F(BuiltinFunction, MinAndMaxTakeTwoArguments) {
+    CheckAll({{"MIN(3,2)", NoError, 2},
+              {"MAX(3,2)", NoError, 3},
+              {"MIN(1,2,0)", NoError, 1},  // the third is ignored
+              {"MAX(1,2,1/0)", NoError, 2},  // and not evaluated
+              {"MIN(1)", EmptyStatement, 1.0},
+              {"MAX(-5)", EmptyStatement, 1.0},
+              {"MIN((1,2),3)", UnknownVariable, 1.0}});
+}
+
+TEST_F(BuiltinFunction, UnknownNamesGiveCode7AfterTheArgument) {
+    CheckAll({{"FOO(2)", UnknownFunction, 1.0},
+              {"FOO(1/0)", UnknownFunction, 1.0},  // 7 replaces the 8
+              {"SQRTX(4)", UnknownFunction, 1.0},  // names compare whole
+              {"SIN()", EmptyStatement, std::sin(Pi / 180)},
+              {"SIN(1,2)", UnknownVariable, std::sin(Pi / 180)},
+              {"(2)3", UnknownFunction, 1.0}});  // an empty name
+}
+
+class Conditional : public BuiltinFunction {};
+
+TEST_F(Conditional, EvaluatesOnlyTheChosenPart) {
+    CheckAll({{"IF(1<2,5,6)", NoError, 5},
+              {"IF(1>2,5,6)", NoError, 6},
+              {"IF(1<2,5)", NoError, 5},
+              {"IF(1>2,5)", EmptyStatement, 1.0},
+              {"IF(1<2,5,1/0)", NoError, 5},
+              {"IF(1>2,1/0,6)", NoError, 6},
+              {"IF(1<>2,3,4)", NoError, 3},
+              {"IF(2<>2,3,4)", NoError, 4},
+              {"IF(2>=2,1,0)", NoError, 1},
+              {"IF(2<=1,1,0)", NoError, 0},
+              {"IF(1=1,7,8)", NoError, 7},
+              {"IF(1+1=2,7,8)", NoError, 7},
+              {"IF(MIN(1,2)<2,7,8)", NoError, 7},  // the commas inside stay
+              {"2*IF(1<2,3,4)+1", NoError, 7}});
+}
+
+TEST_F(Conditional, MalformedConditionsGiveCode17) {
+    CheckAll({{"IF(1,2,3)", InvalidComparison, 1.0},
+              {"IF(1=<2,3,4)", InvalidComparison, 1.0},
+              {"IF(1=>2,3,4)", InvalidComparison, 1.0},
+              {"IF(1><2,3,4)", InvalidComparison, 1.0},
+              {"IF((1<2),3,4)", InvalidComparison, 1.0},  // inside parentheses
+              {"IF(<2,3,4)", InvalidComparison, 1.0},      // only at the first position
+              {"IF(1<2>3,3,4)", InvalidComparison, 1.0},   // not adjacent
+              {"IF(1==1,2,3)", UnknownVariable, 1.0},      // the right side is =1
+              {"IF(1<2<3,4,5)", UnknownVariable, 1.0}});   // the right side is 2<3
+}
+
+TEST_F(Conditional, AnEarlierCodeStopsTheConditional) {
+    CheckAll({{"1/0+IF(1<2,5,6)", DivisionByZero, 2.0},
+              {"IF(1/0<2,5,6)", DivisionByZero, 1.0},
+              {"IF(1<2,SQRT(-1),6)", SqrtOfNegative, 1.0}});
+}
+
+class PowerOperator : public BuiltinFunction {};
+
+TEST_F(PowerOperator, FollowsTheParityRule) {
+    CheckAll({{"(-2)^3", NoError, -8},
+              {"(-2)^2", NoError, 4},
+              {"(-2)^-1", NoError, -0.5},
+              {"0^2", NoError, 0},
+              {"0^-1", NoError, 0},
+              {"2^0.5", NoError, std::numbers::sqrt2},
+              {"10^-3", NoError, 0.001},
+              {"(-1)^2147483647", NoError, -1},
+              {"(-8)^(1/3)", InvalidPower, 1.0},
+              {"0^0", InvalidPower, 1.0},
+              // a parity the 32-bit test cannot hold
+              {"(-1)^3E9", Overflow, 1.0},
+              {"(-1)^-2147483649", Overflow, 1.0}});
+    EXPECT_EQ(Eval("INT(2^3)"), 8);  // exactly: no 7.999...
+    EXPECT_EQ(Eval("INT(10^2)"), 100);
+}
+
+TEST_F(PowerOperator, DirectCalls) {
+    EXPECT_EQ(Power(0, -1), 0);
+    EXPECT_EQ(Power(-3, 2), 9);
+    EXPECT_EQ(Power(-3, 3), -27);
+    EXPECT_DOUBLE_EQ(ArcSine(0.5), Pi / 6);
+    EXPECT_DOUBLE_EQ(ArcCosine(0.5), Pi / 3);
+    EXPECT_DOUBLE_EQ(ArcCosine(-0.5), 2 * Pi / 3);
+    EXPECT_EQ(ArcCosine(1), 0);
+}
+
+TEST_F(BuiltinFunction, UserFunctionHidesTheBuiltIn) {
+    Define("SIN(X)=X");
+    for (std::uint8_t mode : {Radians, Degrees, Gon}) {
+        AngleMode = mode;
+        EXPECT_EQ(Eval("SIN(2)"), 2);
+    }
+    Define("SIN(X)=");
+    AngleMode = Radians;
+    EXPECT_DOUBLE_EQ(Eval("SIN(2)"), std::sin(2.0));
+}
+
+}  // namespace
+}  // namespace vorlix::testing
