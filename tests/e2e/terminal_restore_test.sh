@@ -27,6 +27,23 @@ for sig in TERM HUP INT; do
     restored 0
 done
 
+# Busy computing when the signal comes: the grace ends, the terminal is
+# restored and the signal takes its course (143).
+expect='^ *0\.00872'
+if works '$SIN(0,1)' && ! timeout 1 "$vorlix" M '\i=60000' 'F(X)=$SIN(0,X)' <<<'$F(0,1)' >/dev/null 2>&1; then
+    start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
+    wait_row 4 "[d]"
+    send_text '$F(0,1)'
+    keys Enter
+    wait_row 5 ""
+    sleep 0.3
+    alive || fail "the long computation ended by itself"
+    kill -s TERM "$(vorlix_pid)"
+    restored 143
+else
+    echo "SKIP: no integral that computes for long yet"
+fi
+
 # A crash restores the terminal and still dies of its signal (139), or of
 # the sanitizer's abort (134) when it runs under one.
 start 80 24 xterm-256color
