@@ -1,0 +1,228 @@
+// user_functions_test.cpp — definitions, placeholders, listing and calls.
+#include "engine/user_functions.h"
+
+#include <numbers>
+#include <string>
+
+#include "engine_fixture.h"
+
+namespace vorlix::testing {
+namespace {
+
+// The body with each placeholder shown as @1, @2, @3.
+std::string Shown(const LineText& body) {
+    std::string out;
+    for (char c : body.View()) {
+        const int k = Byte(c) - FirstPlaceholder;
+        if (k >= 0 && k < 3) {
+            out += "@" + std::to_string(k + 1);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class FunctionDefinition : public EngineTest {
+protected:
+    static const FunctionSlot& SlotOf(std::string_view key) {
+        return FunctionTable[static_cast<std::size_t>(FindFunction(key))];
+    }
+};
+
+TEST_F(FunctionDefinition, CollectsParametersAndReplacesWholeNames) {
+    const struct {
+        const char* line;
+        const char* key;
+        int params;
+        const char* body;
+        const char* text;
+    } cases[] = {
+        {"F(X)=X*X", "F", 1, "@1*@1", "F(X)=X*X"},
+        {"f(x)=x*x", "F", 1, "@1*@1", "f(x)=x*x"},
+        {"F(x,y)=x*SIN(x)+y^2", "F", 2, "@1*SIN(@1)+@2^2", "F(x,y)=x*SIN(x)+y^2"},
+        {"F(A,B,C,D)=A+D", "F", 3, "@1+D", "F(A,B,C)=A+D"},  // a fourth is ignored
+        {"F(A,,B)=A+B", "F", 1, "@1+B", "F(A)=A+B"},         // collecting stops
+        {"F(N)=SIN(N)*N", "F", 1, "SIN(@1)*@1", "F(N)=SIN(N)*N"},
+        {"F(X)=X(2)+X", "F", 1, "X(2)+@1", "F(X)=X(2)+X"},   // X( is a call
+        {"F(X)=(X)*2", "F", 1, "(@1)*2", "F(X)=(X)*2"},
+        {"F(X)=XX+X1+AX", "F", 1, "XX+X1+AX", "F(X)=XX+X1+AX"},  // inside longer names
+        {"F(x)=X+x", "F", 1, "@1+@1", "F(x)=x+x"},           // case ignored in the search
+        {"F(A,B)=IF(A<B,A,B)", "F", 2, "IF(@1<@2,@1,@2)", "F(A,B)=IF(A<B,A,B)"},
+        {"G()=PI/2", "G", 0, "PI/2", "G()=PI/2"},
+        {"G(X=PI", "G", 0, "PI", "G()=PI"},  // the last character is dropped whatever it is
+        {"F(AB,A)=A+AB", "F", 2, "@2+@1", "F(AB,A)=A+AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ClearFunctions();
+        Define(c.line);
+        const FunctionSlot& slot = SlotOf(c.key);
+        ASSERT_TRUE(slot.used);
+        EXPECT_EQ(slot.paramCount, c.params);
+        EXPECT_EQ(Shown(slot.body), c.body);
+        EXPECT_EQ(DefinitionText(slot.name.View()).View(), c.text);
+    }
+}
+
+TEST_F(FunctionDefinition, DeletionLinesFreeTheSlot) {
+    Define("F(X)=X");
+    Define("F(A)=");
+    EXPECT_FALSE(FunctionTable[1].used);
+    Define("F(X)=X");
+    Define("f()=");
+    EXPECT_FALSE(FunctionTable[1].used);
+    Define("G(X)=");  // absent: nothing
+    EXPECT_EQ(TakeOutput(), "");
+}
+
+TEST_F(FunctionDefinition, RedefinitionReusesTheSlot) {
+    Define("F(X)=X");
+    Define("G(X)=2");
+    Define("f(a,b)=a-b");
+    EXPECT_EQ(FindFunction("F"), 1);
+    EXPECT_EQ(FunctionTable[1].name.View(), "f");
+    EXPECT_EQ(Eval("F(5,3)"), 2);
+}
+
+TEST_F(FunctionDefinition, DefinitionTextOfAnAbsentName) {
+    EXPECT_EQ(DefinitionText("G").View(), "G()=");
+    EXPECT_EQ(DefinitionText("ABCDEFG").View(), "ABCD()=");
+}
+
+TEST_F(FunctionDefinition, LongNamesAreRefused) {
+    Define("LONGF(X)=X");
+    Define("F(RADIUS)=RADIUS*2");
+    Define("F(X,LONGER)=X");
+    EXPECT_EQ(TakeOutput(),
+              "Fehler: ungültige Funktion\nFehler: ungültige Funktion\nFehler: ungültige Funktion\n");
+    EXPECT_FALSE(FunctionTable[1].used);
+    Define("F(X,Y,Z,LONGER)=X");  // a fourth parameter is ignored, whatever it is
+    EXPECT_EQ(TakeOutput(), "");
+    EXPECT_EQ(FunctionTable[1].paramCount, 3);
+}
+
+class FullFunctionTable : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (int i = 1; i <= UserFunctionCount; ++i) {
+            const std::string line = "F" + std::to_string(i) + "(X)=X+" + std::to_string(i);
+            Define(line);
+        }
+    }
+};
+
+TEST_F(FullFunctionTable, RefusesTheTwentyFirstFunction) {
+    Define("G(X)=X");
+    EXPECT_EQ(TakeOutput(), "kein Platz mehr für Funktionen\n");
+    Define("G(X)=");  // a deletion of an absent name: nothing
+    EXPECT_EQ(TakeOutput(), "");
+    EXPECT_EQ(Eval("F20(1)"), 21);
+    Define("F20(X)=X*2");  // an existing one is replaced
+    EXPECT_EQ(Eval("F20(4)"), 8);
+    EXPECT_EQ(DefinitionText("G").View(), "G()=");
+}
+
+class FunctionListing : public EngineTest {};
+
+TEST_F(FunctionListing, ListsDefinitionsInSlotOrder) {
+    Define("F(X)=X*X");
+    Define("G()=PI");
+    Define("H(a,b,c)=a+b*c");
+    Define("F(X)=");
+    Define("K(X)=1");  // takes slot 1
+    ListFunctions();
+    EXPECT_EQ(TakeOutput(), "K(X)=1\nG()=PI\nH(a,b,c)=a+b*c\n");
+}
+
+TEST_F(FunctionListing, LinesOf40CharactersCountTwice) {
+    PromptMode = true;
+    // Each definition text is exactly 40 characters.
+    for (const char* name : {"A", "B", "C"})
+        Define(std::string(name) + "(X)=X+" + std::string(33, '1'));
+    ASSERT_EQ(DefinitionText("A").Length(), 40u);
+    ListFunctions();
+    EXPECT_EQ(frontend.keysTaken, 0);  // 6 rows counted
+    Define("D(X)=X+" + std::string(33, '1'));
+    ListFunctions();
+    EXPECT_EQ(frontend.keysTaken, 1);  // 8 rows: a pause after the fourth line
+
+    ClearFunctions();
+    frontend.keysTaken = 0;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        Define(std::string(name) + "(X)=X+" + std::string(32, '1'));  // 39
+    ListFunctions();
+    EXPECT_EQ(frontend.keysTaken, 0);
+    Define("G(X)=X+" + std::string(32, '1'));
+    ListFunctions();
+    EXPECT_EQ(frontend.keysTaken, 1);  // the seventh line
+}
+
+class FunctionCall : public EngineTest {};
+
+TEST_F(FunctionCall, ArgumentsReachTheBody) {
+    Define("F(X)=X*X");
+    EXPECT_EQ(Eval("F(3)"), 9);
+    EXPECT_EQ(Eval("f(1+2)*2"), 18);
+    Define("S(A,B,C)=A*100+B*10+C");
+    EXPECT_EQ(Eval("S(1,2,3)"), 123);
+    EXPECT_EQ(Eval("S(F(2),MIN(1,2),(3))"), 413);
+    Define("D(X,Y)=X-Y");
+    EXPECT_EQ(Eval("D(5)"), 4);  // the missing argument is 1.0
+    EXPECT_EQ(ErrorCode, EmptyStatement);
+    Define("T(X)=2*X");
+    EXPECT_EQ(Eval("T(1,2)"), 2);  // surplus arguments are ignored
+    EXPECT_EQ(ErrorCode, NoError);
+    Define("L(x)=x*sin(x)");  // a body in lower case
+    AngleMode = Radians;
+    EXPECT_DOUBLE_EQ(Eval("L(2)"), 2 * std::sin(2.0));
+}
+
+TEST_F(FunctionCall, ParameterlessFunctionsAreCalledByName) {
+    Define("G()=PI/2");
+    EXPECT_DOUBLE_EQ(Eval("G"), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(Eval("G()"), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(Eval("2*G+1"), std::numbers::pi + 1);
+    Define("H(X)=X+1");
+    EXPECT_EQ(Eval("H"), 1.0);
+    EXPECT_EQ(ErrorCode, UnknownVariable);
+    Assign("G=5");  // a variable wins over the function
+    EXPECT_EQ(Eval("G"), 5);
+    EXPECT_DOUBLE_EQ(Eval("G()"), std::numbers::pi / 2);
+}
+
+TEST_F(FunctionCall, RecursionWithoutParametersEndsWithCode15) {
+    Define("F()=F+1");
+    (void)Eval("F");
+    EXPECT_EQ(ErrorCode, TempStackOverflow);
+    Define("G()=G+G");  // would double the work at every level
+    (void)Eval("G()*2");
+    EXPECT_EQ(ErrorCode, TempStackOverflow);
+    Define("A()=B*1");
+    Define("B()=1/A");
+    (void)Eval("A");
+    EXPECT_EQ(ErrorCode, TempStackOverflow);
+    EXPECT_EQ(Eval("2+3"), 5);  // the next evaluation is a fresh one
+    EXPECT_EQ(ErrorCode, NoError);
+}
+
+TEST_F(FunctionCall, MethodNamesCanBeListedButCallAMethod) {
+    Define("%G(X)=X");
+    ListFunctions();
+    EXPECT_EQ(TakeOutput(), "%G(X)=X\n");
+    (void)Eval("%G(1,2)");  // a root search of a function named G
+    EXPECT_EQ(ErrorCode, NoRootFound);
+}
+
+TEST_F(FunctionCall, AnEmptyNameMatchesNoFunction) {
+    Define("(X)=X+1");
+    ListFunctions();
+    EXPECT_EQ(TakeOutput(), "(X)=X+1\n");
+    EXPECT_EQ(Eval("(3)"), 3);
+    EXPECT_EQ(Eval("(3)2"), 1.0);
+    EXPECT_EQ(ErrorCode, UnknownFunction);
+}
+
+}  // namespace
+}  // namespace vorlix::testing
