@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
+
+namespace vorlix {
+// Codes print as numbers in failure messages.
+inline void PrintTo(ErrorNumber code, std::ostream* out) { *out << static_cast<int>(code); }
+}  // namespace vorlix
 
 namespace vorlix::testing {
 
