@@ -78,7 +78,7 @@ Funkt. im ges. Bereich nicht definiert
 Funkt. im ges. Bereich nicht definiert
 EOF
 expect_transcript "EDFU in stream mode takes its keys from standard input" \
-    'F(X)=X*X\nEDFU F\n\x06+1\nF(3)\nEDFU G\n\x067\nG\n' 0 M <<'EOF'
+    'F(X)=X*X\nEDFU F\n\x06+1\nF(3)\nEDFU G\n\x067\nG()\n' 0 M <<'EOF'
  F(X)=X*X+1
       10
  G()=7

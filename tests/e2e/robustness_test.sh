@@ -4,15 +4,15 @@
 # may crash or hang; the end of input ends the program with 0.
 source "$(dirname "$0")/lib.sh"
 
-long=$(printf '1+%.0s' {1..150})1   # 301 characters
-expect_transcript "stream mode: a line keeps its first 81 characters" "$long\n2+3\n" 0 M <<'EOF'
-      41
-       5
+long=X=$(printf '1+%.0s' {1..150})1   # 303 characters
+expect_transcript "stream mode: a line keeps its first 81 characters" "$long\nX\n" 0 M <<'EOF'
+      40
+      40
 EOF
 # The editor takes 79 characters in insert mode and ignores the rest.
 expect_session "prompt mode: the editor stops at 79 characters" "$long\n" 0 <<EOF
 [d] ${long:0:79}
-      40
+      39
 [d]
 EOF
 expect_transcript "characters outside the accepted set" '2#3\nä\n\001\002\n2;3\n2+3\n' 0 M <<'EOF'

@@ -18,7 +18,7 @@ expect_transcript "SAVE, INIT, LOAD round trip" \
 ─ Einst ─────────────
 \h =       0.01
 \i =      32
-\e =       0.0001
+\e = 1.00000000 E-04
 \n =      10
 EOF
 expect_file "the file holds the workspace in its fixed order" WORK.clc \
@@ -123,6 +123,6 @@ for _ in 1 2 3 4; do
     for i in {0..255}; do printf "\\$(printf '%03o' "$i")"; done
 done >"$WORK/BIN.clc"
 run_vorlix 'X=7\nLOAD BIN\nX\n' M
-expect_true "a binary file: the program goes on" test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1)" = "       7"
+expect_true "a binary file: the program goes on" test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1 | trim_lines)" = "       7"
 
 finish

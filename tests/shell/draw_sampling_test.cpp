@@ -40,9 +40,9 @@ TEST_F(ShellTest, SamplingMarksFailuresAndTakesTheRangeFromDefinedSamples) {
 TEST_F(ShellTest, PlotOfAFunctionDefinedNowhereIsOnlyAMessage) {
     (void)Run("F(X)=SQRT(X)");
     EXPECT_EQ(Run("DRAW F(-2,-1)"), "Funkt. im ges. Bereich nicht definiert");
+    EXPECT_EQ(VariableTable[0].value, -1);  // the last abscissa
     EXPECT_EQ(Run("DRAW QQ(0,1)"), "Funkt. im ges. Bereich nicht definiert");
     EXPECT_EQ(GetVideoMode(), TextVideoMode);
-    EXPECT_EQ(VariableTable[0].value, -1);
 }
 
 }  // namespace

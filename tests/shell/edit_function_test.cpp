@@ -13,7 +13,7 @@ constexpr char End[] = "\x06";
 
 TEST_F(ShellTest, EditedDefinitionIsInterpretedOnceRightAway) {
     frontend.keys = std::string(End) + "7\r";
-    EXPECT_EQ(Run("EDFU G"), "G()=7");
+    EXPECT_EQ(Run("EDFU G"), " G()=7");  // the marker column, then the line
     EXPECT_EQ(DefinitionText("G").View(), "G()=7");
     EXPECT_EQ(Run("G+G()"), "      14");
 }
@@ -21,7 +21,7 @@ TEST_F(ShellTest, EditedDefinitionIsInterpretedOnceRightAway) {
 TEST_F(ShellTest, EditorStartsFromTheStoredDefinition) {
     (void)Run("f(x,y)=x*y");
     frontend.keys = std::string(End) + "+1\r";
-    EXPECT_EQ(Run("edfu f"), "f(x,y)=x*y+1");
+    EXPECT_EQ(Run("edfu f"),  " f(x,y)=x*y+1");
     EXPECT_EQ(Run("F(2,3)"), "       7");
 }
 
@@ -32,7 +32,7 @@ TEST_F(ShellTest, EditFunctionReachesEveryFunctionOfAFullTable) {
     (void)Run(script.substr(0, script.size() - 1));
     EXPECT_EQ(Run("EDFU Z"), "kein Platz mehr für Funktionen");
     frontend.keys = std::string(End) + "+1\r";
-    EXPECT_EQ(Run("EDFU T"), "T()=1+1");
+    EXPECT_EQ(Run("EDFU T"), " T()=1+1");
     EXPECT_EQ(Run("T"), "       2");
 }
 

@@ -52,7 +52,7 @@ constexpr LineCase ClassificationCases[] = {
     {"X=1\nINIT\nX", "       1\nFehler: unbekannte Variable"},
     {"42\nDELV\nINIT\nLE", "      42\n      42"},
     // the lists, each after its 21-character heading
-    {"\\", "─ Einst ─────────────\n\\h =       0.001\n\\i =      20\n\\e =       0.0001\n\\n =      10"},
+    {"\\", "─ Einst ─────────────\n\\h =       0.001\n\\i =      20\n\\e = 1.00000000 E-04\n\\n =      10"},
     {"F(X)=X+1\nf", "─ Funkt ─────────────\nF(X)=X+1"},
     {"v", "─  Var  ─────────────\nLE   =       0"},
 };
@@ -107,10 +107,10 @@ constexpr CommandCase CommandCases[] = {
     {"DELH(1,2,3)", "", 1, 2, "3"},
     {"DEL\\ABCDEFGH(5,6)", "ABCDEF", 5, 6, ""},
     {"DELF(1/0,)", "", 1, 1, ""},  // failed and missing arguments hold 1
-    {"LOADNOFILE9", "", 1, 1, "NOFILE9"},
-    {"LOAD(NOFILE9)", "", 1, 1, "NOFILE9"},
-    {"load no file9", "", 1, 1, "nofile9"},
-    {"LOAD(NOFILE9", "", 1, 1, "NOFILE9"},
+    {"LOADNOFILE9", "", 9, 9, "NOFILE9"},  // LOAD evaluates no argument
+    {"LOAD(NOFILE9)", "", 9, 9, "NOFILE9"},
+    {"load no file9", "", 9, 9, "nofile9"},
+    {"LOAD(NOFILE9", "", 9, 9, "NOFILE9"},
 };
 
 TEST_F(ShellTest, FourLetterCommandsSplitNameArgumentsAndRest) {

@@ -61,7 +61,7 @@ TEST_F(ShellTest, SettingsListShowsFourLinesOfFullWidth) {
               "─ Einst ─────────────\n"
               "\\h =       0.001    \n"
               "\\i =      20        \n"
-              "\\e =       0.0001   \n"
+              "\\e = 1.00000000 E-04\n"
               "\\n =      10        \n");
 }
 

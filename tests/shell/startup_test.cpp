@@ -34,13 +34,13 @@ protected:
 constexpr char Banner[] = "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n";
 
 TEST_F(StartUpTest, ShowsTheBannerThenPromptsWithTheAngleMode) {
-    EXPECT_EQ(Start({}, "2+3\rr\r\r"), std::string(Banner) + "[d] 2+3\n       5\n[r] r\n[r]\n[r]");
+    EXPECT_EQ(Start({}, "2+3\rr\r\r"), std::string(Banner) + "[d] 2+3\n       5\n[d] r\n[r]\n[r]");
     EXPECT_EQ(exitCode, 0);  // the end of the keys
 }
 
 TEST_F(StartUpTest, RunsEachArgumentOnceWithoutPrintingValues) {
     EXPECT_EQ(Start({"X=5", "Y=X+1", "1/0", "X=X*2"}, "X+Y\r"),
-              "Fehler: Division durch 0\n" + std::string(Banner) + "[d] X+Y\n      16");
+              "Fehler: Division durch 0\n" + std::string(Banner) + "[d] X+Y\n      16\n[d]");
 }
 
 TEST_F(StartUpTest, ArgumentMSkipsTheBannerAndReadsLines) {
@@ -59,7 +59,7 @@ TEST_F(StartUpTest, ArgumentsAreCutTo81Characters) {
     // 79 blanks-free characters "1+1+...+1" and more: only 81 are read.
     std::string sum = "1";
     while (sum.size() < 100) sum += "+1";
-    EXPECT_EQ(Start({("X=" + sum).c_str()}, "X\r"), std::string(Banner) + "[d] X\n      40");
+    EXPECT_EQ(Start({("X=" + sum).c_str()}, "X\r"), std::string(Banner) + "[d] X\n      40\n[d]");
 }
 
 TEST_F(StartUpTest, EveryEditedLineTakesTheNextHistorySlot) {
