@@ -28,6 +28,10 @@ public:
     // 81 characters; the rest of that line is skipped). At the end of input
     // it calls EndProgram(0).
     virtual void ReadLine(LineText& line) = 0;
+    // True when ReadLine itself takes the key bytes already waiting in the
+    // machine's queue (the terminal types them with echo); otherwise the
+    // line source takes them first as the start of the line.
+    [[nodiscard]] virtual bool ReadLineTakesWaitingKeys() const { return false; }
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
 };

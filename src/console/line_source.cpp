@@ -14,7 +14,7 @@ void ReadStandardLine(LineText& line) {
     // A key that a window only looked at was not taken from the input: it
     // is the first character of the line, as it would be on a plain stream.
     LineText waiting;
-    while (Machine.keyCount > 0) {
+    while (Machine.keyCount > 0 && !Machine.frontend->ReadLineTakesWaitingKeys()) {
         const std::uint8_t key = ReadRawKey();
         if (key == KeyEnter) {
             line = waiting;

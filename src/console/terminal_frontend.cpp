@@ -122,6 +122,13 @@ void AppendCapability(ShortString<N>& out, const char* name) {
     }
 }
 
+// True when every cell of the text screen shows a blank.
+bool ScreenBlank() {
+    for (const ScreenCell& cell : Machine.cells)
+        if (cell.code != ' ' && cell.code != 0 && cell.code != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why) {
@@ -172,7 +179,9 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     AppendCapability(leave, "rmkx");
     AppendCapability(leave, "rmcup");
     SetLeaveSequence(leave.View());
-    return std::unique_ptr<TerminalFrontend>(new TerminalFrontend(terminal));
+    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend(terminal));
+    frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
+    return frontend;
 }
 
 TerminalFrontend::~TerminalFrontend() { Shutdown(); }
@@ -184,7 +193,7 @@ void TerminalFrontend::Shutdown() {
     ForgetTerminal();
     RemoveSignalHandlers();
     // What the user saw last stays visible, as after the original program.
-    if (!endedByTerminal_ && presented_ && Machine.videoMode != GraphicsMode4) {
+    if (!endedByTerminal_ && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
         WriteScreenPicture(stdout);
         std::fflush(stdout);
     }
@@ -242,7 +251,6 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns) {
     if (place.statusLine)
         PutText(top + FrameRows, left, StatusText(PromptMode, InsertMode, PrinterEcho), FrameColumns);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
-    presented_ = true;
     return true;
 }
 

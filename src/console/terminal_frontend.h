@@ -47,8 +47,11 @@ public:
     // Prints characters as typed (Backspace erases, Enter ends the line,
     // Ctrl-D on an empty line is the end of input); keeps the first 81.
     void ReadLine(LineText& line) override;
+    // Keys typed ahead are typed into the line like any other.
+    [[nodiscard]] bool ReadLineTakesWaitingKeys() const override { return true; }
     // Leaves full-screen mode; after the program's own end (E) prints the
-    // last text screen in its frame to standard output.
+    // last text screen in its frame to standard output, unless it is blank
+    // (E as the first argument ends before anything was shown).
     void Shutdown() override;
 
 private:
@@ -72,7 +75,6 @@ private:
     ::screen* terminal_;
     KeyDecoder decoder_;
     long long lastDraw_ = 0;         // monotonic milliseconds of the last drawing
-    bool presented_ = false;         // the text screen was shown at least once
     bool endedByTerminal_ = false;   // end of input or a signal, not E
     bool shutDown_ = false;
 };

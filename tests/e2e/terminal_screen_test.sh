@@ -46,6 +46,39 @@ screen | grep -Fxq "│[d] 2+3                                 │" || fail "no 
 screen | grep -Eq "^│\[d\] e +│$" || fail "no E line in the picture"
 screen | grep -Fxq "└────────────────────────────────────────┘" || fail "picture not closed"
 
+# Stream mode on a terminal: lines typed with plain echo on the screen
+# (also what was typed before the mode began),
+# Backspace erasing (also back over a wrap), Enter ending the line; Ctrl-D
+# on an empty line is the end of input.
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+keys m Enter "2+3x"  # at once: the keys typed ahead are echoed too
+wait_row 4 "[d] m"
+wait_row 5 "2+3x"
+keys BSpace
+wait_row 5 "2+3"
+keys Left Home F1  # extended keys type nothing in stream mode
+keys Enter
+expect='^ *5 *$'
+if works 2+3; then
+    until_true eval 'row 6 | grep -Eq "^ *5 *$"' || fail "no result 5 in stream mode"
+fi
+send_text "1234567890123456789012345678901234567890A"
+wait_row 8 "A"
+keys BSpace BSpace
+wait_row 7 "123456789012345678901234567890123456789"
+wait_row 8 ""
+[ "$(tm display -p '#{cursor_x},#{cursor_y}')" = "59,13" ] || fail "cursor not back on the row above"
+keys C-y  # a control character types nothing
+send_text "9"
+wait_row 7 "1234567890123456789012345678901234567899"
+keys C-u BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+until_true eval 'row 7 | grep -q "^123456789012345678901234567890 *$"' || fail "Backspace in stream mode"
+keys Enter C-d
+wait_exit
+[ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") after Ctrl-D"
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Ctrl-D"
+
 # A locale without UTF-8 still shows the screen's characters.
 pane_env="-u LC_ALL -u LC_CTYPE LANG=C" start 80 24 xterm-256color
 wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
