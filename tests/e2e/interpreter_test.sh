@@ -84,5 +84,14 @@ expect_transcript "EDFU in stream mode takes its keys from standard input" \
  G()=7
        7
 EOF
+expect_session "EDFU at the prompt: the edit is interpreted once, right away" \
+    'F(X)=X*X\nEDFU F\n\000O+1\nF(3)\n' 0 <<'EOF'
+[d] F(X)=X*X
+[d] EDFU F
+ F(X)=X*X+1
+[d] F(3)
+      10
+[d]
+EOF
 
 finish

@@ -65,6 +65,20 @@ EOF
 expect_file "help lines are cut to 40 and saved without trailing blanks" H2.clc \
     "X=3\r\n[HILFE]\r\nerste Zeile\r\n$(printf 'y%.0s' {1..40})\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"
 
+# The help editor (Ctrl-Y empties the first row) changes the help text; it
+# is saved, comes back after DELH and LOAD, and saves to the same bytes.
+expect_session "an edited help text: saved, reset, loaded" 'HEDI\n\x19abc\nSAVE HELP\nDELH\nLOAD HELP\nSAVE HELP2\n' 0 <<'EOF'
+[d] HEDI
+[d] SAVE HELP
+[d] DELH
+[d] LOAD HELP
+[d] SAVE HELP2
+[d]
+EOF
+expect_true "the help section follows its marker" test "$(head -n 2 "$WORK/HELP.clc")" = $'[HILFE]\r\nabc\r'
+expect_true "the help section has eight lines" test "$(wc -l <"$WORK/HELP.clc")" = 9
+expect_true "the reloaded help saves the same bytes" cmp -s "$WORK/HELP.clc" "$WORK/HELP2.clc"
+
 printf '[HILFE]\r\nGr\xc3\xb6\xc3\x9fe\r\n' >"$WORK/UTF.clc"
 expect_transcript "a UTF-8 file is read as UTF-8 and saved as CP437" 'LOAD UTF\nSAVE UTF2\n' 0 M </dev/null
 expect_true "the saved help line is CP437" env LC_ALL=C grep -q $'^Gr\x94\xe1e\r$' "$WORK/UTF2.clc"
