@@ -4,6 +4,7 @@
 # tmux call has a timeout, the server is killed on every way out, and the
 # waits poll the screen with a deadline, so that nothing can hang.
 #
+#   new_server                         later tm calls go to a new server
 #   start WIDTH HEIGHT TERM [ARG...]   vorlix in a new session, in $work
 #                                      (with the env(1) arguments in
 #                                      $pane_env); afterwards $work/rc holds
@@ -20,11 +21,15 @@ export LC_ALL=C.UTF-8  # the tests read the screen character by character
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
 vorlix=$(realpath "$vorlix")
-socket="vorlix-$$"
+# Each start gets a server of its own: a new one on a socket that is still
+# shutting down can fail.
+runs=0
+socket="vorlix-$$-0"
 work=$(mktemp -d)
 tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
+    local i
+    for i in $(seq 0 "$runs"); do tmux -L "vorlix-$$-$i" kill-server 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,6 +41,12 @@ fail() {
     exit 1
 }
 
+new_server() {  # the next tm commands talk to a fresh server
+    tm kill-server 2>/dev/null || true
+    runs=$((runs + 1))
+    socket="vorlix-$$-$runs"
+}
+
 start() {
     local width=$1 height=$2 term=$3
     shift 3
@@ -44,7 +55,7 @@ start() {
     rm -f "$work/rc" "$work/pid"
     # The inner shell runs in the foreground and becomes vorlix (exec), so
     # $work/pid is the calculator's own process.
-    tm kill-server 2>/dev/null || true
+    new_server
     tm new-session -d -x "$width" -y "$height" -c "$work" \
         "stty -g > stty.before; sh -c 'echo \$\$ > pid; exec env ${pane_env:-} TERM=$term VORLIX_PRINTER=printer.txt $vorlix$args'; echo \$? > rc.tmp; stty -g > stty.after; mv rc.tmp rc; sleep 300"
     local i

@@ -59,6 +59,7 @@ tm kill-server
 until_true eval '! kill -0 "$pid" 2>/dev/null' || fail "vorlix still runs without its terminal"
 # (the same with SIGHUP ignored, as under nohup: seen as the end of input)
 rm -f "$work/pid"
+new_server
 tm new-session -d -x 80 -y 24 -c "$work" \
     "trap '' HUP; sh -c 'echo \$\$ > pid; exec env TERM=tmux-256color $vorlix'; sleep 300"
 until_true test -s "$work/pid" || fail "vorlix did not start"
