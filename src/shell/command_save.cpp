@@ -43,7 +43,8 @@ void WriteHelpSection() {
     for (int row = 0; row < ScreenRows; ++row) {
         HelpLine line;
         for (int column = 0; column < ScreenColumns; ++column)
-            line.Append(static_cast<char>(HelpText[static_cast<std::size_t>(row * ScreenColumns + column)]));
+            line.Append(static_cast<char>(
+                HelpText[static_cast<std::size_t>(row * ScreenColumns + column)]));
         std::size_t length = line.Length();
         while (length > 0 && line[length - 1] == ' ') --length;
         line.Truncate(length);

@@ -44,23 +44,12 @@ void InterpretAssignment(std::size_t equals, std::string_view letters) {
 // letter is none.
 bool RunOneLetterCommand(char letter) {
     switch (letter) {
-        case '?':
-            ShowHelp(false);
-            return true;
-        case 'R':
-            AngleMode = Radians;
-            return true;
-        case 'D':
-            AngleMode = Degrees;
-            return true;
-        case 'G':
-            AngleMode = Gon;
-            return true;
-        case 'E':
-            EndProgram(0);
-        case 'M':
-            PromptMode = !PromptMode;
-            return true;
+        case '?': ShowHelp(false); return true;
+        case 'R': AngleMode = Radians; return true;
+        case 'D': AngleMode = Degrees; return true;
+        case 'G': AngleMode = Gon; return true;
+        case 'E': EndProgram(0);
+        case 'M': PromptMode = !PromptMode; return true;
         case 'V':
             OutputLine(VariablesHeading.View());
             ListVariables();
@@ -73,8 +62,7 @@ bool RunOneLetterCommand(char letter) {
             OutputLine(SettingsHeading.View());
             ListSettings();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

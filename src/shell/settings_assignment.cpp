@@ -37,12 +37,8 @@ void AssignSetting(char letter, const LineText& right) {
     }
     std::uint16_t count = 0;
     switch (letter) {
-        case 'H':
-            Settings.step = value;
-            return;
-        case 'E':
-            Settings.tolerance = value;
-            return;
+        case 'H': Settings.step = value; return;
+        case 'E': Settings.tolerance = value; return;
         case 'N':
             if (!WholeCount(value, count)) break;
             Settings.scanSteps = count;
@@ -53,9 +49,7 @@ void AssignSetting(char letter, const LineText& right) {
             if (count % 2 != 0) ++count;
             Settings.intervals = count < 2 ? std::uint16_t{2} : count;
             return;
-        default:
-            OutputLine(UnknownSetting.View());
-            return;
+        default: OutputLine(UnknownSetting.View()); return;
     }
     OutputLine(InvalidInput.View());
 }

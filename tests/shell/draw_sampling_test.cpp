@@ -1,7 +1,6 @@
 // draw_sampling_test.cpp — the samples DRAW hands to the plot.
-#include "shell/command_draw.h"
-
 #include "engine/variable_store.h"
+#include "shell/command_draw.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {

@@ -1,8 +1,7 @@
 // edit_function_test.cpp — EDFU name.
-#include "shell/command_edfu.h"
-
 #include "console/keys.h"
 #include "engine/user_functions.h"
+#include "shell/command_edfu.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -21,7 +20,7 @@ TEST_F(ShellTest, EditedDefinitionIsInterpretedOnceRightAway) {
 TEST_F(ShellTest, EditorStartsFromTheStoredDefinition) {
     (void)Run("f(x,y)=x*y");
     frontend.keys = std::string(End) + "+1\r";
-    EXPECT_EQ(Run("edfu f"),  " f(x,y)=x*y+1");
+    EXPECT_EQ(Run("edfu f"), " f(x,y)=x*y+1");
     EXPECT_EQ(Run("F(2,3)"), "       7");
 }
 

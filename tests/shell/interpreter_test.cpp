@@ -52,7 +52,12 @@ constexpr LineCase ClassificationCases[] = {
     {"X=1\nINIT\nX", "       1\nFehler: unbekannte Variable"},
     {"42\nDELV\nINIT\nLE", "      42\n      42"},
     // the lists, each after its 21-character heading
-    {"\\", "─ Einst ─────────────\n\\h =       0.001\n\\i =      20\n\\e = 1.00000000 E-04\n\\n =      10"},
+    {"\\",
+     "─ Einst ─────────────\n"
+     "\\h =       0.001\n"
+     "\\i =      20\n"
+     "\\e = 1.00000000 E-04\n"
+     "\\n =      10"},
     {"F(X)=X+1\nf", "─ Funkt ─────────────\nF(X)=X+1"},
     {"v", "─  Var  ─────────────\nLE   =       0"},
 };
@@ -93,10 +98,10 @@ TEST_F(ShellTest, FailedExpressionKeepsTheLastResult) {
 
 struct CommandCase {
     const char* line;
-    const char* name;   // CommandName
-    Number first;       // CommandArgs
+    const char* name;  // CommandName
+    Number first;      // CommandArgs
     Number second;
-    const char* rest;   // what is left in InputLine
+    const char* rest;  // what is left in InputLine
 };
 
 constexpr CommandCase CommandCases[] = {
@@ -106,7 +111,7 @@ constexpr CommandCase CommandCases[] = {
     {"DELV(4)", "", 4, 1, ""},
     {"DELH(1,2,3)", "", 1, 2, "3"},
     {"DEL\\ABCDEFGH(5,6)", "ABCDEF", 5, 6, ""},
-    {"DELF(1/0,)", "", 1, 1, ""},  // failed and missing arguments hold 1
+    {"DELF(1/0,)", "", 1, 1, ""},          // failed and missing arguments hold 1
     {"LOADNOFILE9", "", 9, 9, "NOFILE9"},  // LOAD evaluates no argument
     {"LOAD(NOFILE9)", "", 9, 9, "NOFILE9"},
     {"load no file9", "", 9, 9, "nofile9"},
@@ -131,9 +136,9 @@ struct IfCase {
 };
 
 constexpr IfCase IfCases[] = {
-    {"IF(A", true},     {"if(a", true},   {"2*IF(X<", true}, {"(IF(X", true},
-    {"DIF(X)", false},  {"XIF(", false},  {"X", false},      {"", false},
-    {"A,IF(", true},    {"IF", false},    {"DIF(1)+IF(", false},  // only the first IF( counts
+    {"IF(A", true},    {"if(a", true},  {"2*IF(X<", true},     {"(IF(X", true},
+    {"DIF(X)", false}, {"XIF(", false}, {"X", false},          {"", false},
+    {"A,IF(", true},   {"IF", false},   {"DIF(1)+IF(", false},  // only the first IF( counts
 };
 
 TEST(IsIfExpression, LooksAtTheFirstIfParenthesisAndItsLeftNeighbour) {

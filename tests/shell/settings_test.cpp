@@ -9,21 +9,21 @@ namespace {
 struct SettingCase {
     const char* line;
     const char* output;
-    Number step;            // \h
-    Number tolerance;       // \e
-    unsigned scanSteps;     // \n
-    unsigned intervals;     // \i
+    Number step;         // \h
+    Number tolerance;    // \e
+    unsigned scanSteps;  // \n
+    unsigned intervals;  // \i
 };
 
 constexpr SettingCase SettingCases[] = {
     {"\\h=0.01", "", 0.01, 0.0001, 10, 20},
     {"\\HALLO=0.5", "", 0.5, 0.0001, 10, 20},  // only the second letter counts
     {"\\E=1/8", "", 0.001, 0.125, 10, 20},
-    {"\\n=7.9", "", 0.001, 0.0001, 7, 20},     // the whole part
-    {"\\n=0.5", "", 0.001, 0.0001, 0, 20},     // may become 0
-    {"\\i=3", "", 0.001, 0.0001, 10, 4},       // odd counts are raised by one
+    {"\\n=7.9", "", 0.001, 0.0001, 7, 20},  // the whole part
+    {"\\n=0.5", "", 0.001, 0.0001, 0, 20},  // may become 0
+    {"\\i=3", "", 0.001, 0.0001, 10, 4},    // odd counts are raised by one
     {"\\i=1", "", 0.001, 0.0001, 10, 2},
-    {"\\i=0.5", "", 0.001, 0.0001, 10, 2},     // at least 2
+    {"\\i=0.5", "", 0.001, 0.0001, 10, 2},  // at least 2
     {"\\i=30.9", "", 0.001, 0.0001, 10, 30},
     // counts of 16 bits: above 32767 they work, beyond 65535 they are refused
     {"\\n=40000", "", 0.001, 0.0001, 40000, 20},

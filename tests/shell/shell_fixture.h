@@ -64,7 +64,8 @@ inline std::string Readable(std::string_view cp437, bool trim = true) {
 
 // One line of a value table as the screen shows it, trailing blanks removed.
 inline std::string Row(Number x, Number value) {
-    return Readable(std::string(FormatNumber(x).View()) + " " + std::string(FormatNumber(value).View()));
+    return Readable(std::string(FormatNumber(x).View()) + " " +
+                    std::string(FormatNumber(value).View()));
 }
 
 class ShellTest : public ::testing::Test {

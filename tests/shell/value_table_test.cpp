@@ -1,11 +1,10 @@
 // value_table_test.cpp — LIST name(from,to,step).
-#include "shell/command_list.h"
-
 #include <string>
 
 #include "base/number_text.h"
 #include "console/line_source.h"
 #include "engine/variable_store.h"
+#include "shell/command_list.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -20,10 +19,10 @@ TEST_F(ShellTest, ValueTableOfSineInDegreesAlignsBothColumns) {
 }
 
 TEST_F(ShellTest, ValueTableShowsTheMessageOfAFailedPointAndGoesOn) {
-    EXPECT_EQ(Run("F(X)=1/X\nLIST F(0,1,1)"),
-              "       0         Division durch 0\n" + Row(1, 1));
-    EXPECT_EQ(Run("LIST QQ(1,2,1)"), "       1         unbekannte Funktion\n"
-                                     "       2         unbekannte Funktion");
+    EXPECT_EQ(Run("F(X)=1/X\nLIST F(0,1,1)"), "       0         Division durch 0\n" + Row(1, 1));
+    EXPECT_EQ(Run("LIST QQ(1,2,1)"),
+              "       1         unbekannte Funktion\n"
+              "       2         unbekannte Funktion");
 }
 
 struct TableCase {
@@ -77,8 +76,7 @@ TEST_F(ShellTest, ValueTableRefusesAStepThatNeverPassesTo) {
     // ... unless there is nothing to list anyway
     EXPECT_EQ(Run("LIST F(2,1,0)"), "");
     // a step too small for x: refused once x stops changing
-    EXPECT_EQ(Run("LIST F(10^20,2*10^20,1)"),
-              Row(1e20, 1e20) + "\nFehler: ungültige Eingabe");
+    EXPECT_EQ(Run("LIST F(10^20,2*10^20,1)"), Row(1e20, 1e20) + "\nFehler: ungültige Eingabe");
 }
 
 TEST_F(ShellTest, ValueTablePrintsWhileAWorkspaceLoads) {

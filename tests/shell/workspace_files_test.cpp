@@ -59,7 +59,8 @@ void SetHelpRow(int row, std::string_view text) {
 std::string HelpRow(int row) {
     std::string text;
     for (int column = 0; column < ScreenColumns; ++column)
-        text.push_back(static_cast<char>(HelpText[static_cast<std::size_t>(row * ScreenColumns + column)]));
+        text.push_back(
+            static_cast<char>(HelpText[static_cast<std::size_t>(row * ScreenColumns + column)]));
     return text;
 }
 
@@ -148,15 +149,14 @@ TEST_F(WorkspaceTest, SaveInitLoadRestoresTheWorkspace) {
     EXPECT_EQ(HelpText, help);
     EXPECT_TRUE(HelpModified);
     EXPECT_EQ(VariableTable[0].value, 5);  // LE untouched
-    EXPECT_EQ(Run("2+2"), "       4");    // results print again
+    EXPECT_EQ(Run("2+2"), "       4");     // results print again
 }
 
 TEST_F(WorkspaceTest, LoadRunsTheLinesWithoutEchoButWithMessagesAndTables) {
     WriteFile("W.clc", "X=1\r\nQQ\nF(X)=X\r\nLIST F(1,2)\r\n r\r\nY = 2 \r\n");
     (void)Run("Z=9\n4");
-    EXPECT_EQ(Run(Command("LOAD", "W")),
-              "Fehler: unbekannte Variable\n" +
-                  Row(1, 1) + "\n" + Row(2, 2) + "\n" + "Fehler: unbekannte Variable");
+    EXPECT_EQ(Run(Command("LOAD", "W")), "Fehler: unbekannte Variable\n" + Row(1, 1) + "\n" +
+                                             Row(2, 2) + "\n" + "Fehler: unbekannte Variable");
     EXPECT_EQ(Run("X+Y+Z"), "      12");  // nothing was cleared first
     EXPECT_EQ(AngleMode, Degrees);
 }
@@ -169,7 +169,8 @@ TEST_F(WorkspaceTest, LoadOfAMissingFileOrADirectoryFails) {
 }
 
 TEST_F(WorkspaceTest, LoadTakesTheHelpSectionCutAndPaddedTo40) {
-    WriteFile("H.clc", "[HILFE]\r\nerste\r\n" + std::string(50, 'y') + "\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\nX=3\r\n");
+    WriteFile("H.clc", "[HILFE]\r\nerste\r\n" + std::string(50, 'y') +
+                           "\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\nX=3\r\n");
     EXPECT_EQ(Run(Command("LOAD", "H")), "");
     EXPECT_EQ(HelpRow(0), "erste" + std::string(35, ' '));
     EXPECT_EQ(HelpRow(1), std::string(40, 'y'));

@@ -19,11 +19,11 @@ constexpr NameCase NameCases[] = {
     {"A.B", "A.B"},
     {"", ".clc"},
     {"work", "work.clc"},
-    {"A.LONG", "A.LONG.clc"},       // the "." lies before the last four
+    {"A.LONG", "A.LONG.clc"},  // the "." lies before the last four
     {"AB.CDE", "AB.CDE"},
     {"X.", "X."},
     {"../DIR/WORK", "../DIR/WORK.clc"},
-    {"DIR.D/F", "DIR.D/F"},         // a "." among the last four, wherever
+    {"DIR.D/F", "DIR.D/F"},  // a "." among the last four, wherever
     {"C:WORK", "C:WORK.clc"},
 };
 
