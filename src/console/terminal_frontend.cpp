@@ -318,12 +318,12 @@ bool TerminalFrontend::TakeKeys() {
     bool pushed = false;
     // Stop while a whole decoded step might not fit into the queue.
     while (static_cast<int>(Machine.keys.size()) - Machine.keyCount >= static_cast<int>(KeyBytes::Capacity)) {
-        wint_t point = 0;
-        const int kind = wget_wch(stdscr, &point);
-        if (kind == ERR) break;
+        // Bytes, not get_wch: it throws away what follows a byte that is
+        // no UTF-8; the decoder drops that byte alone.
+        const int code = wgetch(stdscr);
+        if (code == ERR) break;
         KeyBytes bytes;
-        if (kind == KEY_CODE_YES) {
-            const int code = static_cast<int>(point);
+        if (code >= KEY_MIN) {
             if (code == KEY_RESIZE) {
                 Resize();
                 continue;
@@ -331,7 +331,7 @@ bool TerminalFrontend::TakeKeys() {
             const char* name = keyname(code);
             decoder_.CursesKey(code, name != nullptr ? name : "", bytes);
         } else {
-            decoder_.Character(static_cast<char32_t>(point), bytes);
+            decoder_.Byte(static_cast<std::uint8_t>(code), bytes);
         }
         if (!bytes.Empty() && PushKeyBytes(bytes.View())) pushed = true;
     }

@@ -1,8 +1,8 @@
 // terminal_keys.h — what a terminal's keyboard sends, as the machine's key bytes.
 //
-// A terminal delivers a key in one of three forms: a character (ncurses has
-// decoded its UTF-8 into a code point), an ncurses key code (a sequence its
-// terminfo entry knows), or a raw escape sequence that reached us undecoded
+// A terminal delivers a key in one of three forms: a character (its UTF-8
+// bytes, or a code point already decoded), an ncurses key code (a sequence
+// its terminfo entry knows), or a raw escape sequence that reached us undecoded
 // (the sequences of other terminals: xterm with and without application
 // mode, tmux and screen, the Linux console, rxvt). KeyDecoder turns all
 // three into the bytes the original keyboard put into the BIOS buffer: an
@@ -12,7 +12,8 @@
 // Characters: Enter (CR or LF) is 13, Backspace (127 or 8) is 8, Esc is 27,
 // Ctrl-letters are their codes 1..26, Ctrl-@ (NUL) is the extended key 03h
 // as on the original keyboard, any other character is its CP437 code, and a
-// character CP437 lacks is dropped.
+// character CP437 lacks is dropped. A byte that cannot be UTF-8 (from a
+// terminal that does not speak it) is dropped alone; what follows it counts.
 //
 // Esc followed at once by a character that starts no sequence (what a
 // terminal sends for Alt plus that key, and what tmux makes of Esc typed
@@ -58,21 +59,26 @@ inline constexpr int ModifierMeta = 8;  // counts as Alt
 
 class KeyDecoder {
 public:
-    // A character as get_wch returned it.
+    // One byte as wgetch returned it (0..255): ASCII, or part of UTF-8.
+    void Byte(std::uint8_t byte, KeyBytes& out);
+    // A character as a code point (get_wch).
     void Character(char32_t point, KeyBytes& out);
     // An ncurses key code (get_wch returned KEY_CODE_YES). `name` is what
     // keyname() gives for it: it identifies the extended codes of modified
     // keys ("kLFT5", "kDC3", ...) that have no fixed number.
     void CursesKey(int code, std::string_view name, KeyBytes& out);
     // Nothing arrived within the escape delay: a pending Esc, and what
-    // followed it, is taken as typed.
+    // followed it, is taken as typed; an incomplete UTF-8 character is dropped.
     void Timeout(KeyBytes& out);
-    // True while an escape sequence is incomplete.
-    [[nodiscard]] bool Pending() const { return !sequence_.Empty(); }
+    // True while an escape sequence or a UTF-8 character is incomplete.
+    [[nodiscard]] bool Pending() const { return !sequence_.Empty() || !utf8_.Empty(); }
 
 private:
     // The sequence collected so far, from its Esc on (ASCII only).
     ShortString<MaxEscapeSequence> sequence_;
+    // The bytes of a UTF-8 character so far, and how many it has.
+    ShortString<4> utf8_;
+    std::size_t utf8Length_ = 0;
 
     void SequenceCharacter(char32_t point, KeyBytes& out);
     void Plain(char32_t point, KeyBytes& out);

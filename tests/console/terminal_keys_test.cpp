@@ -13,18 +13,15 @@
 namespace vorlix {
 namespace {
 
-// Feeds `typed` (UTF-8) character by character, then lets the escape delay
-// pass, and returns every byte the decoder produced.
+// Feeds `typed` byte by byte, as the terminal sends it, then lets the
+// escape delay pass, and returns every byte the decoder produced.
 std::string Decode(std::string_view typed) {
     KeyDecoder decoder;
     std::string bytes;
     KeyBytes out;
-    for (std::size_t i = 0; i < typed.size();) {
-        char32_t point = Byte(typed[i]);
-        const int n = DecodeUtf8(typed.substr(i), point);
-        i += n > 0 ? static_cast<std::size_t>(n) : 1;
+    for (char c : typed) {
         out.Clear();
-        decoder.Character(point, out);
+        decoder.Byte(Byte(c), out);
         bytes += out.View();
     }
     out.Clear();
@@ -149,6 +146,24 @@ TEST(TerminalCharacters, ArriveAsTheirKeyCodes) {
     }
     // Ctrl-@ is an extended key on the original keyboard, never a lone 0.
     EXPECT_EQ(Decode(std::string_view("\0", 1)), Extended(ScanCtrlAt));
+}
+
+TEST(TerminalCharacters, ABytePastUtf8IsDroppedAloneNotWhatFollows) {
+    EXPECT_EQ(Decode("\xF6" "a"), "a");            // Latin-1 ö from a terminal without UTF-8
+    EXPECT_EQ(Decode("b\xF6" "cd"), "bcd");
+    EXPECT_EQ(Decode("\xC3(e"), "(e");              // a lead byte without its continuation
+    EXPECT_EQ(Decode("\xC0\xAF" "f"), "f");        // overlong
+    EXPECT_EQ(Decode("\xED\xA0\x80" "g"), "g");   // a surrogate
+    EXPECT_EQ(Decode("\xFF\xFE" "h"), "h");
+    EXPECT_EQ(Decode("\xC3"), "");                  // cut off by the escape delay
+    EXPECT_EQ(Decode("\xE2\x82" "\x1b[A"), Extended(ScanUp));
+}
+
+TEST(TerminalCharacters, DecodedCodePointsGoTheSameWay) {
+    KeyDecoder decoder;
+    KeyBytes out;
+    for (char32_t point : {U'ö', U'\r', U'\x7f', U'€', U'\x1b', U'[', U'A'}) decoder.Character(point, out);
+    EXPECT_EQ(std::string(out.View()), "\x94\r\x08" + Extended(ScanUp));
 }
 
 // ---- ncurses key codes -----------------------------------------------------------

@@ -73,6 +73,8 @@ alive || fail "a Ctrl key ended vorlix"
 keys C-y
 send_text "öäüß°±€²"
 wait_row 4 "[d] öäüß°±²"
+keys -H f6 61  # a byte that is no UTF-8 goes, the key after it stays
+wait_row 4 "[d] öäüß°±²a"
 
 # A line longer than the field scrolls inside it, with markers: 40
 # characters and the cursor behind them show 8..40; Home shows 1..34.
