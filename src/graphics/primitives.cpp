@@ -2,7 +2,7 @@
 #include "graphics/primitives.h"
 
 #include "console/machine.h"  // graphics → console: WriteDot, GetVideoMode
-#include "graphics/glyph_font.h"
+#include "base/glyph_font.h"
 
 namespace vorlix {
 

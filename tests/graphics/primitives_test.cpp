@@ -7,7 +7,7 @@
 
 #include "console/machine.h"
 #include "dot_picture.h"
-#include "graphics/glyph_font.h"
+#include "base/glyph_font.h"
 
 namespace vorlix {
 namespace {

@@ -1,5 +1,5 @@
 // glyph_font.cpp — the column bytes of the 59 glyphs.
-#include "graphics/glyph_font.h"
+#include "base/glyph_font.h"
 
 namespace vorlix {
 

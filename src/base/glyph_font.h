@@ -1,7 +1,8 @@
 // glyph_font.h — the built-in 5 x 7 font of the graphics screen.
 //
-// One glyph for each character code from 36 to 94, five column bytes each,
-// column 0 on the left. In a column byte bit 0 is the top row and bit 6 the
+// It lives in base because the terminal reads the plot's labels back from
+// the dots with it. One glyph for each character code from 36 to 94, five
+// column bytes each, column 0 on the left. In a column byte bit 0 is the top row and bit 6 the
 // seventh; bit 7 is never set. The codes 36, 38 and 39 ("$", "&", "'") carry
 // the capital letters Ä, Ö and Ü. Every other code has no glyph.
 #pragma once
