@@ -67,9 +67,11 @@ void StoreResult(int index, Number value) {
 
 LineText VariableLine(int index) {
     const VariableSlot& slot = Slot(index);
-    ShortString<4> name(slot.name.View());
-    while (!name.Full()) (void)name.Append(' ');
-    LineText line(name.View());
+    // The name and three blanks, cut to four columns (an empty name, which
+    // "=5" makes, keeps only the three blanks).
+    ShortString<7> padded(slot.name.View());
+    (void)padded.Append("   ");
+    LineText line(padded.View().substr(0, 4));
     (void)line.Append(" =");
     (void)line.Append(FormatNumber(slot.value).View());
     return FileForm(line.View());
