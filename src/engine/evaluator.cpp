@@ -24,7 +24,9 @@ constinit int StepDepth = 0;
 constinit std::uint64_t StepCount = 0;
 constinit ErrorNumber AbandonCode = NoError;
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The value of a hexadecimal digit, or -1.
 constexpr int HexValue(char c) {
@@ -34,16 +36,13 @@ constexpr int HexValue(char c) {
     return -1;
 }
 
-// The characters the pre-pass refuses (the blank is removed before).
+// The characters the pre-pass refuses (the blank is removed before): the
+// control characters, 127 and up, and these.
+constexpr std::string_view RefusedCharacters = "!#&:;?@[]{}\\|";
+
 constexpr bool IsRejected(unsigned char c) {
-    if (c < 32 || c >= 127) return true;
-    switch (c) {
-        case '!': case '#': case '&': case ':': case ';': case '?': case '@':
-        case '[': case ']': case '{': case '}': case '\\': case '|':
-            return true;
-        default:
-            return false;
-    }
+    return c < 32 || c >= 127 ||
+           RefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // Keeps StepDepth in step with the nesting of EvaluateStep.
@@ -86,12 +85,9 @@ Number Infix(std::string_view text, std::size_t at) {
     const Number left = EvaluateStep(text.substr(0, at - 1));
     const Number right = EvaluateStep(text.substr(at));
     switch (text[at - 1]) {
-        case '+':
-            return Checked(left + right);
-        case '-':
-            return Checked(left - right);
-        case '*':
-            return Checked(left * right);
+        case '+': return Checked(left + right);
+        case '-': return Checked(left - right);
+        case '*': return Checked(left * right);
         case '/':
             if (right == 0) return SetError(DivisionByZero);
             return Checked(left / right);
@@ -109,12 +105,10 @@ Number NameStep(std::string_view text) {
     if (text == "E") return std::numbers::e;
     if (text == "LE") return VariableTable[0].value;
     const int variable = FindVariable(text);
-    if (variable <= UserVariableCount &&
-        VariableTable[static_cast<std::size_t>(variable)].used)
+    if (variable <= UserVariableCount && VariableTable[static_cast<std::size_t>(variable)].used)
         return VariableTable[static_cast<std::size_t>(variable)].value;
     const int function = FindFunction(text);
-    if (function <= UserFunctionCount &&
-        FunctionTable[static_cast<std::size_t>(function)].used &&
+    if (function <= UserFunctionCount && FunctionTable[static_cast<std::size_t>(function)].used &&
         FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
         return CallNamed(text, std::string_view());  // as if "()" followed
     return SetError(UnknownVariable);
@@ -149,7 +143,9 @@ Number ScaledDigits(std::string_view digits, int power) {
 
 }  // namespace
 
-bool EvaluationAbandoned() { return AbandonCode != NoError; }
+bool EvaluationAbandoned() {
+    return AbandonCode != NoError;
+}
 
 bool ParseLiteral(std::string_view text, Number& value) {
     const std::size_t n = text.size();
@@ -293,8 +289,7 @@ std::size_t FindOperator(std::string_view text) {
                     remembered = at;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return found != None ? remembered : 0;

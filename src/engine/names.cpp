@@ -3,9 +3,13 @@
 
 namespace vorlix {
 
-CallName UpperName(std::string_view text) { return Upper(CallName(text)); }
+CallName UpperName(std::string_view text) {
+    return Upper(CallName(text));
+}
 
-LineText UpperText(std::string_view text) { return Upper(LineText(text)); }
+LineText UpperText(std::string_view text) {
+    return Upper(LineText(text));
+}
 
 bool SameName(std::string_view name, std::string_view key) {
     key = key.substr(0, CallName::Capacity);

@@ -24,15 +24,18 @@ inline constexpr std::size_t NameLength = 4;
 // True for , + - * / ^ < = >, for "(" when leftSide, for ")" when not.
 [[nodiscard]] constexpr bool IsNameBoundary(char c, bool leftSide) {
     switch (c) {
-        case ',': case '+': case '-': case '*': case '/':
-        case '^': case '<': case '=': case '>':
-            return true;
-        case '(':
-            return leftSide;
-        case ')':
-            return !leftSide;
-        default:
-            return false;
+        case ',':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+        case '<':
+        case '=':
+        case '>': return true;
+        case '(': return leftSide;
+        case ')': return !leftSide;
+        default: return false;
     }
 }
 

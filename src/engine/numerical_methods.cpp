@@ -14,7 +14,9 @@ namespace vorlix {
 namespace {
 
 // The sign class: positive, or not (0 included).
-bool Positive(Number value) { return value > 0; }
+bool Positive(Number value) {
+    return value > 0;
+}
 
 // The interval ends a and b of %F(a,b) and $F(a,b).
 std::array<Number, 3> Interval(std::string_view arguments) {
@@ -111,10 +113,8 @@ Number Differentiate(std::string_view name, std::string_view arguments) {
     const Number high = ApplyFunction(function, Checked(x + h));
     if (ErrorCode == TempStackOverflow) return 1.0;
     switch (method) {
-        case '\'':
-            return Checked((high - low) / 2 / h);
-        case '"':
-            return Checked((low - 2 * middle + high) / (h * h));
+        case '\'': return Checked((high - low) / 2 / h);
+        case '"': return Checked((low - 2 * middle + high) / (h * h));
         default:  // '~': the length of the graph per unit of x
             return Checked(std::sqrt((2 * h) * (2 * h) + (high - low) * (high - low)) / 2 / h);
     }

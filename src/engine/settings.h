@@ -11,14 +11,14 @@
 
 namespace vorlix {
 
-inline constexpr Number DefaultStep = 0.001;         // \h
-inline constexpr Number DefaultTolerance = 0.0001;   // \e
-inline constexpr std::uint16_t DefaultScanSteps = 10;   // \n
-inline constexpr std::uint16_t DefaultIntervals = 20;   // \i
+inline constexpr Number DefaultStep = 0.001;           // \h
+inline constexpr Number DefaultTolerance = 0.0001;     // \e
+inline constexpr std::uint16_t DefaultScanSteps = 10;  // \n
+inline constexpr std::uint16_t DefaultIntervals = 20;  // \i
 
 struct SettingsRecord {
-    Number step = DefaultStep;               // \h: step of the derivatives, > 0
-    Number tolerance = DefaultTolerance;     // \e: tolerance of the root search, > 0
+    Number step = DefaultStep;                   // \h: step of the derivatives, > 0
+    Number tolerance = DefaultTolerance;         // \e: tolerance of the root search, > 0
     std::uint16_t scanSteps = DefaultScanSteps;  // \n: scan steps of the root search, may be 0
     std::uint16_t intervals = DefaultIntervals;  // \i: Simpson intervals, even, >= 2
 };

@@ -21,7 +21,9 @@ void PopValues(int n) {
     TempStack.count = n < TempStack.count ? TempStack.count - n : 0;
 }
 
-void ClearTempStack() { TempStack.count = 0; }
+void ClearTempStack() {
+    TempStack.count = 0;
+}
 
 Number MarkerValue(unsigned char marker) {
     const int entry = marker - FirstMarker;

@@ -19,9 +19,13 @@ namespace {
 
 constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
 
-FunctionSlot& Slot(int index) { return FunctionTable[static_cast<std::size_t>(index)]; }
+FunctionSlot& Slot(int index) {
+    return FunctionTable[static_cast<std::size_t>(index)];
+}
 
-bool IsMethodSuffix(char c) { return c == '\'' || c == '"' || c == '~'; }
+bool IsMethodSuffix(char c) {
+    return c == '\'' || c == '"' || c == '~';
+}
 
 // The 0-based index of `key` in the upper-cased `text` from `from` on, or
 // npos.
@@ -74,8 +78,7 @@ void DefineFunction(std::string_view left, std::string_view right) {
     const std::string_view name = left.substr(0, open);
     // Up to the last character of the left side, whatever that is.
     std::string_view parameters =
-        open + 1 < left.size() ? left.substr(open + 1, left.size() - open - 2)
-                               : std::string_view();
+        open + 1 < left.size() ? left.substr(open + 1, left.size() - open - 2) : std::string_view();
     if (name.size() > NameLength) {
         ReportError(InvalidFunction);
         return;
@@ -156,8 +159,7 @@ void ClearFunctions() {
     for (int i = 1; i <= UserFunctionCount; ++i) Slot(i) = {};
 }
 
-void EvaluateArguments(std::string_view& arguments, int count,
-                       std::array<Number, 3>& values) {
+void EvaluateArguments(std::string_view& arguments, int count, std::array<Number, 3>& values) {
     for (int k = 0; k < count; ++k)
         values[static_cast<std::size_t>(k)] = EvaluateStep(TakeFirstArgument(arguments));
 }
@@ -200,8 +202,7 @@ Number CallStep(std::string_view text) {
     if (open == std::string_view::npos) return CallNamed(text, std::string_view());
     // Everything after the "(" but the text's last character.
     const std::string_view arguments =
-        open + 1 < text.size() ? text.substr(open + 1, text.size() - open - 2)
-                               : std::string_view();
+        open + 1 < text.size() ? text.substr(open + 1, text.size() - open - 2) : std::string_view();
     return CallNamed(text.substr(0, open), arguments);
 }
 

@@ -64,8 +64,7 @@ void ClearFunctions();
 [[nodiscard]] Number CallNamed(std::string_view name, std::string_view arguments);
 // Evaluates the first `count` (0..3) arguments, left to right, into
 // `values`, taking them off `arguments`; a missing one is empty (code 1).
-void EvaluateArguments(std::string_view& arguments, int count,
-                       std::array<Number, 3>& values);
+void EvaluateArguments(std::string_view& arguments, int count, std::array<Number, 3>& values);
 // Calls the function in slot `index` with `arguments`. On a failed push
 // (code 15) it gives 1.0 at once and leaves its pushes on the stack.
 [[nodiscard]] Number CallUserFunction(int index, std::string_view arguments);

@@ -18,7 +18,9 @@ namespace {
 
 constexpr LineText NoRoomForVariables = Cp437("kein Platz mehr für Variablen");
 
-VariableSlot& Slot(int index) { return VariableTable[static_cast<std::size_t>(index)]; }
+VariableSlot& Slot(int index) {
+    return VariableTable[static_cast<std::size_t>(index)];
+}
 
 }  // namespace
 
@@ -92,6 +94,8 @@ void ClearVariables() {
     for (int i = 1; i <= UserVariableCount; ++i) Slot(i) = {};
 }
 
-void ResetLastResult() { Slot(0) = {true, 0.0, VariableName("LE")}; }
+void ResetLastResult() {
+    Slot(0) = {true, 0.0, VariableName("LE")};
+}
 
 }  // namespace vorlix

@@ -20,10 +20,10 @@ namespace vorlix {
 inline constexpr int UserVariableCount = 20;
 inline constexpr int NoVariableSlot = 21;  // absent, and no slot free
 
-struct VariableSlot {          // an empty slot is all zero
-    bool used = false;         // the slot holds a variable
-    Number value = 0.0;        // its value
-    VariableName name;         // as typed in its last assignment
+struct VariableSlot {    // an empty slot is all zero
+    bool used = false;   // the slot holds a variable
+    Number value = 0.0;  // its value
+    VariableName name;   // as typed in its last assignment
 };
 extern std::array<VariableSlot, UserVariableCount + 1> VariableTable;
 

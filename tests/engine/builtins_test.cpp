@@ -103,7 +103,7 @@ TEST_F(BuiltinFunction, RoundingAndSignFunctions) {
 TEST_F(BuiltinFunction, MinAndMaxTakeTwoArguments) {
     CheckAll({{"MIN(3,2)", NoError, 2},
               {"MAX(3,2)", NoError, 3},
-              {"MIN(1,2,0)", NoError, 1},  // the third is ignored
+              {"MIN(1,2,0)", NoError, 1},    // the third is ignored
               {"MAX(1,2,1/0)", NoError, 2},  // and not evaluated
               {"MIN(1)", EmptyStatement, 1.0},
               {"MAX(-5)", EmptyStatement, 1.0},
@@ -144,10 +144,10 @@ TEST_F(Conditional, MalformedConditionsGiveCode17) {
               {"IF(1=>2,3,4)", InvalidComparison, 1.0},
               {"IF(1><2,3,4)", InvalidComparison, 1.0},
               {"IF((1<2),3,4)", InvalidComparison, 1.0},  // inside parentheses
-              {"IF(<2,3,4)", InvalidComparison, 1.0},      // only at the first position
-              {"IF(1<2>3,3,4)", InvalidComparison, 1.0},   // not adjacent
-              {"IF(1==1,2,3)", UnknownVariable, 1.0},      // the right side is =1
-              {"IF(1<2<3,4,5)", UnknownVariable, 1.0}});   // the right side is 2<3
+              {"IF(<2,3,4)", InvalidComparison, 1.0},     // only at the first position
+              {"IF(1<2>3,3,4)", InvalidComparison, 1.0},  // not adjacent
+              {"IF(1==1,2,3)", UnknownVariable, 1.0},     // the right side is =1
+              {"IF(1<2<3,4,5)", UnknownVariable, 1.0}});  // the right side is 2<3
 }
 
 TEST_F(Conditional, AnEarlierCodeStopsTheConditional) {

@@ -27,7 +27,9 @@
 
 namespace vorlix {
 // Codes print as numbers in failure messages.
-inline void PrintTo(ErrorNumber code, std::ostream* out) { *out << static_cast<int>(code); }
+inline void PrintTo(ErrorNumber code, std::ostream* out) {
+    *out << static_cast<int>(code);
+}
 }  // namespace vorlix
 
 namespace vorlix::testing {

@@ -67,10 +67,10 @@ constexpr Case FailureCases[] = {
     // the failed step stands for 1.0 and the rest is computed with it
     {"", EmptyStatement, 1.0},
     {"    ", EmptyStatement, 1.0},
-    {"2+-3", EmptyStatement, 0.0},  // (2 + empty) - 3
+    {"2+-3", EmptyStatement, 0.0},   // (2 + empty) - 3
     {"2--3", EmptyStatement, -2.0},  // (2 - empty) - 3
     {"2(3)", UnknownFunction, 1.0},  // a call of a function named 2
-    {"2PI", UnknownVariable, 1.0},  // no implicit multiplication
+    {"2PI", UnknownVariable, 1.0},   // no implicit multiplication
     {"SIN(1,2)", UnknownVariable, std::sin(std::numbers::pi / 180)},
     {"1E", UnknownVariable, 1.0},
     {"1E+", UnknownVariable, 1.0},
@@ -106,7 +106,8 @@ TEST_F(EvaluateFailure, RefusesTextsOf80CharactersAndEvaluates79) {
     EXPECT_EQ(Eval(text), 1.0);
     EXPECT_EQ(ErrorCode, ExpressionTooLong);
     // Blanks do not count: they are gone before the first step.
-    EXPECT_EQ(Eval("1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1"), 20);
+    EXPECT_EQ(Eval("1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1"),
+              20);
     EXPECT_EQ(ErrorCode, NoError);
 }
 
@@ -188,7 +189,7 @@ constexpr LiteralCase LiteralCases[] = {
     {"0.1", true, 0.1},
     {"123.456", true, 123.456},
     {"0.000000000000000000000000001E$3F", true, 1e36},  // exponent 63
-    {"1E-63", true, 0.0},  // power -63: below the smallest number
+    {"1E-63", true, 0.0},                               // power -63: below the smallest number
     {"1E-38", true, 1e-38},
     {"1.7E38", true, 1.7e38},
     {"170141183460469231731687303715884105727", true, 1.7014118346046923e38},
@@ -198,13 +199,13 @@ constexpr LiteralCase LiteralCases[] = {
     {"1E+", false, 0},
     {"1E$", false, 0},
     {"1E$G", false, 0},
-    {"1E39", false, 0},   // power 39
-    {"1E64", false, 0},   // exponent beyond 63
+    {"1E39", false, 0},  // power 39
+    {"1E64", false, 0},  // exponent beyond 63
     {"1E-64", false, 0},
     {"1E$40", false, 0},  // 64
     {"1.8E38", false, 0},
-    {"200000000000000000000000000000000000000", false, 0},   // 39 digits, too large
-    {"1000000000000000000000000000000000000000", false, 0},  // 40 digits
+    {"200000000000000000000000000000000000000", false, 0},       // 39 digits, too large
+    {"1000000000000000000000000000000000000000", false, 0},      // 40 digits
     {"1000000000000000000000000000000000000000E-10", false, 0},  // the digits alone
     {"0.000000000000000000000000000000000000000000000000000000000000000000000000001", false, 0},
     {"+-5", false, 0},
@@ -262,10 +263,10 @@ TEST_F(OperatorSearch, FindsTheSplitPosition) {
         const char* text;
         std::size_t at;
     } cases[] = {
-        {"2+3", 2},    {"2*3+4", 4},   {"2+3*4", 2},  {"2^3*4", 4},  {"2*3^4", 2},
-        {"2^3^4", 4},  {"1E-5", 0},    {"A1E-1", 0},  {".E-1", 0},   {"E-1", 2},
-        {"(1+2)", 0},  {"(1+2)*3", 6}, {"-5", 0},     {"2*-3", 2},   {"2^-3", 2},
-        {"2/-3", 2},   {"+", 0},       {"F(2,3)", 0}, {"2-3-4", 4},  {"8/2/2", 4},
+        {"2+3", 2},   {"2*3+4", 4},   {"2+3*4", 2},  {"2^3*4", 4}, {"2*3^4", 2},
+        {"2^3^4", 4}, {"1E-5", 0},    {"A1E-1", 0},  {".E-1", 0},  {"E-1", 2},
+        {"(1+2)", 0}, {"(1+2)*3", 6}, {"-5", 0},     {"2*-3", 2},  {"2^-3", 2},
+        {"2/-3", 2},  {"+", 0},       {"F(2,3)", 0}, {"2-3-4", 4}, {"8/2/2", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

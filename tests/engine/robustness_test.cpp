@@ -43,10 +43,11 @@ protected:
         int open = 0;
         for (std::size_t i = 0; i < count; ++i) {
             std::string token =
-                Pick({"1", "2.5", "0", ".", "1E", "E", "-", "+", "*", "/", "^", "(", ")", "(",
-                      ")", ",", "<", ">", "=", "X", "Y", "F", "G", "H", "PI", "LE", "SIN", "SQRT",
-                      "LN", "ASIN", "RND", "MIN", "IF", "%", "$", "'", "\"", "~", "1E$F", "1E-5",
-                      "99999999999", "1E38", "Q", "F(", "G(", "IF(", "%F(", "$G(", "H'("});
+                Pick({"1",           "2.5",  "0",  ".",  "1E", "E",   "-",   "+",    "*",    "/",
+                      "^",           "(",    ")",  "(",  ")",  ",",   "<",   ">",    "=",    "X",
+                      "Y",           "F",    "G",  "H",  "PI", "LE",  "SIN", "SQRT", "LN",   "ASIN",
+                      "RND",         "MIN",  "IF", "%",  "$",  "'",   "\"",  "~",    "1E$F", "1E-5",
+                      "99999999999", "1E38", "Q",  "F(", "G(", "IF(", "%F(", "$G(",  "H'("});
             if (token.back() == '(') ++open;
             if (token == ")") {
                 if (balanced && open == 0) continue;
@@ -125,8 +126,9 @@ TEST_F(HostileInput, RandomRecursiveDefinitions) {
             std::string left = name;
             left += Pick({"()", "(X)", "(X,Y)", "(X,Y,Z)", "(X,,Y)", "(", "(X"});
             std::string right = Tokens(count(random));
-            if (coin(random) == 0) right = Pick({"%", "$", ""}) + std::string(name) +
-                                           Pick({"(X-1,X+1)", "'(X)", "~(X)", "(X)", "", "+1"});
+            if (coin(random) == 0)
+                right = Pick({"%", "$", ""}) + std::string(name) +
+                        Pick({"(X-1,X+1)", "'(X)", "~(X)", "(X)", "", "+1"});
             DefineFunction(Cp437(left).View(), Cp437(right).View());
         }
         for (int k = 0; k < 5; ++k) Survive(Tokens(count(random)));

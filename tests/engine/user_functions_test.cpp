@@ -44,10 +44,10 @@ TEST_F(FunctionDefinition, CollectsParametersAndReplacesWholeNames) {
         {"F(A,B,C,D)=A+D", "F", 3, "@1+D", "F(A,B,C)=A+D"},  // a fourth is ignored
         {"F(A,,B)=A+B", "F", 1, "@1+B", "F(A)=A+B"},         // collecting stops
         {"F(N)=SIN(N)*N", "F", 1, "SIN(@1)*@1", "F(N)=SIN(N)*N"},
-        {"F(X)=X(2)+X", "F", 1, "X(2)+@1", "F(X)=X(2)+X"},   // X( is a call
+        {"F(X)=X(2)+X", "F", 1, "X(2)+@1", "F(X)=X(2)+X"},  // X( is a call
         {"F(X)=(X)*2", "F", 1, "(@1)*2", "F(X)=(X)*2"},
         {"F(X)=XX+X1+AX", "F", 1, "XX+X1+AX", "F(X)=XX+X1+AX"},  // inside longer names
-        {"F(x)=X+x", "F", 1, "@1+@1", "F(x)=x+x"},           // case ignored in the search
+        {"F(x)=X+x", "F", 1, "@1+@1", "F(x)=x+x"},               // case ignored in the search
         {"F(A,B)=IF(A<B,A,B)", "F", 2, "IF(@1<@2,@1,@2)", "F(A,B)=IF(A<B,A,B)"},
         {"G()=PI/2", "G", 0, "PI/2", "G()=PI/2"},
         {"G(X=PI", "G", 0, "PI", "G()=PI"},  // the last character is dropped whatever it is
@@ -94,8 +94,9 @@ TEST_F(FunctionDefinition, LongNamesAreRefused) {
     Define("LONGF(X)=X");
     Define("F(RADIUS)=RADIUS*2");
     Define("F(X,LONGER)=X");
-    EXPECT_EQ(TakeOutput(),
-              "Fehler: ungültige Funktion\nFehler: ungültige Funktion\nFehler: ungültige Funktion\n");
+    EXPECT_EQ(
+        TakeOutput(),
+        "Fehler: ungültige Funktion\nFehler: ungültige Funktion\nFehler: ungültige Funktion\n");
     EXPECT_FALSE(FunctionTable[1].used);
     Define("F(X,Y,Z,LONGER)=X");  // a fourth parameter is ignored, whatever it is
     EXPECT_EQ(TakeOutput(), "");

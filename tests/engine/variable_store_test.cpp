@@ -118,7 +118,8 @@ TEST_F(VariableListing, LinePutsTheNameInFourColumns) {
     EXPECT_EQ(VariableLine(1).View(), "X    =" + std::string(FormatNumber(2.5).View()));
     EXPECT_EQ(VariableLine(2).View(), "abcd =" + std::string(FormatNumber(-3).View()));
     Assign("=7");  // a left side left empty is a name as well
-    EXPECT_EQ(VariableLine(3).View(), "    =" + std::string(FormatNumber(7).View()));  // 3 + 1 blanks
+    EXPECT_EQ(VariableLine(3).View(),
+              "    =" + std::string(FormatNumber(7).View()));  // 3 + 1 blanks
     OutputToWorkspace = true;
     EXPECT_EQ(VariableLine(1).View(), "X=2.5");
     EXPECT_EQ(VariableLine(2).View(), "abcd=-3");
