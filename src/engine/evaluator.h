@@ -16,10 +16,10 @@
 // itself, F()=F+1, or methods that evaluate themselves) abandons the
 // evaluation with code 15, "Temp.-Stack-Überlauf", the message calls with
 // parameters give when they nest too deep. One Evaluate takes at most
-// StepBudget steps: beyond them (nested integrals of a recursive function,
-// say) it is abandoned with code 14, "Ausdruck zu lang". An abandoned
-// evaluation makes every further step stand for 1.0 at once, and its code
-// is the one Evaluate reports.
+// StepBudget steps: beyond them (integrals nested in integrals with many
+// intervals, say) it is abandoned with code 14, "Ausdruck zu lang". An
+// abandoned evaluation makes every further step stand for 1.0 at once;
+// Evaluate then returns 1.0 with that code.
 //
 // Positions in this interface are 1-based, 0 meaning "none", as in the
 // algorithms they implement.
