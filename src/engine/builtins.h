@@ -23,11 +23,17 @@ namespace vorlix {
 // `arguments`; code 7 for a name that is none of them (set after the
 // argument was evaluated).
 [[nodiscard]] Number CallBuiltin(std::string_view name, std::string_view arguments);
+inline Number CallBuiltin(const CallName& name, const LineText& arguments) {
+    return CallBuiltin(name.View(), arguments.View());
+}
 
 // True when the comparison `condition` holds; code 17 when it is malformed
 // (no comparison character outside parentheses past the first position,
 // characters that are not one or two adjacent ones, or =<, =>, ><).
 [[nodiscard]] bool CompareCondition(std::string_view condition);
+inline bool CompareCondition(const LineText& condition) {
+    return CompareCondition(condition.View());
+}
 
 // sin(t)/cos(t); code 18 where the cosine is 0.
 [[nodiscard]] Number Tangent(Number t);

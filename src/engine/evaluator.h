@@ -57,6 +57,9 @@ extern std::uint64_t StepBudget;
 // unchanged until the step returns; it comes from the running evaluation
 // (pieces of its text, stored bodies, marker characters).
 [[nodiscard]] Number EvaluateStep(std::string_view text);
+inline Number EvaluateStep(const LineText& text) {
+    return EvaluateStep(text.View());
+}
 
 // True once the running evaluation has been abandoned (too deep, too
 // long): loops of the numerical methods stop early then.

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/number.h"
+#include "base/short_string.h"
 
 namespace vorlix {
 
@@ -36,5 +37,16 @@ namespace vorlix {
 // F'(x), F"(x), F~(x): central differences with the step \h; the argument
 // text is one expression.
 [[nodiscard]] Number Differentiate(std::string_view name, std::string_view arguments);
+
+// The same for texts held in fixed strings.
+inline Number FindRoot(const CallName& name, const LineText& arguments) {
+    return FindRoot(name.View(), arguments.View());
+}
+inline Number Integrate(const CallName& name, const LineText& arguments) {
+    return Integrate(name.View(), arguments.View());
+}
+inline Number Differentiate(const CallName& name, const LineText& arguments) {
+    return Differentiate(name.View(), arguments.View());
+}
 
 }  // namespace vorlix

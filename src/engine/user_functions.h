@@ -58,6 +58,9 @@ void ClearFunctions();
 // The call step: `text` is name(arguments), the name before the first "("
 // and the arguments up to the last character.
 [[nodiscard]] Number CallStep(std::string_view text);
+inline Number CallStep(const LineText& text) {
+    return CallStep(text.View());
+}
 // The same for a name (cut to 6) and its argument text: a method for a
 // name that begins with % or $ or ends with ' " ~, else a used user
 // function (an empty name matches none), else a built-in.

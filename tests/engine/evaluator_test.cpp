@@ -323,5 +323,11 @@ TEST_F(EvaluateNames, AngleFactorFollowsTheMode) {
     EXPECT_EQ(AngleFactor, 1.0);
 }
 
+TEST_F(EvaluateNames, StepsTakeFixedTextsAsWellAsViews) {
+    (void)Eval("0");
+    EXPECT_EQ(EvaluateStep(LineText("2*3")), 6);
+    EXPECT_EQ(EvaluateStep("(1+2)"), 3);
+}
+
 }  // namespace
 }  // namespace vorlix::testing

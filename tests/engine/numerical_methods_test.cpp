@@ -137,5 +137,13 @@ TEST_F(NumericalMethod, ApplyFunctionBalancesTheStack) {
     EXPECT_EQ(TempStack.count, 0);
 }
 
+TEST_F(NumericalMethod, DirectCallsWithFixedTexts) {
+    (void)Eval("0");  // radians
+    EXPECT_DOUBLE_EQ(FindRoot(CallName("%SIN"), LineText("3,4")), 3.1416);
+    EXPECT_DOUBLE_EQ(Integrate(CallName("$"), LineText("0,1")), 0.5);
+    EXPECT_NEAR(Differentiate(CallName("SIN'"), LineText("0")), 1, 1e-6);
+    EXPECT_EQ(ErrorCode, NoError);
+}
+
 }  // namespace
 }  // namespace vorlix::testing
