@@ -256,6 +256,9 @@ bool OpenWorkspaceForWriting(std::string_view name) {
     mode_t mode = NewFileMode();
     if (stat(Writer.target.data(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return false;
+        // The rename would replace a file that may not be written: a
+        // read-only file stays as it is, as a file opened for writing would.
+        if (access(Writer.target.data(), W_OK) != 0) return false;
         mode = info.st_mode & 07777;
     }
     // The new file: ".<name>.XXXXXX" in the directory of the target.

@@ -24,8 +24,9 @@
 // target, so a failed write never destroys the previous file. A symbolic
 // link is followed: the file it points to is replaced and the link stays.
 // The new file keeps the mode of the file it replaces (a new one gets the
-// usual mode under the umask). Only a regular file, or a name that does not
-// exist yet, can be written.
+// usual mode under the umask). Only a regular file that may be written (a
+// read-only file is kept as it is), or a name that does not exist yet, can
+// be written.
 #pragma once
 
 #include <string_view>
@@ -48,8 +49,9 @@ namespace vorlix {
 void CloseWorkspaceReading();
 
 // Starts writing `name` (a temporary file beside it). False when that fails
-// or `name` exists and is not a regular file (a directory, say). A write
-// that was still open is dropped first.
+// or `name` exists and is not a regular file that may be written (a
+// directory, a read-only file). A write that was still open is dropped
+// first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
 // One line (CP437 as it is) and CR LF. Failures, and lines written while no
 // file is open, are remembered for the commit.

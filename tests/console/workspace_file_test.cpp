@@ -264,6 +264,10 @@ TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
         EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro/work.clc")));
         chmod(scratch.Path("ro").c_str(), 0755);
         EXPECT_EQ(FileContent(scratch.Path("ro/work.clc")), "old\r\n");
+        // A read-only file in a writable directory is not replaced either.
+        chmod(scratch.Path("ro/work.clc").c_str(), 0444);
+        EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro/work.clc")));
+        EXPECT_EQ(FileContent(scratch.Path("ro/work.clc")), "old\r\n");
     }
 }
 
