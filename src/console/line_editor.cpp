@@ -110,6 +110,8 @@ void EditLine(LineText& line, int width, int historyIndex) {
                 break;
             case KeyPrinter:
                 PrinterEcho = !PrinterEcho;
+                // Switching the echo on tries a printer command that failed.
+                if (PrinterEcho) RetryPrinter();
                 break;
             case KeyUp:
             case KeyDown:

@@ -24,6 +24,7 @@ struct PrinterChannel {
     std::array<char, DestinationCapacity> destination{};  // path or command, NUL-terminated
     bool usable = false;         // a destination was named that can be tried
     bool pipe = false;           // destination is a command, not a path
+    bool commandGone = false;    // the command went away: not started again until RetryPrinter
     std::FILE* file = nullptr;   // open destination, null until the first write
 };
 constinit PrinterChannel Printer = {};
@@ -87,15 +88,27 @@ std::FILE* OpenPath(const char* path) {
     return file;
 }
 
+// The command runs with its standard output on our standard error: what it
+// says (a print job's number, say) is no text of the calculator's screen.
+std::FILE* OpenCommand(const char* command) {
+    constexpr char Redirect[] = "exec 1>&2\n";
+    std::array<char, sizeof Redirect + DestinationCapacity> line{};
+    std::memcpy(line.data(), Redirect, sizeof Redirect - 1);
+    std::memcpy(line.data() + sizeof Redirect - 1, command, std::strlen(command) + 1);
+    return popen(line.data(), "we");
+}
+
 bool OpenDestination() {
     if (Printer.file) return true;
-    if (!Printer.usable) return false;
-    Printer.file = Printer.pipe ? popen(Printer.destination.data(), "we") : OpenPath(Printer.destination.data());
+    if (!Printer.usable || Printer.commandGone) return false;
+    Printer.file = Printer.pipe ? OpenCommand(Printer.destination.data()) : OpenPath(Printer.destination.data());
     return Printer.file != nullptr;
 }
 
 // Writes `bytes` and flushes; on failure the destination is closed so that
-// the next write opens it again.
+// the next write opens it again. A command is not started again: a new one
+// would take the next line into its pipe and die as well, hiding every
+// failure but the first behind the writes whose failures are dropped.
 bool WriteBytes(std::string_view bytes) {
     if (!OpenDestination()) return false;
     bool ok = true;
@@ -105,7 +118,10 @@ bool WriteBytes(std::string_view bytes) {
             ok = false;
         if (std::fflush(Printer.file) != 0 || std::ferror(Printer.file)) ok = false;
     }
-    if (!ok) CloseDestination();
+    if (!ok) {
+        CloseDestination();
+        Printer.commandGone = Printer.pipe;
+    }
     return ok;
 }
 
@@ -146,6 +162,8 @@ bool PrinterWrite(std::string_view cp437) {
 }
 
 bool PrinterLineEnd() { return WriteBytes("\n"); }
+
+void RetryPrinter() { Printer.commandGone = false; }
 
 void ClosePrinter() { CloseDestination(); }
 

@@ -11,7 +11,10 @@
 // returns false and the destination is closed, so that the next write tries
 // to open it afresh (a printer switched on later, a directory created later).
 // A command that has gone away never kills the program: SIGPIPE is held back
-// while the pipe is written and the write reports a failure instead.
+// while the pipe is written and the write reports a failure instead; every
+// later write fails too, until RetryPrinter lets the command start again.
+// The command's standard output goes to standard error, never into the
+// calculator's own output.
 #pragma once
 
 #include <string_view>
@@ -26,6 +29,9 @@ void OpenPrinter();
 [[nodiscard]] bool PrinterWrite(std::string_view cp437);
 // Writes a line end (LF). False on failure.
 [[nodiscard]] bool PrinterLineEnd();
+// Lets a command that went away be started again by the next write (the
+// user switched the echo on once more).
+void RetryPrinter();
 // Closes the destination (at program end); for a pipe, waits for the
 // command to finish.
 void ClosePrinter();

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -111,6 +112,49 @@ TEST_F(PrinterDestination, ACommandThatWentAwayIsAFailureNotTheEnd) {
     sigset_t mask;
     sigprocmask(SIG_BLOCK, nullptr, &mask);
     EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
+}
+
+TEST_F(PrinterDestination, ACommandThatWentAwayIsNotStartedAgainUntilRetried) {
+    // Each start of the command leaves one line in `starts`.
+    const std::string starts = scratch.Path("starts");
+    Use("|echo started >> '" + starts + "'; exit 1");
+    bool failed = false;
+    for (int attempt = 0; attempt < 500 && !failed; ++attempt) {
+        failed = !PrintLine("nobody reads this");
+        if (!failed) usleep(2000);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(FileContent(starts), "started\n");
+    // No new command takes the next lines into its pipe: each one fails.
+    for (int line = 0; line < 5; ++line) EXPECT_FALSE(PrintLine("still nobody"));
+    EXPECT_EQ(FileContent(starts), "started\n");
+    RetryPrinter();
+    (void)PrintLine("once more");
+    ClosePrinter();  // waits for the command
+    EXPECT_EQ(FileContent(starts), "started\nstarted\n");
+}
+
+TEST_F(PrinterDestination, ACommandSpeaksOnStandardErrorNeverOnStandardOutput) {
+    const std::string out = scratch.Path("out");
+    const std::string err = scratch.Path("err");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(1);
+    const int savedErr = dup(2);
+    ASSERT_TRUE(std::freopen(out.c_str(), "w", stdout));
+    ASSERT_TRUE(std::freopen(err.c_str(), "w", stderr));
+    Use("|cat");
+    const bool printed = PrintLine("2+3");
+    ClosePrinter();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(FileContent(out), "");
+    EXPECT_EQ(FileContent(err), "2+3\n");
 }
 
 }  // namespace

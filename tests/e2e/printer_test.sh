@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# printer_test.sh — the printer echo end to end: what reaches the printer,
+# and a destination that fails (a directory, a command that went away). A
+# failure shows "Druckerproblem" on the screen, loses nothing of the
+# calculator's own output and never ends the program.
+source "$(dirname "$0")/lib.sh"
+
+# Ctrl-P switches the echo; the prompt never reaches the printer, a confirmed
+# line does unless Ctrl-P came right before Enter.
+expect_session "the echo prints lines and results, never the prompt" '\x102+3\nLIST SIN(0,30,30)\n4\x10\n5\n' 0 <<'EOF'
+[d] 2+3
+       5
+[d] LIST SIN(0,30,30)
+       0                0
+      30                0.5
+[d] 4
+       4
+[d] 5
+       5
+[d]
+EOF
+expect_file "the printer got lines and results" printer.txt \
+    '2+3\n       5        \nLIST SIN(0,30,30)\n       0                0        \n      30                0.5      \n'
+
+mkdir "$WORK/printer.dir"
+VORLIX_PRINTER="$WORK/printer.dir" expect_session "a directory: each line shows the problem" \
+    '\x102+3\nLIST SIN(0,30,30)\nX=1\n' 0 <<'EOF'
+[d] 2+3
+       5
+Druckerproblem
+[d] LIST SIN(0,30,30)
+       0                0
+Druckerproblem
+      30                0.5
+Druckerproblem
+[d] X=1
+       1
+Druckerproblem
+[d]
+EOF
+
+# The command holds its pipe for a moment without reading, then goes away;
+# the input waits until it has gone. From then on every result line shows
+# the problem: no new command swallows the lines silently.
+printf '\x10x\n' >"$WORK/.first"
+printf '1\n2\n' >"$WORK/.rest"
+(cd "$WORK" && { cat .first; sleep 1; cat .rest; } |
+    VORLIX_PRINTER='|sleep 0.3' timeout 20 "$VORLIX" >.stdout 2>.stderr)
+RC=$?
+expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] x\nFehler: unbekannte Variable\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]')
+actual=$(trim_lines <"$WORK/.stdout")
+if [ "$actual" = "$expected" ] && [ "$RC" = 0 ]; then
+    pass
+else
+    fail "a command that went away" "$(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")) rc=$RC"
+fi
+
+# What the command writes goes to standard error, not into the transcript.
+VORLIX_PRINTER='|cat' run_vorlix '\x102+3\n'
+expect_true "a command's output stays out of the transcript" \
+    test "$(printf '%s\n' "$OUT" | trim_lines)" = "$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\n[d]')"
+expect_true "a command's output goes to standard error" test "$ERR" = "$(printf '2+3\n       5        ')"
+
+finish
