@@ -12,7 +12,9 @@
 // Characters: Enter (CR or LF) is 13, Backspace (127 or 8) is 8, Esc is 27,
 // Ctrl-letters are their codes 1..26, Ctrl-@ (NUL) is the extended key 03h
 // as on the original keyboard, any other character is its CP437 code, and a
-// character CP437 lacks is dropped. A byte that cannot be UTF-8 (from a
+// character CP437 lacks is dropped, and so is a character that CP437 shows
+// in the place of one of the program's key codes (♪ for 13, ← for 27):
+// typed, it would act as that key. A byte that cannot be UTF-8 (from a
 // terminal that does not speak it) is dropped alone; what follows it counts.
 //
 // Esc followed at once by a character that starts no sequence (what a

@@ -139,6 +139,9 @@ TEST(TerminalCharacters, ArriveAsTheirKeyCodes) {
         {"öäüÖÄÜß", "\x94\x84\x81\x99\x8E\x9A\xE1"},
         {"°µπ²", "\xF8\xE6\xE3\xFD"},
         {"€x✓", "x"},                                // outside CP437: dropped
+        // pictures in the places of key codes would act as those keys
+        {"1♪2←3↓4☻5►6◘7▬8", "12345678"},
+        {"§¶▲▼⌂", "\x15\x14\x1e\x1f\x7f"},          // the other pictures keep their codes
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.typed);
