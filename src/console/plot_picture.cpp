@@ -85,6 +85,12 @@ mode_t NewFileMode() {
 bool WritePlotPictureFile(const char* path) {
     const std::size_t length = std::strlen(path);
     if (length == 0 || length > LongestPicturePath) return false;
+    // Only a picture file is replaced: a device, a pipe or a directory in
+    // its place (VORLIX_PLOT_PNG=/dev/null) stays what it is. A symbolic
+    // link is replaced itself; what it points to is left alone.
+    struct stat existing {};
+    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+        return false;
     char temporary[LongestPicturePath + sizeof TemporarySuffix];
     std::memcpy(temporary, path, length);
     std::memcpy(temporary + length, TemporarySuffix, sizeof TemporarySuffix);

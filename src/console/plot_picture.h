@@ -18,8 +18,9 @@ inline constexpr std::uint32_t PictureDotColour = 0x1A1F16;         // a set dot
 inline constexpr std::uint32_t PictureBackgroundColour = 0xC7D3B0;  // an empty dot
 
 // Writes the machine's dot plane to `path`. Returns false when it could not
-// be written; then no file is changed and nothing is left behind. Nothing
-// is reported anywhere.
+// be written, and when `path` names something other than a file or a
+// symbolic link (a directory, a device, a pipe); then nothing is changed
+// and nothing is left behind. Nothing is reported anywhere.
 [[nodiscard]] bool WritePlotPictureFile(const char* path);
 
 // Writes the dot plane to the file named by VORLIX_PLOT_PNG, when that is

@@ -135,6 +135,28 @@ TEST_F(PlotPicture, FailedWriteChangesNothing) {
     EXPECT_EQ(CursorRow(), 6);
 }
 
+TEST_F(PlotPicture, OnlyAFileOrALinkIsReplaced) {
+    WriteDot(3, 4, 3);
+    // a pipe in the picture's place stays a pipe (so would a device)
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WritePlotPictureFile(pipe.c_str()));
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    // a link is replaced by the picture; the file it named is untouched
+    const fs::path target = dir / "target";
+    std::ofstream(target) << "old";
+    const fs::path link = dir / "link.png";
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(WritePlotPictureFile(link.c_str()));
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::regular);
+    EXPECT_TRUE(Decode(link).ok);
+    std::ifstream in(target);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "old");
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
 TEST_F(PlotPicture, WriteFailingHalfWayKeepsTheOldFile) {
     const fs::path path = dir / "p.png";
     std::ofstream(path) << "old";
