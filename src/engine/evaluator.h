@@ -41,8 +41,11 @@ extern ErrorNumber ErrorCode;
 // Fixed by Evaluate from AngleMode: pi/180 (degrees), pi/200 (gon), else 1.
 extern Number AngleFactor;
 
-// How deep steps may nest inside one Evaluate.
-inline constexpr int StepDepthLimit = 1000;
+// How deep steps may nest inside one Evaluate. Every finite evaluation
+// stays well below it: a text of 79 characters nests about 40 steps, and
+// at most 31 texts nest (the line, 19 functions without parameters in a
+// chain, 11 calls holding stack entries), some 1300 steps at the most.
+inline constexpr int StepDepthLimit = 1500;
 // How many steps one Evaluate may take (about seconds of work); tests may
 // lower it.
 inline constexpr std::uint64_t DefaultStepBudget = 200'000'000;

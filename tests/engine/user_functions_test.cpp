@@ -208,6 +208,25 @@ TEST_F(FunctionCall, RecursionWithoutParametersEndsWithCode15) {
     EXPECT_EQ(ErrorCode, NoError);
 }
 
+TEST_F(FunctionCall, TheDeepestFiniteNestingIsEvaluated) {
+    // Nineteen functions without parameters in a chain, then eleven calls
+    // of T, every text as deep as a line of 81 characters allows.
+    const auto ones = [](std::string text, std::size_t length) {
+        while (text.size() + 2 <= length) text += "+1";
+        return text;
+    };
+    Define(ones("T(X)=IF(X<1,0,T(X-1)", 80) + ")");  // each call adds 30
+    const std::string names = "ABCDFGHIJKLMNOPQRSU";  // E is e
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string next = i + 1 < names.size() ? names.substr(i + 1, 1) : "T(10)";
+        Define(ones(names.substr(i, 1) + "()=" + next, 81));
+    }
+    EXPECT_EQ(Eval("T(10)"), 300);
+    EXPECT_EQ(Eval("U"), 336);
+    EXPECT_EQ(Eval(ones("A", 79)), 336 + 18 * 38 + 39);
+    EXPECT_EQ(ErrorCode, NoError);
+}
+
 TEST_F(FunctionCall, MethodNamesCanBeListedButCallAMethod) {
     Define("%G(X)=X");
     ListFunctions();
