@@ -168,6 +168,11 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     nonl();
     meta(stdscr, TRUE);
     keypad(stdscr, TRUE);
+    // The program asks for no mouse reports, but a program before it may
+    // have left them on. ncurses would take the start of a report ("\e[<"
+    // for xterm) as a mouse key and leave the rest to be typed as text;
+    // unrecognised, the whole report reaches the decoder, which drops it.
+    keyok(KEY_MOUSE, FALSE);
     intrflush(stdscr, FALSE);
     set_escdelay(EscapeDelay);
     wtimeout(stdscr, 0);  // reads never block; the waits poll

@@ -75,6 +75,9 @@ send_text "öäüß°±€²"
 wait_row 4 "[d] öäüß°±²"
 keys -H f6 61  # a byte that is no UTF-8 goes, the key after it stays
 wait_row 4 "[d] öäüß°±²a"
+# CP437's pictures of key codes would act as those keys: ♪ as Enter, ← as Esc.
+send_text "b♪←↓☻►c"
+wait_row 4 "[d] öäüß°±²abc"
 
 # A line longer than the field scrolls inside it, with markers: 40
 # characters and the cursor behind them show 8..40; Home shows 1..34.
@@ -115,4 +118,16 @@ send_text e
 keys Enter
 wait_exit
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+
+# A mouse report that another program left switched on types nothing,
+# also where ncurses knows the start of one as a key (xterm: "\e[<").
+start 80 24 xterm-256color
+wait_row 4 "[d]"
+send_text "a"
+keys -H 1b 5b 3c 30 3b 31 3b 31 4d  # press at 1,1
+keys -H 1b 5b 3c 30 3b 31 3b 31 6d  # release
+send_text "b"
+wait_row 4 "[d] ab"
+
+alive || fail "a mouse report ended vorlix"
 echo "PASS"
