@@ -61,16 +61,8 @@ void ReplaceParameter(LineText& body, std::string_view name, char placeholder) {
 }  // namespace
 
 int FindFunction(std::string_view key) {
-    int free = NoFunctionSlot;
-    for (int i = 1; i <= UserFunctionCount; ++i) {
-        const FunctionSlot& slot = Slot(i);
-        if (slot.used) {
-            if (SameName(slot.name.View(), key)) return i;
-        } else if (i < free) {
-            free = i;
-        }
-    }
-    return free;
+    static_assert(NoFunctionSlot == UserFunctionCount + 1);
+    return FindNamedSlot(FunctionTable, UserFunctionCount, key);
 }
 
 void DefineFunction(std::string_view left, std::string_view right) {

@@ -25,16 +25,8 @@ VariableSlot& Slot(int index) {
 }  // namespace
 
 int FindVariable(std::string_view key) {
-    int free = NoVariableSlot;
-    for (int i = 1; i <= UserVariableCount; ++i) {
-        const VariableSlot& slot = Slot(i);
-        if (slot.used) {
-            if (SameName(slot.name.View(), key)) return i;
-        } else if (i < free) {
-            free = i;
-        }
-    }
-    return free;
+    static_assert(NoVariableSlot == UserVariableCount + 1);
+    return FindNamedSlot(VariableTable, UserVariableCount, key);
 }
 
 void AssignVariable(std::string_view left, std::string_view right) {
