@@ -57,7 +57,7 @@ int HeadlessFrontend::NextCharacter() {
     if (first < 0x80) return Take();
     // Look only as far as the lead byte asks and the continuation bytes go,
     // so that a wait never reads into the next key.
-    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    const int length = Utf8SequenceLength(static_cast<unsigned char>(first));
     char bytes[4] = {static_cast<char>(first)};
     int have = 1;
     while (have < length) {

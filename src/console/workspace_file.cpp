@@ -82,7 +82,7 @@ void TakeBytes(int n) {
 // and code point, or 0 when it is not valid UTF-8.
 int PeekSequence(char32_t& point) {
     const int first = PeekByte(0);
-    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    const int length = Utf8SequenceLength(static_cast<unsigned char>(first));
     char bytes[4] = {static_cast<char>(first)};
     int have = 1;
     while (have < length) {
