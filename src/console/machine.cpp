@@ -138,6 +138,10 @@ void RefreshDisplay() {
     if (Machine.frontend) Machine.frontend->Present();
 }
 
+void WorkTick() {
+    if (Machine.frontend) Machine.frontend->Working();
+}
+
 void ScreenRegionTransfer(TransferDirection direction,
                           std::array<std::uint8_t, ScreenCells>& buffer) {
     for (std::size_t i = 0; i < buffer.size(); ++i) {

@@ -88,6 +88,13 @@ void WriteVideoMemory(int offset, std::uint8_t value);
 // Brings the display up to date after direct writes into video memory.
 void RefreshDisplay();
 
+// Long work calls this between its steps (the evaluator every
+// WorkTickSteps steps): the frontend's chance to show progress and to take
+// a stop request while nothing waits for a key. Cheap when the frontend has
+// nothing to do.
+inline constexpr unsigned WorkTickSteps = 16384;
+void WorkTick();
+
 // ---- screen transfer ---------------------------------------------------------
 
 enum class TransferDirection : std::uint8_t { ScreenToBuffer = 0, BufferToScreen = 2 };

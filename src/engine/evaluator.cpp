@@ -1,9 +1,12 @@
 // evaluator.cpp — Evaluate, EvaluateStep, the operator search, literals.
 #include "engine/evaluator.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <numbers>
 
+#include "console/machine.h"  // engine → machine: the work tick only
 #include "engine/builtins.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
@@ -130,14 +133,17 @@ Number ScaledDigits(std::string_view digits, int power) {
         const Number m = static_cast<Number>(whole);
         return power >= 0 ? m * ExactPowersOfTen[power] : m / ExactPowersOfTen[-power];
     }
+    // Digits and an exponent, no decimal point: strtod reads that alike in
+    // every locale, correctly rounded.
     char buffer[96];
     std::size_t n = 0;
     for (char c : digits) buffer[n++] = c;
     buffer[n++] = 'e';
-    const auto written = std::to_chars(buffer + n, buffer + sizeof buffer, power);
-    Number value = 0;
-    const auto read = std::from_chars(buffer, written.ptr, value);
-    if (read.ec != std::errc()) return 0.0;  // underflow only: power >= -74
+    const auto written = std::to_chars(buffer + n, buffer + sizeof buffer - 1, power);
+    *written.ptr = '\0';
+    errno = 0;
+    const Number value = std::strtod(buffer, nullptr);
+    if (errno == ERANGE) return 0.0;  // underflow only: power >= -74
     return value;
 }
 
@@ -298,6 +304,7 @@ std::size_t FindOperator(std::string_view text) {
 Number EvaluateStep(std::string_view text) {
     if (AbandonCode != NoError) return 1.0;
     if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
+    if (StepCount % WorkTickSteps == 0) WorkTick();
     const DepthGuard depth;
     if (StepDepth > StepDepthLimit) return Abandon(TempStackOverflow);
 

@@ -1,0 +1,124 @@
+// page_bridge.cpp — the program's half of the calls to and from its page.
+#include "frontend/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+#include "base/cp437.h"
+#include "base/interrupt.h"
+#include "console/line_editor.h"
+#include "console/line_source.h"
+#include "console/output_channels.h"
+#include "console/plot_picture.h"
+
+namespace {
+
+// The page's functions. The suspending ones hand emscripten's Asyncify a
+// callback that the page calls when the program may go on.
+EM_JS(void, vorlix_page_present, (const std::uint8_t* frame, const std::uint8_t* dots), {
+    Module.page.present(frame, dots);
+});
+EM_JS(void, vorlix_page_transcript, (const char* text, int length), {
+    Module.page.transcript(text, length);
+});
+EM_JS(int, vorlix_page_keys_waiting, (), { return Module.page.keysWaiting(); });
+EM_JS(void, vorlix_page_wait_keys, (), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.page.waitForKeys(wakeUp); });
+});
+EM_JS(int, vorlix_page_take_keys, (std::uint8_t* buffer, int room), {
+    return Module.page.takeKeys(buffer, room);
+});
+EM_JS(void, vorlix_page_yield, (), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.page.yieldOnce(wakeUp); });
+});
+EM_JS(void, vorlix_page_plot_picture, (const std::uint8_t* dots), {
+    Module.page.plotPicture(dots);
+});
+EM_JS(void, vorlix_page_ended, (int exitCode), { Module.page.ended(exitCode); });
+
+constinit std::array<std::uint8_t, vorlix::FrameSize> Frame = {};
+
+}  // namespace
+
+namespace vorlix {
+
+void PagePresent(WaitKind wait) {
+    for (int i = 0; i < ScreenCells; ++i) {
+        const ScreenCell& cell = Machine.cells[static_cast<std::size_t>(i)];
+        Frame[static_cast<std::size_t>(FrameCodes + i)] = cell.code;
+        Frame[static_cast<std::size_t>(FrameAttributes + i)] = cell.attribute;
+    }
+    Frame[FrameCursorColumn] = static_cast<std::uint8_t>(Machine.cursorColumn);
+    Frame[FrameCursorRow] = static_cast<std::uint8_t>(Machine.cursorRow);
+    Frame[FrameVideoMode] = Machine.videoMode;
+    Frame[FramePromptMode] = PromptMode ? 1 : 0;
+    Frame[FrameInsertMode] = InsertMode ? 1 : 0;
+    Frame[FramePrinterEcho] = PrinterEcho ? 1 : 0;
+    Frame[FrameWaitKind] = static_cast<std::uint8_t>(wait);
+    vorlix_page_present(Frame.data(), Machine.dots.data());
+}
+
+void PageTranscript(std::string_view cp437) {
+    vorlix_page_transcript(cp437.data(), static_cast<int>(cp437.size()));
+}
+
+void PageWaitForKeys() {
+    if (vorlix_page_keys_waiting() == 0) vorlix_page_wait_keys();
+}
+
+int PageTakeKeys() {
+    std::array<std::uint8_t, 64> bytes{};
+    const int room = static_cast<int>(Machine.keys.size()) - Machine.keyCount;
+    const int n = vorlix_page_take_keys(bytes.data(), std::min(room, static_cast<int>(bytes.size())));
+    (void)PushKeyBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n)));
+    return n;
+}
+
+void PageYield() { vorlix_page_yield(); }
+
+double PageNow() { return emscripten_get_now(); }
+
+void PagePlotPicture() { vorlix_page_plot_picture(Machine.dots.data()); }
+
+void PageEnded(int exitCode) { vorlix_page_ended(exitCode); }
+
+}  // namespace vorlix
+
+// ---- called by the page ------------------------------------------------------
+
+extern "C" {
+
+// Ctrl-C while the program computes.
+EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() { vorlix::RequestInterrupt(); }
+EMSCRIPTEN_KEEPALIVE int vorlix_interrupt_requested() { return vorlix::InterruptRequested() ? 1 : 0; }
+
+// The character CP437 code `code` shows (the page's display table).
+EMSCRIPTEN_KEEPALIVE int vorlix_cp437_to_unicode(int code) {
+    return static_cast<int>(vorlix::Cp437ToUnicode(static_cast<unsigned char>(code)));
+}
+
+// The key byte of a typed character, or -1 when it types nothing: a
+// character CP437 lacks, and the pictures CP437 shows in the places of the
+// program's key codes (typed, ♪ would act as Enter and ← as Esc).
+EMSCRIPTEN_KEEPALIVE int vorlix_character_key(int point) {
+    if (point < 32 || point == 127) return -1;  // control keys come as keys, not characters
+    const int code = vorlix::UnicodeToCp437(static_cast<char32_t>(point));
+    if (code <= 0) return -1;
+    constexpr std::array<bool, 32> IsKeyCode = {
+        false, true,  true,  true,  true,  true,  true,  true,   // 1..7: Home F1 PgDn → ↑ End Del
+        true,  false, false, false, false, true,  false, false,  // 8 Backspace, 13 Enter
+        true,  false, true,  true,  false, false, true,  false,  // 16 Ctrl-P, 18 PgUp, 19 ←, 22 Ins
+        true,  true,  false, true,  false, false, false, false}; // 24 ↓, 25 Ctrl-Y, 27 Esc
+    if (code < 32 && IsKeyCode[static_cast<std::size_t>(code)]) return -1;
+    return code;
+}
+
+// The picture's colours (0xRRGGBB) of a set and an empty dot, and the side
+// of a dot's square in pixels: the page draws the PNG with them.
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_colour(int set) {
+    return static_cast<int>(set ? vorlix::PictureDotColour : vorlix::PictureBackgroundColour);
+}
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_dot_size() { return vorlix::PictureDotSize; }
+
+}  // extern "C"

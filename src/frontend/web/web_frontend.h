@@ -1,0 +1,49 @@
+// web_frontend.h — the calculator as a web page (WebAssembly).
+//
+// The page (web/page.js) owns the DOM; this frontend hands it what to show
+// and takes the keys it collected. Everything runs on the browser's one
+// thread: a wait for input suspends the program (emscripten's Asyncify)
+// until the page has a key, and long work yields to the browser now and
+// then, so that the page repaints and a Ctrl-C can reach the program.
+//
+// What the page receives at each showing (Present): the 320 character codes
+// and attributes of the text screen, the cursor, the video mode, the dot
+// plane, and the status (prompt or stream mode, insert mode, printer echo,
+// and what the coming wait expects). The transcript (the teletype text, as
+// the headless frontend writes it) goes to the page as well, so that tests
+// can hold the page against the native program.
+//
+// Stream mode (command M): lines are typed with plain echo on the virtual
+// screen (printable characters, Backspace, Enter), as in the terminal.
+#pragma once
+
+#include <string_view>
+
+#include "base/short_string.h"
+#include "console/frontend.h"
+
+namespace vorlix {
+
+class WebFrontend : public Frontend {
+public:
+    // The screen is shown while output runs, at most every YieldInterval.
+    void Transcript(std::string_view cp437) override;
+    void Present() override;
+    // Suspends until the page has key bytes and moves them into the queue.
+    void WaitForInput() override;
+    void ReadLine(LineText& line) override;
+    [[nodiscard]] bool ReadLineTakesWaitingKeys() const override { return true; }
+    // Shows the screen and yields to the browser when YieldInterval has
+    // passed since the last time.
+    void Working() override;
+    void Shutdown() override;
+
+private:
+    void YieldWhenDue();
+
+    double lastYield_ = 0;            // milliseconds (performance.now) of the last yield
+    ShortString<81> openLine_;        // teletype text since the last line end
+    ShortString<81> lastLine_;        // the last whole line
+};
+
+}  // namespace vorlix

@@ -1,0 +1,36 @@
+// web_main.cpp — the program entry on the web page.
+//
+// The page has mounted the workspace folder (its persistent storage) and
+// made it the current directory before this runs. The printer writes into a
+// file of the page's memory, which the page's printer panel shows.
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "console/machine.h"
+#include "console/printer.h"
+#include "frontend/web/page_bridge.h"
+#include "frontend/web/web_frontend.h"
+#include "shell/startup.h"
+
+namespace {
+constexpr char PrinterFolder[] = "/printer";
+constexpr char PrinterFile[] = "/printer/LPT1.txt";
+}  // namespace
+
+int main(int argc, char** argv) {
+    (void)mkdir(PrinterFolder, 0755);
+    (void)setenv("VORLIX_PRINTER", PrinterFile, 1);
+    vorlix::WebFrontend frontend;
+    vorlix::InitMachine(&frontend);
+    int exitCode = 0;
+    try {
+        vorlix::RunCalculator(argc, argv);
+    } catch (const vorlix::ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    vorlix::ClosePrinter();
+    frontend.Shutdown();
+    vorlix::PageEnded(exitCode);
+    return exitCode;
+}
