@@ -55,7 +55,8 @@ void WebFrontend::Present() {
         wait = WaitKind::Line;
     } else if (openLine_.View() == "mehr..") {
         wait = WaitKind::More;
-    } else if (EndsWith(openLine_, "(j/n)") || openLine_.View() == "Wie bitte ? ") {
+    } else if (EndsWith(openLine_, "(j/n)") ||
+               (openLine_.Empty() && lastLine_.View() == "Wie bitte ? ")) {  // asked again
         wait = WaitKind::YesNo;
     } else if (ScreenShowsHelp()) {
         wait = WaitKind::Help;
