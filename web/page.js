@@ -465,6 +465,7 @@
     printerSize = -1;
     listedSignature = null;
     $('restart').hidden = true;
+    keysInput.focus();
     window.createVorlix({
       page,
       locateFile: (path) => path,
@@ -517,6 +518,7 @@
     canvas.height = DotRows * dotSize;
     drawDots(canvas, lastPlot);
     canvas.toBlob((blob) => download('vorlix-plot.png', blob, 'image/png'), 'image/png');
+    keysInput.focus();  // the plot still waits for its key
   });
   $('printer-download').addEventListener('click', () => {
     const bytes = program && program.FS.analyzePath(PrinterFile).exists ? program.FS.readFile(PrinterFile) : new Uint8Array(0);
@@ -534,8 +536,8 @@
   window.vorlixPage = {
     transcript: () => transcript,
     pendingKeys: () => queue.length,
+    interruptRequested: () => program !== null && program._vorlix_interrupt_requested() === 1,
   };
 
   start();
-  keysInput.focus();
 })();

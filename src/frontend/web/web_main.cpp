@@ -19,6 +19,9 @@ constexpr char PrinterFile[] = "/printer/LPT1.txt";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // emscripten starts with the mask 0777, which would make every file
+    // the program creates unreadable: the usual mask of a process instead.
+    (void)umask(022);
     (void)mkdir(PrinterFolder, 0755);
     (void)setenv("VORLIX_PRINTER", PrinterFile, 1);
     vorlix::WebFrontend frontend;
