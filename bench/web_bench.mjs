@@ -91,11 +91,30 @@ try {
   }
   await page.context().close();
 
+  // 5. Ctrl-C during four nested integrals: until the program waits again.
+  const stopPage = await freshPage(session);
+  await typeScript(stopPage, '\\i=100{Enter}F(X)=X{Enter}G(X)=$F(0,X){Enter}H(X)=$G(0,X){Enter}K(X)=$H(0,X){Enter}$K(0,1)');
+  await stopPage.keyboard.press('Enter');
+  await stopPage.waitForTimeout(300);
+  const stop = await stopPage.evaluate(() => new Promise((done) => {
+    const start = performance.now();
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true }));
+    const look = () => {
+      const waited = performance.now() - start;
+      if (document.body.dataset.state === 'waiting') return done(waited);
+      if (waited > 2000) return done(null);
+      requestAnimationFrame(look);
+    };
+    look();
+  }));
+  await stopPage.context().close();
+
   const ratio = best(web) / Math.max(best(native), 0.001);
   console.log(`ready to type        best ${ms(best(ready))}, median ${ms(median(ready))}   (target ≤ 1000 ms)`);
   console.log(`site size            ${size} bytes = ${(size / 1048576).toFixed(3)} MiB   (target ≤ 1 MiB)`);
   console.log(`Simpson, 30,001 f(x) page best ${ms(best(web))}, native best ${ms(best(native))}, ratio ${ratio.toFixed(2)}   (target ≤ 3)`);
   console.log(`                     first run in a new page ${ms(cold)} (before the optimising compiler)`);
+  console.log(`Ctrl-C to stop       ${stop === null ? 'not stopped within 2 s' : ms(stop)}   (target ≤ 100 ms)`);
   console.log(`key to screen        median ${ms(median(delays))}, max ${ms(Math.max(...delays))} over ${delays.length} keys   (target ≤ 16 ms)`);
 } finally {
   await session.close();

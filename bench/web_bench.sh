@@ -12,7 +12,9 @@
 #     evaluations of the function): from Enter until the result is shown,
 #     beside the native build/vorlix doing the same (target ≤ 3×);
 #  4. key to screen: for 200 keys typed into the line editor, the time from
-#     the key event until the screen's text has changed (target ≤ 16 ms).
+#     the key event until the screen's text has changed (target ≤ 16 ms);
+#  5. Ctrl-C during four nested integrals: the time until the program
+#     waits for input again (target ≤ 0.1 s).
 # A timing, never a test: it prints and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -70,9 +70,15 @@
   let syncing = false;
   let syncAgain = false;
   let printerSize = -1;
+  let restartPending = false;  // a restart waits for the storage to be written
 
   const setState = (state) => { document.body.dataset.state = state; };
-  const setStorage = (state) => { document.body.dataset.storage = state; };
+  const setStorage = (state) => {
+    document.body.dataset.storage = state;
+    if (state === 'failed') {
+      $('storage-note').textContent = 'Der Speicher des Browsers ist nicht verfügbar: Dateien gehen beim Neuladen verloren.';
+    }
+  };
 
   // ---- the program's calls -----------------------------------------------------
 
@@ -353,15 +359,15 @@
     setStorage('syncing');
     program.FS.syncfs(false, (error) => {
       syncing = false;
-      if (error) {
-        setStorage('failed');
+      if (!error) storageSignature = signature;
+      if (!error && syncAgain) {
+        persist();
         return;
       }
-      storageSignature = signature;
-      if (syncAgain) {
-        persist();
-      } else {
-        setStorage('saved');
+      setStorage(error ? 'failed' : 'saved');
+      if (restartPending) {
+        restartPending = false;
+        start();
       }
     });
   }
@@ -504,7 +510,12 @@
     if (!hasSelection()) keysInput.focus();
   });
   $('restart').addEventListener('click', () => {
-    if (!syncing) start();
+    // A new program reads the storage afresh: what the old one wrote first.
+    if (syncing) {
+      restartPending = true;
+    } else {
+      start();
+    }
   });
   $('upload').addEventListener('change', (event) => {
     const file = event.target.files[0];
