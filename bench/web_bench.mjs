@@ -62,13 +62,13 @@ try {
   let cold = 0;
   const integralPage = await freshPage(session);
   await typeScript(integralPage, setup);
-  for (let i = 0; i < runs + 3; ++i) {
+  for (let i = 0; i < runs + 5; ++i) {
     await typeScript(integralPage, '$F(0,10)');
     const before = await integralPage.evaluate(() => window.benchmark.keys.length);
     await typeScript(integralPage, '{Enter}');
     const took = await integralPage.evaluate((k) => window.benchmark.changes.at(-1) - window.benchmark.keys[k], before);
     if (i === 0) cold = took;
-    if (i >= 3) web.push(took);
+    if (i >= 5) web.push(took);
   }
   await integralPage.context().close();
   const lines = setup.replaceAll('{Enter}', '\n');
