@@ -268,8 +268,22 @@
   function onKeyDown(event) {
     if (!program || event.isComposing) return;
     const target = event.target;
-    if (target !== keysInput && target !== document.body && target !== screen) return;
     const key = event.key;
+    // Typing after a click on one of the page's buttons goes to the
+    // calculator again; Enter, Space and Tab stay the button's.
+    if (target instanceof HTMLButtonElement && !['Enter', ' ', 'Tab'].includes(key)) {
+      keysInput.focus();
+    } else if (target !== keysInput && target !== document.body && target !== screen) {
+      return;
+    }
+    if (document.body.dataset.state === 'ended') {
+      // The program has ended: Enter starts it again, other keys do nothing.
+      if (key === 'Enter') {
+        event.preventDefault();
+        $('restart').click();
+      }
+      return;
+    }
     const ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
     let bytes = null;
     if (ctrl && /^[a-zA-Z]$/.test(key)) {

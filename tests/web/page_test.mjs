@@ -102,3 +102,26 @@ test('typed markup stays text', async () => {
   assert.match(await screenText(page), /<b>x<\/b><img src=x>/);
   await page.context().close();
 });
+
+test('stream mode types lines with echo on the screen', async () => {
+  const page = await openPage(session);
+  const long = '1+'.repeat(20) + '1';  // 41 characters: the echo wraps
+  await typeScript(page, `M{Enter}2+3{Enter}${long}X{Backspace}{Backspace}{Backspace}2{Enter}`);
+  const screen = await screenText(page);
+  assert.match(screen, /^2\+3 +\n {7}5 /m);
+  // 39 characters kept and a 2: the row is full, the echo had wrapped and
+  // Backspace went back across the wrap.
+  assert.match(screen, /^(1\+){19}12\n {40}\n {6}31 /m);
+  assert.ok((await page.textContent('#status')).includes('Zeile eingeben'));
+  await typeScript(page, 'M{Enter}');
+  assert.match(await screenText(page), /^\[d\] +$/m);
+  await page.context().close();
+});
+
+test('keys typed after a click on a page button reach the calculator', async () => {
+  const page = await openPage(session);
+  await page.click('#printer-clear');
+  await typeScript(page, '7*6{Enter}');
+  assert.match(await screenText(page), /^\[d\] 7\*6 +\n +42 /m);
+  await page.context().close();
+});

@@ -56,7 +56,8 @@ test('E ends the program, the screen stays, and the program starts again', async
   await typeScript(page, '1+1');  // an ended program takes no keys
   assert.match(await screenText(page), /^\[d\] E +$/m);
   assert.equal(await page.isVisible('#restart'), true);
-  await page.keyboard.press('Enter');  // the restart button has the focus
+  await page.keyboard.press('Enter');  // starts the program again
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting');
   await settled(page);
   assert.equal(await state(page), 'waiting');
   assert.equal(await page.isVisible('#restart'), false);
