@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "console/help_window.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/printer.h"
 
 namespace vorlix {
 
-constinit bool InsertMode = true;
+constinit bool& InsertMode = Machine.status.insertMode;
 constinit std::array<LineText, HistorySlots + 1> InputHistory = {};
 
 namespace {
@@ -43,6 +43,7 @@ void DrawField(const LineText& edit, int ws, int w, int x0, int y0) {
 void ClearHistory() { InputHistory.fill(LineText()); }
 
 void EditLine(LineText& line, int width, int historyIndex) {
+    const WaitScope wait(Activity::AwaitingLine);
     const int w = std::clamp(width, 3, ScreenColumns) - 2;
     const int x0 = CursorColumn();
     const int y0 = CursorRow();

@@ -3,14 +3,14 @@
 
 #include "base/cp437.h"
 #include "base/error_codes.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "console/printer.h"
 #include "console/workspace_file.h"
 
 namespace vorlix {
 
-constinit bool PrinterEcho = false;
+constinit bool& PrinterEcho = Machine.status.printerEcho;
 constinit bool OutputToWorkspace = false;
 
 namespace {
@@ -50,6 +50,7 @@ void ScreenLineEnd() { TeletypeLineEnd(); }
 
 bool AskYesNo(std::string_view prompt) {
     ScreenText(prompt);
+    const WaitScope wait(Activity::AwaitingYesNo);
     for (;;) {
         const char key = UpperChar(static_cast<char>(ReadKey()));
         ScreenLineEnd();

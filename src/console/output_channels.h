@@ -13,8 +13,9 @@
 namespace vorlix {
 
 // Echo of screen output and confirmed input lines on the printer; switched
-// only by Ctrl-P in the line editor. Off at start.
-extern bool PrinterEcho;
+// only by Ctrl-P in the line editor. Off at start. Kept in the machine's
+// status, where a frontend shows it.
+extern bool& PrinterEcho;
 // On only while SAVE writes its lines into the workspace file. Off at start.
 extern bool OutputToWorkspace;
 

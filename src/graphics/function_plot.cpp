@@ -15,8 +15,7 @@
 #include <cstdint>
 
 #include "base/number_text.h"
-#include "console/machine.h"       // graphics → console: cursor, mode, screen, keys
-#include "console/plot_picture.h"  // graphics → console: the picture file
+#include "machine/machine.h"  // graphics → machine: cursor, mode, screen, keys
 #include "graphics/primitives.h"
 
 namespace vorlix {
@@ -148,7 +147,8 @@ private:
 
 }  // namespace
 
-void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance) {
+void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance,
+              void (*drawn)()) {
     const HalfRange range = ValueRange(samples, tolerance);
     const TextScreenKeeper keeper;
     SetVideoMode(GraphicsVideoMode);
@@ -156,7 +156,8 @@ void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tole
     DrawVerticalAxis(left, right);
     DrawSamples(samples, range);
     DrawLabels(samples, left, right);
-    WritePlotPicture();
+    if (drawn) drawn();
+    const WaitScope wait(Activity::AwaitingAnyKey);
     while (!KeyAvailable()) {
     }
 }

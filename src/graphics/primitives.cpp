@@ -1,7 +1,7 @@
 // primitives.cpp — dots and glyph text through the machine's dot service.
 #include "graphics/primitives.h"
 
-#include "console/machine.h"  // graphics → console: WriteDot, GetVideoMode
+#include "machine/machine.h"  // graphics → machine: WriteDot, GetVideoMode
 #include "base/glyph_font.h"
 
 namespace vorlix {

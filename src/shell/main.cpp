@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/frontend_select.h"
-#include "console/machine.h"
+#include "frontend/frontend_select.h"
+#include "machine/machine.h"
 #include "console/printer.h"
 #include "shell/startup.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/frontend.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/frontend.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "headless_run.h"
 
 namespace vorlix {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "dot_picture.h"
 #include "base/glyph_font.h"
 

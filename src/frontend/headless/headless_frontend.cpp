@@ -1,8 +1,8 @@
 // headless_frontend.cpp — standard input and output as keyboard and screen.
-#include "console/headless_frontend.h"
+#include "frontend/headless/headless_frontend.h"
 
 #include "base/cp437.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 

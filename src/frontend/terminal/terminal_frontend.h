@@ -19,8 +19,8 @@
 #include <memory>
 #include <string_view>
 
-#include "console/frontend.h"
-#include "console/terminal_keys.h"
+#include "machine/frontend.h"
+#include "frontend/terminal/terminal_keys.h"
 
 struct screen;  // ncurses' SCREEN
 

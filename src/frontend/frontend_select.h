@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "console/frontend.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 

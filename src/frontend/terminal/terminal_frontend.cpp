@@ -2,7 +2,7 @@
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
-#include "console/terminal_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -17,15 +17,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/keys.h"
-#include "console/line_editor.h"
-#include "console/line_source.h"
-#include "console/machine.h"
-#include "console/output_channels.h"
-#include "console/terminal_graphics.h"
-#include "console/terminal_screen.h"
-#include "console/terminal_signals.h"
-#include "console/terminal_type.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
+#include "frontend/terminal/terminal_graphics.h"
+#include "frontend/terminal/terminal_screen.h"
+#include "frontend/terminal/terminal_signals.h"
+#include "frontend/terminal/terminal_type.h"
 
 namespace vorlix {
 
@@ -253,7 +250,7 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns) {
         }
     }
     if (place.statusLine)
-        PutText(top + FrameRows, left, StatusText(PromptMode, InsertMode, PrinterEcho), FrameColumns);
+        PutText(top + FrameRows, left, StatusText(Machine.status), FrameColumns);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
     return true;
 }

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -63,7 +63,7 @@ struct TextPlacement {
 
 // The status line (at most FrameColumns characters): the editing mode in
 // prompt mode, and the printer echo when it is on.
-[[nodiscard]] std::wstring_view StatusText(bool promptMode, bool insertMode, bool printerEcho);
+[[nodiscard]] std::wstring_view StatusText(const MachineStatus& status);
 
 // Writes the machine's text screen in its frame to `out` as UTF-8 lines
 // (what stays in the normal terminal after the program ends).

@@ -1,10 +1,10 @@
 // machine.cpp — the services of the virtual machine.
-#include "console/machine.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 
 #include "base/short_string.h"
-#include "console/frontend.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 

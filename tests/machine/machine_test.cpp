@@ -1,12 +1,12 @@
 // machine_test.cpp — the virtual machine's services, read back from its cells.
-#include "console/machine.h"
+#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "headless_run.h"
+#include "machine_probe.h"
 
 namespace vorlix {
 namespace {

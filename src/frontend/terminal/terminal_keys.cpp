@@ -1,12 +1,12 @@
 // terminal_keys.cpp — terminal input decoded into BIOS key bytes.
-#include "console/terminal_keys.h"
+#include "frontend/terminal/terminal_keys.h"
 
 #include <curses.h>
 
 #include <array>
 
 #include "base/cp437.h"
-#include "console/keys.h"
+#include "machine/keys.h"
 
 namespace vorlix {
 

@@ -1,12 +1,12 @@
 // keys_test.cpp — the key table and the key reader.
-#include "console/keys.h"
+#include "machine/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/machine.h"
-#include "headless_run.h"
+#include "machine/machine.h"
+#include "machine_probe.h"
 
 namespace vorlix {
 namespace {

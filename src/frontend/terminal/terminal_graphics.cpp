@@ -1,5 +1,5 @@
 // terminal_graphics.cpp — braille pictures of the dot plane, labels read back.
-#include "console/terminal_graphics.h"
+#include "frontend/terminal/terminal_graphics.h"
 
 #include <algorithm>
 #include <array>

@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/frontend.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 

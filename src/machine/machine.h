@@ -35,6 +35,25 @@ struct ScreenCell {
 
 class Frontend;  // frontend.h
 
+// What the program is doing, as a frontend may show it. The services set it
+// around each wait (WaitScope); between waits the program is working.
+enum class Activity : std::uint8_t {
+    Working = 0,      // between waits: interpreting, computing, drawing
+    AwaitingLine,     // a line: the line editor, a line of standard input, the help editor
+    AwaitingAnyKey,   // any key: "mehr..", the help window, the plot
+    AwaitingYesNo,    // J/Y or N to a question
+};
+
+// The status a frontend shows beside the screen. The console's services own
+// these switches (InsertMode, PrinterEcho, PromptMode name the same
+// fields); a frontend reads them here and nowhere else.
+struct MachineStatus {
+    bool insertMode = true;     // the line editor inserts (else overwrites)
+    bool printerEcho = false;   // output and confirmed lines also go to the printer
+    bool promptMode = true;     // lines come from the line editor; off: stream mode
+    Activity activity = Activity::Working;
+};
+
 struct MachineState {
     std::array<ScreenCell, ScreenCells> cells{};   // row after row
     int cursorColumn = 1;                          // 1..40
@@ -45,11 +64,27 @@ struct MachineState {
     std::array<std::uint8_t, 64> keys{};           // keyboard bytes waiting (ring)
     int keyHead = 0;                               // index of the oldest byte
     int keyCount = 0;                              // bytes waiting
+    MachineStatus status{};                        // what a frontend shows beside the screen
     Frontend* frontend = nullptr;                  // shows the screen, feeds the keys
 };
 extern MachineState Machine;
 
-// Resets screen, cursor, mode, dots and keys and attaches `frontend`
+// Sets the status's activity for the life of the scope and puts back the
+// one before it, also when the program ends during the wait.
+class WaitScope {
+public:
+    explicit WaitScope(Activity activity) : saved_(Machine.status.activity) {
+        Machine.status.activity = activity;
+    }
+    ~WaitScope() { Machine.status.activity = saved_; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    Activity saved_;
+};
+
+// Resets screen, cursor, mode, dots, keys and status and attaches `frontend`
 // (which may be null: then key waits end the program, output goes nowhere).
 void InitMachine(Frontend* frontend);
 

@@ -1,12 +1,12 @@
 // frontend_select.cpp — the choice between terminal and headless frontend.
-#include "console/frontend_select.h"
+#include "frontend/frontend_select.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "console/headless_frontend.h"
-#include "console/terminal_frontend.h"
+#include "frontend/headless/headless_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 
 namespace vorlix {
 

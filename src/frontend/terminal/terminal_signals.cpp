@@ -1,5 +1,5 @@
 // terminal_signals.cpp — flags, a wake-up pipe and the emergency restore.
-#include "console/terminal_signals.h"
+#include "frontend/terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // terminal_keys_test.cpp — what terminals send, decoded into BIOS key bytes.
-#include "console/terminal_keys.h"
+#include "frontend/terminal/terminal_keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
-#include "console/keys.h"
+#include "machine/keys.h"
 
 namespace vorlix {
 namespace {

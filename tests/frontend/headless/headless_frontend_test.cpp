@@ -1,6 +1,6 @@
 // headless_frontend_test.cpp — the transcript on standard output and the
 // decoding of standard input into keys and lines.
-#include "console/headless_frontend.h"
+#include "frontend/headless/headless_frontend.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 
 #include "base/cp437.h"
 #include "console/help_window.h"
-#include "console/keys.h"
+#include "machine/keys.h"
 #include "console/line_source.h"
-#include "headless_run.h"
+#include "../../console/headless_run.h"
 
 namespace vorlix {
 namespace {

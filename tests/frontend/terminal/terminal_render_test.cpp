@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "console/machine.h"
-#include "console/terminal_graphics.h"
-#include "console/terminal_screen.h"
+#include "machine/machine.h"
+#include "frontend/terminal/terminal_graphics.h"
+#include "frontend/terminal/terminal_screen.h"
 
 namespace vorlix {
 namespace {
@@ -48,14 +48,24 @@ TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
     EXPECT_FALSE(PlaceTextScreen(0, 0).frame.fits);
 }
 
+// The status line of a machine in prompt or stream mode, with the editor's
+// mode and the printer echo.
+std::wstring_view StatusOf(bool promptMode, bool insertMode, bool printerEcho) {
+    MachineStatus status;
+    status.promptMode = promptMode;
+    status.insertMode = insertMode;
+    status.printerEcho = printerEcho;
+    return StatusText(status);
+}
+
 TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
-    EXPECT_EQ(StatusText(true, true, false), L" Einfügen");
-    EXPECT_EQ(StatusText(true, false, false), L" Überschreiben");
-    EXPECT_EQ(StatusText(true, true, true), L" Einfügen      Druckerecho an");
-    EXPECT_EQ(StatusText(false, true, false), L"");  // stream mode edits nothing
-    EXPECT_EQ(StatusText(false, false, true), L" Druckerecho an");
+    EXPECT_EQ(StatusOf(true, true, false), L" Einfügen");
+    EXPECT_EQ(StatusOf(true, false, false), L" Überschreiben");
+    EXPECT_EQ(StatusOf(true, true, true), L" Einfügen      Druckerecho an");
+    EXPECT_EQ(StatusOf(false, true, false), L"");  // stream mode edits nothing
+    EXPECT_EQ(StatusOf(false, false, true), L" Druckerecho an");
     for (int i = 0; i < 8; ++i)
-        EXPECT_LE(StatusText(i & 1, i & 2, i & 4).size(), static_cast<std::size_t>(FrameColumns));
+        EXPECT_LE(StatusOf(i & 1, i & 2, i & 4).size(), static_cast<std::size_t>(FrameColumns));
 }
 
 std::string Picture() {

@@ -1,6 +1,6 @@
 // terminal_type.cpp — a terminfo look-up of TERM. term.h has macros named
 // like ordinary words (lines, columns), so it stays in this file.
-#include "console/terminal_type.h"
+#include "frontend/terminal/terminal_type.h"
 
 #include <curses.h>
 #include <term.h>

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "base/short_string.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 

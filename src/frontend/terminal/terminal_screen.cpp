@@ -1,5 +1,5 @@
 // terminal_screen.cpp — the status line and the picture left behind at the end.
-#include "console/terminal_screen.h"
+#include "frontend/terminal/terminal_screen.h"
 
 #include "base/short_string.h"
 
@@ -22,11 +22,12 @@ void PutBorder(std::FILE* out, char32_t left, char32_t right) {
 
 }  // namespace
 
-std::wstring_view StatusText(bool promptMode, bool insertMode, bool printerEcho) {
+std::wstring_view StatusText(const MachineStatus& status) {
     // Fixed texts, one for each state, so that nothing is built per key.
-    if (!promptMode) return printerEcho ? L" Druckerecho an" : L"";
-    if (printerEcho) return insertMode ? L" Einfügen      Druckerecho an" : L" Überschreiben Druckerecho an";
-    return insertMode ? L" Einfügen" : L" Überschreiben";
+    if (!status.promptMode) return status.printerEcho ? L" Druckerecho an" : L"";
+    if (status.printerEcho)
+        return status.insertMode ? L" Einfügen      Druckerecho an" : L" Überschreiben Druckerecho an";
+    return status.insertMode ? L" Einfügen" : L" Überschreiben";
 }
 
 void WriteScreenPicture(std::FILE* out) {

@@ -1,7 +1,7 @@
 // keys.cpp — the key table.
-#include "console/keys.h"
+#include "machine/keys.h"
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
