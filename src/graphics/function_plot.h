@@ -11,10 +11,11 @@
 #include <array>
 
 #include "base/number.h"
+#include "base/plot_layout.h"
 
 namespace vorlix {
 
-inline constexpr int PlotSampleCount = 135;
+inline constexpr int PlotSampleCount = PlotColumns;
 // A sample that holds this value is undefined (not drawn).
 inline constexpr Number UndefinedSample = 1.7e38;
 

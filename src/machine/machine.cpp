@@ -93,6 +93,7 @@ void SetVideoMode(std::uint8_t mode) {
     Machine.videoMode = mode;
     BlankCells();
     Machine.dots.fill(0);
+    Machine.drawnTextCount = 0;
     Machine.cursorColumn = 1;
     Machine.cursorRow = 1;
 }
@@ -105,6 +106,14 @@ void WriteDot(int column, int row, std::uint8_t colour) {
 std::uint8_t ReadDot(int column, int row) {
     if (column < 0 || column >= DotColumns || row < 0 || row >= DotRows) return 0;
     return Machine.dots[static_cast<std::size_t>(row * DotColumns + column)];
+}
+
+void RecordDrawnText(int x, int y, std::string_view text) {
+    if (Machine.drawnTextCount == DrawnTextCapacity) return;
+    DrawnText& drawn = Machine.drawnTexts[static_cast<std::size_t>(Machine.drawnTextCount++)];
+    drawn.x = x;
+    drawn.y = y;
+    drawn.text = ShortString<DrawnTextLength>(text);
 }
 
 std::uint16_t TextVideoSegment() { return Machine.textSegment; }

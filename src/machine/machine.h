@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/glyph_font.h"
+#include "base/short_string.h"
+
 namespace vorlix {
 
 inline constexpr int ScreenColumns = 40;
@@ -31,6 +34,18 @@ inline constexpr std::uint8_t GraphicsMode4 = 4;      // 320x200 on a PC; here t
 struct ScreenCell {
     std::uint8_t code = ' ';                // CP437 character
     std::uint8_t attribute = DefaultAttribute;
+};
+
+// A text drawn on the dot plane with the glyph font, kept so that a
+// frontend can show it as text: where it starts (x the dot column of its
+// first glyph, y the dot row just below the glyphs) and its CP437 codes as
+// they were drawn, blanks and codes without a glyph included.
+inline constexpr int DrawnTextLength = DotColumns / GlyphAdvance;  // 40: more never fits
+inline constexpr int DrawnTextCapacity = 16;                        // texts kept per plane
+struct DrawnText {
+    int x = 0;
+    int y = 0;
+    ShortString<DrawnTextLength> text;
 };
 
 class Frontend;  // frontend.h
@@ -61,6 +76,8 @@ struct MachineState {
     std::uint8_t videoMode = TextVideoMode;
     std::uint16_t textSegment = 0xB000;            // chosen from the mode at start
     std::array<std::uint8_t, DotColumns * DotRows> dots{};  // colour per dot, row after row
+    std::array<DrawnText, DrawnTextCapacity> drawnTexts{};  // in the order drawn
+    int drawnTextCount = 0;                        // entries of drawnTexts in use
     std::array<std::uint8_t, 64> keys{};           // keyboard bytes waiting (ring)
     int keyHead = 0;                               // index of the oldest byte
     int keyCount = 0;                              // bytes waiting
@@ -100,12 +117,17 @@ void SetCursor(int column, int row);
 // 40; attributes and cursor unchanged.
 void WriteCharacters(std::uint8_t code, int count);
 [[nodiscard]] std::uint8_t GetVideoMode();
-// Switches the mode and clears the screen (cells and dots).
+// Switches the mode and clears the screen (cells, dots and drawn texts).
 void SetVideoMode(std::uint8_t mode);
 // Sets dot (column, row) to `colour`; outside the plane nothing happens.
 void WriteDot(int column, int row, std::uint8_t colour);
 // The colour of dot (column, row), 0 outside the plane.
 [[nodiscard]] std::uint8_t ReadDot(int column, int row);
+// Notes that `text` was drawn with the glyph font from dot column x with
+// its glyphs just above dot row y (its first DrawnTextLength characters).
+// Kept until the plane is cleared; once DrawnTextCapacity texts are kept,
+// further ones are not.
+void RecordDrawnText(int x, int y, std::string_view text);
 
 // ---- text video memory -----------------------------------------------------
 

@@ -188,6 +188,23 @@ TEST_F(BareMachine, SetVideoModeSwitchesAndClearsScreenAndDots) {
     EXPECT_EQ(TextVideoSegment(), 0xB000);
 }
 
+TEST_F(BareMachine, DrawnTextsAreKeptUntilThePlaneIsCleared) {
+    SetVideoMode(GraphicsMode4);
+    RecordDrawnText(140, 7, "X-LI:");
+    RecordDrawnText(-6, 64, std::string(50, '9'));  // kept as drawn, cut to what fits
+    ASSERT_EQ(Machine.drawnTextCount, 2);
+    EXPECT_EQ(Machine.drawnTexts[0].x, 140);
+    EXPECT_EQ(Machine.drawnTexts[0].y, 7);
+    EXPECT_EQ(Machine.drawnTexts[0].text.View(), "X-LI:");
+    EXPECT_EQ(Machine.drawnTexts[1].x, -6);
+    EXPECT_EQ(Machine.drawnTexts[1].text.View(), std::string(DrawnTextLength, '9'));
+    for (int i = 2; i < DrawnTextCapacity + 5; ++i) RecordDrawnText(0, 7, "A");
+    EXPECT_EQ(Machine.drawnTextCount, DrawnTextCapacity);  // the first ones stay
+    EXPECT_EQ(Machine.drawnTexts[0].text.View(), "X-LI:");
+    SetVideoMode(TextVideoMode);
+    EXPECT_EQ(Machine.drawnTextCount, 0);
+}
+
 TEST_F(BareMachine, WriteDotIgnoresDotsOutsideThePlane) {
     SetVideoMode(GraphicsMode4);
     WriteDot(0, 0, 1);

@@ -281,11 +281,12 @@ void TerminalFrontend::DrawDotPlane(int rows, int columns) {
         }
     }
     if (full) return;
-    for (int line = 0; line < LabelLines; ++line) {
-        const LabelText text = ReadLabelLine(line);
-        for (std::size_t i = 0; i < text.Length(); ++i)
-            Put(place.top + LabelCellRow(line), place.left + LabelTextColumn + static_cast<int>(i),
-                CellCharacter(Byte(text[i])));
+    for (int i = 0; i < Machine.drawnTextCount; ++i) {
+        ReducedLabel label;
+        if (!ReduceLabel(Machine.drawnTexts[static_cast<std::size_t>(i)], label)) continue;
+        for (std::size_t k = 0; k < label.text.Length(); ++k)
+            Put(place.top + label.row, place.left + label.column + static_cast<int>(k),
+                CellCharacter(Byte(label.text[k])));
     }
 }
 

@@ -6,16 +6,17 @@
 // at 3 × 4 dots per cell, 45 × 16 cells, the three dot columns of a cell
 // falling onto its two braille columns (0 and 1 onto the left, 2 onto the
 // right) so that the curve keeps every dot row and no sample is lost; and
-// the label area (dot columns 140..235), where the plot writes its range
-// texts in a 5 × 7 font, read back into text: each of its eight text lines
-// is recognised glyph by glyph and shown as characters beside the plot, on
-// the cell row where the line stands in the picture.
+// the labels, which the plot draws from dot column 140 on, shown as text
+// beside the plot from the machine's record of drawn texts, each on the
+// cell row where it stands in the picture.
 //
 // An empty cell is a blank, not U+2800, so that terminals without braille
-// glyphs show empty space. Everything reads the machine's dot plane
+// glyphs show empty space. The pictures read the machine's dot plane
 // (ReadDot); a dot is set when its colour is not 0.
 #pragma once
 
+#include "base/glyph_font.h"
+#include "base/plot_layout.h"
 #include "base/short_string.h"
 #include "machine/machine.h"
 
@@ -24,29 +25,31 @@ namespace vorlix {
 inline constexpr int BrailleColumns = DotColumns / 2;  // 120
 inline constexpr int BrailleRows = DotRows / 4;        // 16
 
-inline constexpr int ReducedPlotColumns = 45;    // dot columns 0..134, 3 each
-inline constexpr int LabelFirstDotColumn = 140;  // where the label texts start
-inline constexpr int LabelLines = 8;
-// Characters per label line: 16, and a 17th for the rare number text that
-// long, whose last glyph the plane cuts after four columns.
-inline constexpr int LabelLength = 17;
-inline constexpr int LabelTextColumn = LabelFirstDotColumn / 3 + 1;  // 47, a blank after the plot
+inline constexpr int ReducedPlotColumns = (PlotColumns + 2) / 3;     // 45: dot columns 0..134
+inline constexpr int LabelTextColumn = LabelColumn / 3 + 1;            // 47, a blank after the plot
+// Characters a label may show: those whose glyph starts on the plane (the
+// 17th of a rare long number text is cut after four dot columns).
+inline constexpr int LabelLength = (DotColumns - LabelColumn + GlyphAdvance - 1) / GlyphAdvance;  // 17
 inline constexpr int ReducedColumns = LabelTextColumn + LabelLength;  // 64
 
 using LabelText = ShortString<LabelLength>;
+
+// A drawn text as the reduced form shows it: the cell row and the cell
+// column of its first character, and the characters its glyphs show
+// (GlyphCharacter), as many as fit up to ReducedColumns.
+struct ReducedLabel {
+    int row = 0;
+    int column = 0;
+    LabelText text;
+};
+// The reduced form of `drawn`; false for a text that starts before the
+// label area or below the plane (the plot area shows it as dots).
+[[nodiscard]] bool ReduceLabel(const DrawnText& drawn, ReducedLabel& label);
 
 // The braille character of the cell showing dots (2c..2c+1, 4r..4r+3).
 [[nodiscard]] char32_t BrailleCell(int cellColumn, int cellRow);
 // The braille character of reduced cell c (0..44) in cell row r, showing
 // dot columns 3c..3c+2 and dot rows 4r..4r+3.
 [[nodiscard]] char32_t ReducedCell(int cellColumn, int cellRow);
-
-// Label line `line` (0..7) read back: CP437 codes of the glyphs, a blank
-// where no dot is set, '?' for a glyph the font does not have (a glyph cut
-// by the plane's edge is matched on its visible columns). Trailing blanks
-// are kept (the line is always LabelLength long).
-[[nodiscard]] LabelText ReadLabelLine(int line);
-// The cell row (0..15) at which label line `line` stands in the picture.
-[[nodiscard]] int LabelCellRow(int line);
 
 }  // namespace vorlix

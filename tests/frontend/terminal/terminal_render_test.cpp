@@ -138,29 +138,39 @@ TEST_F(DotPlane, ReducedCellsFoldThreeDotColumnsIntoTwo) {
     EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 0), U' ');
 }
 
-TEST_F(DotPlane, LabelLinesAreReadBackAsText) {
-    // "X-LI:" at (140, 7), the plot's first label.
-    Glyph(140, 7, {0x63, 0x14, 0x08, 0x14, 0x63});
-    Glyph(146, 7, {0x08, 0x08, 0x08, 0x08, 0x08});
-    Glyph(152, 7, {0x7F, 0x40, 0x40, 0x40, 0x40});
-    Glyph(158, 7, {0x00, 0x41, 0x7F, 0x41, 0x00});
-    Glyph(164, 7, {0x00, 0x00, 0x36, 0x36, 0x00});
-    EXPECT_EQ(ReadLabelLine(0), LabelText(std::string_view("X-LI:            ")));
-    // The last line sits on the bottom rows; its 16th place ends at 234, a
-    // 17th is cut by the edge of the plane after four columns.
-    Glyph(140 + 15 * 6, 64, {0x3E, 0x51, 0x49, 0x45, 0x3E});  // "0"
-    Glyph(140 + 16 * 6, 64, {0x36, 0x49, 0x49, 0x49, 0x36});  // "8", column 240 lost
-    Glyph(140, 64, {0x79, 0x14, 0x12, 0x14, 0x79});           // the glyph of "$", drawn as Ä
-    EXPECT_EQ(ReadLabelLine(7), LabelText(std::string_view("\x8E              08")));
-    // A dot pattern of no glyph is shown as such, not guessed.
-    WriteDot(146, 20, 3);
-    EXPECT_EQ(ReadLabelLine(2), LabelText(std::string_view(" ?               ")));
-    EXPECT_EQ(ReadLabelLine(1), LabelText(std::string_view("                 ")));
+TEST_F(DotPlane, DrawnLabelsAreShownAsTextWhereTheyStand) {
+    struct LabelCase {
+        int x, y;
+        const char* drawn;
+        int row, column;
+        const char* shown;  // CP437
+    };
+    const LabelCase cases[] = {
+        {140, 7, "X-LI:", 0, 47, "X-LI:"},                         // the plot's first label
+        {140, 64, "$              08", 14, 47, "\x8E              08"},  // "$" draws Ä; 17 fit
+        {140, 40, "y-min:", 8, 47, " -   :"},                       // no glyph: a blank
+        {146, 15, "1234567890123456789", 2, 48, "1234567890123456"},  // cut at the edge
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        ReducedLabel label;
+        ASSERT_TRUE(ReduceLabel(DrawnText{c.x, c.y, ShortString<DrawnTextLength>(std::string_view(c.drawn))}, label));
+        EXPECT_EQ(label.row, c.row);
+        EXPECT_EQ(label.column, c.column);
+        EXPECT_EQ(label.text.View(), c.shown);
+    }
+    ReducedLabel label;
+    EXPECT_FALSE(ReduceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
+    EXPECT_FALSE(ReduceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
 }
 
 TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
     constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
-    for (int line = 0; line < LabelLines; ++line) EXPECT_EQ(LabelCellRow(line), rows[line]);
+    ReducedLabel label;
+    for (int line = 0; line < LabelLines; ++line) {
+        ASSERT_TRUE(ReduceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}}, label));
+        EXPECT_EQ(label.row, rows[line]);
+    }
     EXPECT_EQ(ReducedColumns, 64);  // fits an 80-column terminal with its frame
 }
 
