@@ -18,8 +18,6 @@
 
 namespace vorlix {
 
-constinit CallName CommandName = {};
-constinit std::array<Number, 3> CommandArgs = {};
 constinit bool LeadingBlank = false;
 
 namespace {
