@@ -2,6 +2,7 @@
 #include "frontend/headless/headless_frontend.h"
 
 #include "base/cp437.h"
+#include "base/utf8_reader.h"
 #include "machine/machine.h"
 
 namespace vorlix {
@@ -55,18 +56,8 @@ int HeadlessFrontend::NextCharacter() {
     const int first = Peek(0);
     if (first < 0) return EndOfInput;
     if (first < 0x80) return Take();
-    // Look only as far as the lead byte asks and the continuation bytes go,
-    // so that a wait never reads into the next key.
-    const int length = Utf8SequenceLength(static_cast<unsigned char>(first));
-    char bytes[4] = {static_cast<char>(first)};
-    int have = 1;
-    while (have < length) {
-        const int b = Peek(have);
-        if (b < 0 || (b & 0xC0) != 0x80) break;
-        bytes[have++] = static_cast<char>(b);
-    }
     char32_t point = 0;
-    const int n = DecodeUtf8(std::string_view(bytes, static_cast<std::size_t>(have)), point);
+    const int n = PeekUtf8([this](int k) { return Peek(k); }, point);
     if (n == 0) return Take();  // an invalid byte counts as the CP437 code it is
     for (int i = 0; i < n; ++i) (void)Take();
     const int code = UnicodeToCp437(point);

@@ -216,34 +216,12 @@ void KeyDecoder::Plain(char32_t point, KeyBytes& out) {
 }
 
 void KeyDecoder::Byte(std::uint8_t byte, KeyBytes& out) {
-    if (!utf8_.Empty()) {
-        if ((byte & 0xC0) != 0x80) {
-            utf8_.Clear();  // broken off: the byte starts afresh
-        } else {
-            utf8_.Append(static_cast<char>(byte));
-            if (utf8_.Length() < utf8Length_) return;
-            char32_t point = 0;
-            const bool valid = DecodeUtf8(utf8_.View(), point) > 0;  // no overlong, no surrogate
-            utf8_.Clear();
-            if (valid) Character(point, out);
-            return;
-        }
-    }
-    if (byte < 0x80) {
-        Character(byte, out);
-        return;
-    }
-    // A lead byte and the length it announces; anything else is dropped.
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        utf8Length_ = 2;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        utf8Length_ = 3;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        utf8Length_ = 4;
-    } else {
-        return;
-    }
-    utf8_.Append(static_cast<char>(byte));
+    char32_t point = 0;
+    Utf8Step step = utf8_.Feed(byte, point);
+    // Broken off: the character begun is dropped and the byte starts afresh.
+    if (step == Utf8Step::Broken) step = utf8_.Feed(byte, point);
+    // A byte that is no UTF-8 is dropped alone (so is an overlong form).
+    if (step == Utf8Step::Done) Character(point, out);
 }
 
 void KeyDecoder::Character(char32_t point, KeyBytes& out) {

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "base/utf8_reader.h"
 
 namespace vorlix {
 
@@ -73,14 +74,13 @@ public:
     // followed it, is taken as typed; an incomplete UTF-8 character is dropped.
     void Timeout(KeyBytes& out);
     // True while an escape sequence or a UTF-8 character is incomplete.
-    [[nodiscard]] bool Pending() const { return !sequence_.Empty() || !utf8_.Empty(); }
+    [[nodiscard]] bool Pending() const { return !sequence_.Empty() || utf8_.Pending(); }
 
 private:
     // The sequence collected so far, from its Esc on (ASCII only).
     ShortString<MaxEscapeSequence> sequence_;
-    // The bytes of a UTF-8 character so far, and how many it has.
-    ShortString<4> utf8_;
-    std::size_t utf8Length_ = 0;
+    // The UTF-8 character begun.
+    Utf8Reader utf8_;
 
     void SequenceCharacter(char32_t point, KeyBytes& out);
     void Plain(char32_t point, KeyBytes& out);
