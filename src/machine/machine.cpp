@@ -64,7 +64,6 @@ void TeletypeByte(unsigned char c) {
 
 void InitMachine(Frontend* frontend) {
     Machine = MachineState{};
-    Machine.textSegment = Machine.videoMode == TextVideoMode ? 0xB000 : 0xB800;
     Machine.frontend = frontend;
 }
 
@@ -116,32 +115,10 @@ void RecordDrawnText(int x, int y, std::string_view text) {
     drawn.text = ShortString<DrawnTextLength>(text);
 }
 
-std::uint16_t TextVideoSegment() { return Machine.textSegment; }
-
-void WriteVideoMemory(int offset, std::uint8_t value) {
-    if (offset < 0) return;
-    const int row = offset / 160;
-    const int column = (offset % 160) / 2;
-    if (row >= ScreenRows || column >= ScreenColumns) return;
-    ScreenCell& cell = Cell(column + 1, row + 1);
-    if (offset % 2 == 0) {
-        cell.code = value;
-    } else {
-        cell.attribute = value;
-    }
+void WriteCellCode(int column, int row, std::uint8_t code) {
+    if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
+    Cell(column, row).code = code;
 }
-
-std::uint8_t ReadVideoMemory(int offset) {
-    if (offset < 0) return 0;
-    const int row = offset / 160;
-    const int column = (offset % 160) / 2;
-    if (row >= ScreenRows || column >= ScreenColumns) return 0;
-    const ScreenCell& cell = Cell(column + 1, row + 1);
-    return offset % 2 == 0 ? cell.code : cell.attribute;
-}
-
-// The refresh service is part of this machine.
-bool RefreshAvailable() { return true; }
 
 void RefreshDisplay() {
     if (Machine.frontend) Machine.frontend->Present();

@@ -7,10 +7,10 @@
 // Every machine service is a plain function over this instance.
 //
 // Coordinates: the services take 1-based text positions (column 1..40, row
-// 1..8); dots count from 0 at the top left. Text video memory is addressed
-// as on the original machine: the cell of row r and column c lies at offset
-// (r-1)*160 + (c-1)*2 (character byte, then attribute byte); offsets that
-// name no cell of the 40 x 8 screen are ignored.
+// 1..8); dots count from 0 at the top left. Text video memory is the cells
+// themselves: a direct write puts a character into the cell of a column and
+// row, past the teletype and the cursor; positions that name no cell of the
+// 40 x 8 screen are ignored.
 #pragma once
 
 #include <array>
@@ -74,7 +74,6 @@ struct MachineState {
     int cursorColumn = 1;                          // 1..40
     int cursorRow = 1;                             // 1..8
     std::uint8_t videoMode = TextVideoMode;
-    std::uint16_t textSegment = 0xB000;            // chosen from the mode at start
     std::array<std::uint8_t, DotColumns * DotRows> dots{};  // colour per dot, row after row
     std::array<DrawnText, DrawnTextCapacity> drawnTexts{};  // in the order drawn
     int drawnTextCount = 0;                        // entries of drawnTexts in use
@@ -131,17 +130,10 @@ void RecordDrawnText(int x, int y, std::string_view text);
 
 // ---- text video memory -----------------------------------------------------
 
-// The segment of text video memory, chosen once from the video mode at
-// start (InitMachine): B000h when it reads 7, else B800h.
-[[nodiscard]] std::uint16_t TextVideoSegment();
-// Offset of the character byte of the cell at (column, row), 1-based.
-[[nodiscard]] constexpr int VideoOffset(int column, int row) {
-    return (row - 1) * 160 + (column - 1) * 2;
-}
-void WriteVideoMemory(int offset, std::uint8_t value);
-[[nodiscard]] std::uint8_t ReadVideoMemory(int offset);
-// True when the display-refresh service exists (decided at start).
-[[nodiscard]] bool RefreshAvailable();
+// Writes `code` into the character of the cell at (column, row), 1-based;
+// its attribute and the cursor stay as they are. A position outside the
+// screen is ignored.
+void WriteCellCode(int column, int row, std::uint8_t code);
 // Brings the display up to date after direct writes into video memory.
 void RefreshDisplay();
 

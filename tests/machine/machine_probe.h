@@ -19,11 +19,16 @@ int ExitCodeOf(Action action) {
     return -1;
 }
 
+// The cell at (column, row), 1-based.
+inline ScreenCell& CellAt(int column, int row) {
+    return Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1)];
+}
+
 // Row `row` (1-based) of the virtual screen as CP437 bytes.
 inline std::string ScreenRow(int row) {
     std::string text;
     for (int c = 1; c <= ScreenColumns; ++c)
-        text += static_cast<char>(Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns + c - 1)].code);
+        text += static_cast<char>(CellAt(c, row).code);
     return text;
 }
 

@@ -12,6 +12,7 @@ namespace vorlix {
 namespace {
 
 using testing::ExitCodeOf;
+using testing::CellAt;
 using testing::ScreenRow;
 
 class BareMachine : public ::testing::Test {
@@ -23,8 +24,8 @@ protected:
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 TEST_F(BareMachine, ClearScreenBlanksEveryCellAndHomesTheCursor) {
-    WriteVideoMemory(VideoOffset(5, 3), 'X');
-    WriteVideoMemory(VideoOffset(5, 3) + 1, 0x70);
+    WriteCellCode(5, 3, 'X');
+    CellAt(5, 3).attribute = 0x70;
     SetCursor(20, 6);
     ClearScreen();
     for (const ScreenCell& cell : Machine.cells) {
@@ -98,37 +99,37 @@ TEST_F(BareMachine, TeletypeControlCodesMoveTheCursor) {
     EXPECT_EQ(ScreenRow(2), Blanks(40));
 }
 
-TEST_F(BareMachine, VideoMemoryAddressesCellsAtRowTimes160PlusColumnTimes2) {
+TEST_F(BareMachine, DirectWritesPutTheCharacterIntoTheCellAndNothingElse) {
     ClearScreen();
-    WriteVideoMemory((3 - 1) * 160 + (7 - 1) * 2, 'Q');
-    WriteVideoMemory((3 - 1) * 160 + (7 - 1) * 2 + 1, 0x1F);
+    CellAt(7, 3).attribute = 0x1F;
+    SetCursor(2, 5);
+    WriteCellCode(7, 3, 'Q');
     EXPECT_EQ(Machine.cells[2 * 40 + 6].code, 'Q');
     EXPECT_EQ(Machine.cells[2 * 40 + 6].attribute, 0x1F);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(7, 3)), 'Q');
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(7, 3) + 1), 0x1F);
-    WriteVideoMemory(VideoOffset(40, 8), 'Z');
+    EXPECT_EQ(CursorColumn(), 2);
+    EXPECT_EQ(CursorRow(), 5);
+    WriteCellCode(40, 8, 'Z');
     EXPECT_EQ(Machine.cells[319].code, 'Z');
 }
 
-TEST_F(BareMachine, VideoMemoryOutsideTheScreenIsIgnored) {
+TEST_F(BareMachine, DirectWritesOutsideTheScreenAreIgnored) {
     ClearScreen();
     const auto before = Machine.cells;
-    for (const int offset : {-1, -2, 80, 81, 158, 159, 8 * 160, 8 * 160 + 2, 100000}) {
-        SCOPED_TRACE(offset);
-        WriteVideoMemory(offset, 'X');
-        EXPECT_EQ(ReadVideoMemory(offset), 0);
+    for (const auto& [c, r] : {std::pair{0, 1}, {41, 1}, {1, 0}, {1, 9}, {-3, 4}, {80, 8}}) {
+        SCOPED_TRACE(c);
+        WriteCellCode(c, r, 'X');
     }
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Machine.cells[i].code, before[i].code);
 }
 
 TEST_F(BareMachine, WriteCharactersStopsAtTheLastColumnAndKeepsCursorAndAttributes) {
     ClearScreen();
-    WriteVideoMemory(VideoOffset(39, 2) + 1, 0x70);
+    CellAt(39, 2).attribute = 0x70;
     SetCursor(37, 2);
     WriteCharacters('*', 10);
     EXPECT_EQ(ScreenRow(2), Blanks(36) + "****");
     EXPECT_EQ(ScreenRow(3), Blanks(40));
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(39, 2) + 1), 0x70);
+    EXPECT_EQ(CellAt(39, 2).attribute, 0x70);
     EXPECT_EQ(CursorColumn(), 37);
     EXPECT_EQ(CursorRow(), 2);
 }
@@ -136,7 +137,7 @@ TEST_F(BareMachine, WriteCharactersStopsAtTheLastColumnAndKeepsCursorAndAttribut
 TEST_F(BareMachine, ScreenRegionTransferCopiesThe320CodesBothWays) {
     ClearScreen();
     TeletypeText("Hallo");
-    WriteVideoMemory(VideoOffset(1, 1) + 1, 0x70);
+    CellAt(1, 1).attribute = 0x70;
     std::array<std::uint8_t, ScreenCells> buffer{};
     ScreenRegionTransfer(TransferDirection::ScreenToBuffer, buffer);
     EXPECT_EQ(buffer[0], 'H');
@@ -144,11 +145,11 @@ TEST_F(BareMachine, ScreenRegionTransferCopiesThe320CodesBothWays) {
     EXPECT_EQ(buffer[5], ' ');
     for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i % 256);
     ScreenRegionTransfer(TransferDirection::BufferToScreen, buffer);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(1, 1)), 0);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(2, 1)), 1);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(1, 2)), 40);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(40, 8)), 319 % 256);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(1, 1) + 1), 0x70);  // attributes untouched
+    EXPECT_EQ(CellAt(1, 1).code, 0);
+    EXPECT_EQ(CellAt(2, 1).code, 1);
+    EXPECT_EQ(CellAt(1, 2).code, 40);
+    EXPECT_EQ(CellAt(40, 8).code, 319 % 256);
+    EXPECT_EQ(CellAt(1, 1).attribute, 0x70);  // attributes untouched
 }
 
 TEST_F(BareMachine, TheKeyboardQueueKeepsBytesInOrderUntilTaken) {
@@ -176,7 +177,6 @@ TEST_F(BareMachine, AFullKeyboardQueueRefusesMoreBytes) {
 
 TEST_F(BareMachine, SetVideoModeSwitchesAndClearsScreenAndDots) {
     EXPECT_EQ(GetVideoMode(), TextVideoMode);
-    EXPECT_EQ(TextVideoSegment(), 0xB000);
     TeletypeText("text");
     WriteDot(3, 4, 1);
     SetVideoMode(GraphicsMode4);
@@ -184,8 +184,6 @@ TEST_F(BareMachine, SetVideoModeSwitchesAndClearsScreenAndDots) {
     EXPECT_EQ(ScreenRow(1), Blanks(40));
     EXPECT_EQ(ReadDot(3, 4), 0);
     EXPECT_EQ(CursorColumn(), 1);
-    // The segment was chosen at start and stays.
-    EXPECT_EQ(TextVideoSegment(), 0xB000);
 }
 
 TEST_F(BareMachine, DrawnTextsAreKeptUntilThePlaneIsCleared) {

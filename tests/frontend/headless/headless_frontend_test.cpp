@@ -41,7 +41,7 @@ TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
 TEST(HeadlessTranscript, ShowsNothingOfClearingWindowsOrDirectDrawing) {
     HeadlessRun run;
     ClearScreen();
-    WriteVideoMemory(VideoOffset(1, 1), 'X');
+    WriteCellCode(1, 1, 'X');
     RefreshDisplay();
     std::array<std::uint8_t, ScreenCells> buffer{};
     buffer.fill('H');
