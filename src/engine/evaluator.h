@@ -99,7 +99,7 @@ inline Number Checked(Number value) {
 [[nodiscard]] bool ParseLiteral(std::string_view text, Number& value);
 
 // The largest magnitude a literal may have (and its digits as one whole
-// number): the top of the original number range, about 1.7e38.
+// number): the top of Vorlix's number range, about 1.7e38.
 inline constexpr Number LiteralLimit = 1.7014118346046923e38;
 
 }  // namespace vorlix

@@ -48,8 +48,8 @@ void DrawGlyph(unsigned char code);
 // Draws the first LongestDrawnText characters of `text` from TextPosition
 // on, records them with the machine (RecordDrawnText) and leaves the
 // position behind the last character (x moved by GlyphAdvance per
-// character, y unchanged). The 16-bit x wraps as it would
-// on the machine.
+// character, y unchanged). The position is 16 bits wide: x wraps past
+// 32767.
 void DrawText(std::string_view text);
 
 // Draws `text` from (x, y); TextPosition is left as it was before the call.

@@ -29,7 +29,7 @@ inline constexpr int DotColumns = 240;
 inline constexpr int DotRows = 64;
 inline constexpr std::uint8_t DefaultAttribute = 0x07;
 inline constexpr std::uint8_t TextVideoMode = 7;      // the mode at start
-inline constexpr std::uint8_t GraphicsMode4 = 4;      // 320x200 on a PC; here the 240x64 plane
+inline constexpr std::uint8_t GraphicsMode4 = 4;      // the graphics mode: the 240 x 64 dot plane
 
 struct ScreenCell {
     std::uint8_t code = ' ';                // CP437 character

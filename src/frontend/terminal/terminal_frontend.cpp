@@ -193,7 +193,7 @@ void TerminalFrontend::Shutdown() {
     endwin();
     ForgetTerminal();
     RemoveSignalHandlers();
-    // What the user saw last stays visible, as after the original program.
+    // What the user saw last stays visible in the normal terminal.
     if (!endedByTerminal_ && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
         WriteScreenPicture(stdout);
         std::fflush(stdout);

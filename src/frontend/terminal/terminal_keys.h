@@ -5,13 +5,13 @@
 // its terminfo entry knows), or a raw escape sequence that reached us undecoded
 // (the sequences of other terminals: xterm with and without application
 // mode, tmux and screen, the Linux console, rxvt). KeyDecoder turns all
-// three into the bytes the original keyboard put into the BIOS buffer: an
-// ordinary key is its CP437 code, an extended key is 0 followed by its BIOS
-// scan code (Shift, Ctrl and Alt variants as that keyboard reports them).
+// three into the key bytes Vorlix's keyboard delivers: an ordinary key is
+// its CP437 code, an extended key is 0 followed by its BIOS scan code (with
+// the scan codes of the Shift, Ctrl and Alt variants).
 //
 // Characters: Enter (CR or LF) is 13, Backspace (127 or 8) is 8, Esc is 27,
 // Ctrl-letters are their codes 1..26, Ctrl-@ (NUL) is the extended key 03h
-// as on the original keyboard, any other character is its CP437 code, and a
+// (the keyboard never delivers a lone 0), any other character is its CP437 code, and a
 // character CP437 lacks is dropped, and so is a character that CP437 shows
 // in the place of one of the program's key codes (♪ for 13, ← for 27):
 // typed, it would act as that key. A byte that cannot be UTF-8 (from a

@@ -147,7 +147,7 @@ TEST(TerminalCharacters, ArriveAsTheirKeyCodes) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(Decode(c.typed), c.bytes);
     }
-    // Ctrl-@ is an extended key on the original keyboard, never a lone 0.
+    // Ctrl-@ is an extended key of Vorlix's keyboard, never a lone 0.
     EXPECT_EQ(Decode(std::string_view("\0", 1)), Extended(ScanCtrlAt));
 }
 
