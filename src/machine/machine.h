@@ -2,9 +2,11 @@
 //
 // One instance for the whole run: a text screen of 40 columns by 8 rows of
 // cells (a CP437 code and an attribute each), a cursor, the current video
-// mode, a dot plane of 240 x 64 dots for graphics mode 4, the keyboard byte
-// queue, and the frontend that shows the screen and feeds the keyboard.
-// Every machine service is a plain function over this instance.
+// mode, a dot plane of 240 x 64 dots for graphics mode 4 and the texts drawn
+// on it, the keyboard byte queue, the status a frontend shows beside the
+// screen, and the frontend that shows it all and feeds the keyboard. Every
+// machine service is a plain function over this instance. A frontend reads
+// what it shows from here alone.
 //
 // Coordinates: the services take 1-based text positions (column 1..40, row
 // 1..8); dots count from 0 at the top left. Text video memory is the cells
