@@ -18,6 +18,7 @@ namespace {
 constexpr LineText PrinterProblem = Cp437("Druckerproblem");
 constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
 constexpr LineText ErrorPrefix = Cp437("Fehler: ");
+constexpr LineText InterruptedLine = Cp437("Abbruch");
 
 std::string_view Cut(std::string_view text) { return text.substr(0, LineText::Capacity); }
 
@@ -63,6 +64,10 @@ bool AskYesNo(std::string_view prompt) {
 }
 
 void ReportError(int code) {
+    if (code == Interrupted) {  // a stop on request is no failure
+        OutputLine(InterruptedLine.View());
+        return;
+    }
     LineText line = ErrorPrefix;
     (void)line.Append(ErrorMessage(code).View());
     OutputLine(line.View());

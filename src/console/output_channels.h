@@ -33,7 +33,8 @@ void ScreenLineEnd();
 // Writes `prompt` (screen only), reads keys until J/Y (true) or N (false),
 // either case; any other key gives the line "Wie bitte ? " and another key.
 [[nodiscard]] bool AskYesNo(std::string_view prompt);
-// The line "Fehler: " + the message of `code`.
+// The line "Fehler: " + the message of `code`; for Interrupted the line
+// "Abbruch".
 void ReportError(int code);
 // `text` with every blank removed while OutputToWorkspace is on.
 [[nodiscard]] LineText FileForm(std::string_view text);
