@@ -7,6 +7,7 @@
 #include "base/interrupt.h"
 #include "base/number_text.h"
 #include "engine/builtins.h"
+#include "machine/machine.h"  // engine → machine: the work tick only
 #include "engine/settings.h"
 #include "engine/step_plan.h"
 #include "engine/temp_stack.h"
@@ -25,6 +26,9 @@ namespace {
 // nest now, how many have run, and why it was abandoned (NoError: it runs).
 constinit int StepDepth = 0;
 constinit std::uint64_t StepCount = 0;
+// Steps of every evaluation since the start, for the work tick: unlike
+// StepCount it goes on across the many short evaluations of a command.
+constinit std::uint32_t TickCount = 0;
 constinit ErrorNumber AbandonCode = NoError;
 
 // The value of a hexadecimal digit (the caller has checked IsHexDigit).
@@ -261,6 +265,7 @@ Number Step(std::string_view text, PlanRef parent, int which) {
     if (AbandonCode != NoError) return 1.0;
     if (InterruptRequested()) return Abandon(Interrupted);
     if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
+    if ((++TickCount & (WorkTickSteps - 1)) == 0) WorkTick();
     const DepthGuard depth;
     if (StepDepth > StepDepthLimit) return Abandon(TempStackOverflow);
 

@@ -32,6 +32,10 @@ public:
     // machine's queue (the terminal types them with echo); otherwise the
     // line source takes them first as the start of the line.
     [[nodiscard]] virtual bool ReadLineTakesWaitingKeys() const { return false; }
+    // Called now and then while the program computes without waiting for
+    // input (WorkTick): a frontend may look for a stop request, bring its
+    // display up to date and let its surroundings run.
+    virtual void Working() {}
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
 };

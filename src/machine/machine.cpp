@@ -120,6 +120,10 @@ void WriteCellCode(int column, int row, std::uint8_t code) {
     Cell(column, row).code = code;
 }
 
+void WorkTick() {
+    if (Machine.frontend) Machine.frontend->Working();
+}
+
 void RefreshDisplay() {
     if (Machine.frontend) Machine.frontend->Present();
 }

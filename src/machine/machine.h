@@ -138,6 +138,12 @@ void RecordDrawnText(int x, int y, std::string_view text);
 void WriteCellCode(int column, int row, std::uint8_t code);
 // Brings the display up to date after direct writes into video memory.
 void RefreshDisplay();
+// Long work calls this now and then between its steps (the evaluator every
+// WorkTickSteps steps): the frontend's chance to take a stop request and to
+// show progress while nothing waits for a key. Cheap when the frontend has
+// nothing to do.
+inline constexpr unsigned WorkTickSteps = 16384;  // a power of two
+void WorkTick();
 
 // ---- screen transfer ---------------------------------------------------------
 
