@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-          libncurses-dev libpng-dev tmux locales)
+          libncurses-dev libpng-dev tmux locales
+          groff-base man-db dpkg-dev)
 web=false
 if [ "${1:-}" = "web" ]; then
     web=true

@@ -33,12 +33,16 @@
   const FramePromptMode = FrameVideoMode + 1;
   const FrameInsertMode = FramePromptMode + 1;
   const FramePrinterEcho = FrameInsertMode + 1;
-  const FrameWaitKind = FramePrinterEcho + 1;
-  const FrameSize = FrameWaitKind + 1;
+  const FrameActivity = FramePrinterEcho + 1;
+  const FrameSize = FrameActivity + 1;
 
-  // What the status line says about the coming wait (WaitKind).
-  const WaitTexts = ['', 'Zeile eingeben, Enter', 'j oder n', 'weiter: eine Taste',
-                     'zurück: eine Taste', 'zurück: eine Taste'];
+  // The machine's Activity, and what the status line says for it. While
+  // the program works longer than BusyNotice, the line says how to stop it.
+  const Activity = { Working: 0, AwaitingLine: 1, AwaitingAnyKey: 2, AwaitingYesNo: 3 };
+  const ActivityTexts = { [Activity.AwaitingAnyKey]: 'weiter: beliebige Taste', [Activity.AwaitingYesNo]: 'j/n' };
+  const InterruptText = 'Abbruch: Strg-C';
+  const StreamModeText = 'Zeileneingabe';
+  const BusyNotice = 300;  // milliseconds
 
   // Browser keys as the machine's key bytes: extended keys are 0 and the
   // scan code.
@@ -71,8 +75,19 @@
   let syncAgain = false;
   let printerSize = -1;
   let restartPending = false;  // a restart waits for the storage to be written
+  let busySince = 0;         // performance.now() when the program last went to work
+  let busyTimer = null;      // shows InterruptText once the work lasts
 
-  const setState = (state) => { document.body.dataset.state = state; };
+  const setState = (state) => {
+    document.body.dataset.state = state;
+    clearTimeout(busyTimer);
+    busyTimer = null;
+    if (state === 'busy') {
+      busySince = performance.now();
+      busyTimer = setTimeout(() => { if (lastFrame) showStatus(lastFrame); }, BusyNotice);
+    }
+    if (lastFrame) showStatus(lastFrame);
+  };
   const setStorage = (state) => {
     document.body.dataset.storage = state;
     if (state === 'failed') {
@@ -83,7 +98,7 @@
   // ---- the program's calls -----------------------------------------------------
 
   const page = {
-    present(frame, dots) {
+    present(frame, dots, texts, textsLength) {
       const heap = program.HEAPU8;
       const bytes = heap.subarray(frame, frame + FrameSize);
       const mode = bytes[FrameVideoMode];
@@ -91,6 +106,7 @@
         const plane = heap.subarray(dots, dots + DotColumns * DotRows);
         if (!lastDots || !sameBytes(lastDots, plane)) drawDots(plot, plane);
         lastDots = plane.slice();
+        labelPlot(heap.subarray(texts, texts + textsLength));
         plot.hidden = false;
         screen.hidden = true;
       } else {
@@ -225,12 +241,37 @@
     context.putImageData(image, 0, 0);
   }
 
+  // The plot's labels (the texts drawn on the dot plane, one a line) as the
+  // canvas's text for screen readers and for copying: "X-LI: 0 X-RE: 360 …".
+  function labelPlot(texts) {
+    let s = '';
+    for (const b of texts) s += b === 10 ? '\n' : unicode[b];
+    const labels = s.split('\n').map((t) => t.trim()).filter((t) => t !== '').join(' ');
+    const text = labels === '' ? 'Plot' : `Plot: ${labels}`;
+    if (plot.getAttribute('aria-label') !== text) {
+      plot.setAttribute('aria-label', text);
+      plot.textContent = text;
+    }
+  }
+
+  // The status line from the machine's status: what a wait expects, or the
+  // editor's mode (stream mode has no editor), then the printer echo. While
+  // the program has been working a moment (the page is busy: the program
+  // waits for nothing), how to stop it instead.
   function showStatus(bytes) {
     const parts = [];
-    if (bytes[FramePromptMode]) parts.push(bytes[FrameInsertMode] ? 'Einfügen' : 'Überschreiben');
+    const activity = bytes[FrameActivity];
+    const working = document.body.dataset.state === 'busy' && performance.now() - busySince >= BusyNotice;
+    if (working) {
+      parts.push(InterruptText);
+    } else if (activity in ActivityTexts) {
+      parts.push(ActivityTexts[activity]);
+    } else if (bytes[FramePromptMode]) {
+      parts.push(bytes[FrameInsertMode] ? 'Einfügen' : 'Überschreiben');
+    } else {
+      parts.push(StreamModeText);
+    }
     if (bytes[FramePrinterEcho]) parts.push('Druckerecho an');
-    const wait = WaitTexts[bytes[FrameWaitKind]] || '';
-    if (wait) parts.push(wait);
     const text = parts.join(' · ');
     if (status.textContent !== text) status.textContent = text;
   }
@@ -561,7 +602,6 @@
   window.vorlixPage = {
     transcript: () => transcript,
     pendingKeys: () => queue.length,
-    interruptRequested: () => program !== null && program._vorlix_interrupt_requested() === 1,
   };
 
   start();

@@ -27,12 +27,6 @@ extern const std::array<char32_t, 256> Cp437ToUnicodeTable;
 // Writes the UTF-8 form of `point` to `out`; returns the byte count (1..4).
 constexpr int EncodeUtf8(char32_t point, char out[4]);
 
-// The length a UTF-8 sequence claims by its lead byte (1 for ASCII and for
-// bytes that lead no sequence): how far a reader needs to look ahead.
-[[nodiscard]] constexpr int Utf8SequenceLength(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
 // Decodes one UTF-8 sequence at the start of `bytes`. On success returns the
 // byte count and sets `point`; returns 0 for an invalid or incomplete
 // sequence (the caller then takes the first byte as it is).

@@ -32,6 +32,10 @@ enum ErrorNumber : std::uint8_t {
     InvalidCharacter = 16,    // "ungültiges Zeichen"
     InvalidComparison = 17,   // "ungültiger Vergleich"
     Overflow = 18,            // "Überlauf": a result beyond the number range
+    // Not a message number, and far above them so that no new message can
+    // ever take it: the evaluation was stopped on request (interrupt.h).
+    // ReportError shows it as the line "Abbruch", without "Fehler: ".
+    Interrupted = 255,
 };
 
 inline constexpr int ErrorMessageCount = 19;

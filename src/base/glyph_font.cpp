@@ -70,4 +70,14 @@ const Glyph* FindGlyph(unsigned char code) {
     return &GlyphFont[static_cast<std::size_t>(code - FirstGlyphCode)];
 }
 
+unsigned char GlyphCharacter(unsigned char code) {
+    if (!FindGlyph(code)) return ' ';
+    switch (code) {
+        case 36: return 0x8E;  // Ä
+        case 38: return 0x99;  // Ö
+        case 39: return 0x9A;  // Ü
+        default: return code;
+    }
+}
+
 }  // namespace vorlix

@@ -1,7 +1,7 @@
 // glyph_font.h — the built-in 5 x 7 font of the graphics screen.
 //
-// It lives in base because the terminal reads the plot's labels back from
-// the dots with it. One glyph for each character code from 36 to 94, five
+// It lives in base because the frontends show drawn texts with the
+// characters its glyphs stand for. One glyph for each character code from 36 to 94, five
 // column bytes each, column 0 on the left. In a column byte bit 0 is the top row and bit 6 the
 // seventh; bit 7 is never set. The codes 36, 38 and 39 ("$", "&", "'") carry
 // the capital letters Ä, Ö and Ü. Every other code has no glyph.
@@ -14,6 +14,7 @@ namespace vorlix {
 
 inline constexpr int GlyphWidth = 5;               // dot columns of a glyph
 inline constexpr int GlyphHeight = 7;              // dot rows of a glyph
+inline constexpr int GlyphAdvance = 6;             // a glyph and one empty column
 inline constexpr unsigned char FirstGlyphCode = 36;
 inline constexpr unsigned char LastGlyphCode = 94;
 inline constexpr int GlyphCount = LastGlyphCode - FirstGlyphCode + 1;  // 59
@@ -25,5 +26,9 @@ extern const std::array<Glyph, GlyphCount> GlyphFont;
 
 // The glyph of `code`, or null when the font has none for it.
 [[nodiscard]] const Glyph* FindGlyph(unsigned char code);
+
+// The CP437 character the glyph of `code` shows: Ä, Ö and Ü for 36, 38 and
+// 39, a blank for a code without a glyph, else `code` itself.
+[[nodiscard]] unsigned char GlyphCharacter(unsigned char code);
 
 }  // namespace vorlix

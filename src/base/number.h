@@ -11,7 +11,7 @@ using Number = double;
 
 // Magnitudes below this become 0.
 inline constexpr Number SmallestNumber = 2.9387358770557188e-39;
-// About the largest magnitude of the original number type; the mark of an
+// About the largest magnitude of Vorlix's number range; the mark of an
 // undefined plot sample.
 inline constexpr Number LargestNumber = 1.7e38;
 

@@ -1,10 +1,17 @@
-// number_text.cpp — the fixed-width text of a number.
+// number_text.cpp — the fixed-width text of a number, and decimal input.
 //
-// The digits come from the value's exact decimal expansion (a double is a
-// binary fraction, so it has one), produced with a small big-integer
-// conversion. Rounding looks only at the first dropped digit: 5 or more
-// rounds up. printf would round the exact expansion half-to-even at the
-// last kept digit and differ for values such as 1234567885 or 2^-14.
+// The digits of a number text come from the value's exact decimal
+// expansion (a double is a binary fraction, so it has one), truncated after
+// the digit that decides the rounding. Rounding looks only at that first
+// dropped digit: 5 or more rounds up. printf would round the exact
+// expansion half-to-even at the last kept digit and differ for values such
+// as 1234567885 or 2^-14.
+//
+// For the magnitudes a calculation meets (every fixed-form value, and
+// scientific ones from about 1e-23 to 2^128) the truncated digits are one
+// 128-bit product or quotient: value = m * 2^q, so floor(value * 10^s) is
+// m * 5^s shifted by q + s, or m shifted by q divided by 10^-s. Only the
+// far magnitudes take the big integer, which holds any double exactly.
 #include "base/number_text.h"
 
 #include <array>
@@ -17,8 +24,11 @@ namespace vorlix {
 
 namespace {
 
-// An unsigned big integer of 32-bit limbs, least significant first. 40
-// limbs hold m * 2^971 (the largest double) and m * 5^1074.
+__extension__ typedef unsigned __int128 Wide;  // GCC and Clang, wasm included
+
+// An unsigned big integer of 32-bit limbs, least significant first. 80
+// limbs hold m * 2^971 (the largest double), m * 5^1074, and the products
+// DecimalToNumber compares.
 class BigInteger {
 public:
     explicit BigInteger(std::uint64_t value) {
@@ -28,8 +38,9 @@ public:
     }
     [[nodiscard]] bool Zero() const { return count_ == 0; }
 
-    void Multiply(std::uint32_t factor) {
-        std::uint64_t carry = 0;
+    // this := this * factor + addend.
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend = 0) {
+        std::uint64_t carry = addend;
         for (int i = 0; i < count_; ++i) {
             const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
             limbs_[i] = static_cast<std::uint32_t>(product);
@@ -37,9 +48,13 @@ public:
         }
         if (carry && count_ < Limbs) limbs_[count_++] = static_cast<std::uint32_t>(carry);
     }
+    void MultiplyPowerOfFive(int n) {
+        // 5^13 is the largest power of five below 2^32.
+        for (; n > 0; n -= 13) MultiplyAdd(PowerOfFive(n < 13 ? n : 13));
+    }
     void ShiftLeft(int bits) {
         for (; bits >= 32; bits -= 32) Multiply2To32();
-        if (bits > 0) Multiply(std::uint32_t{1} << bits);
+        if (bits > 0) MultiplyAdd(std::uint32_t{1} << bits);
     }
     // Divides in place and returns the remainder.
     std::uint32_t Divide(std::uint32_t divisor) {
@@ -52,9 +67,21 @@ public:
         while (count_ > 0 && limbs_[count_ - 1] == 0) --count_;
         return static_cast<std::uint32_t>(remainder);
     }
+    // -1, 0 or 1 as a is less than, equal to or greater than b.
+    friend int Compare(const BigInteger& a, const BigInteger& b) {
+        if (a.count_ != b.count_) return a.count_ < b.count_ ? -1 : 1;
+        for (int i = a.count_ - 1; i >= 0; --i)
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        return 0;
+    }
 
 private:
     static constexpr int Limbs = 80;
+    static std::uint32_t PowerOfFive(int n) {
+        std::uint32_t p = 1;
+        while (n-- > 0) p *= 5;
+        return p;
+    }
     void Multiply2To32() {
         if (count_ == 0) return;
         if (count_ < Limbs) ++count_;
@@ -65,26 +92,82 @@ private:
     int count_ = 0;
 };
 
-// 5^n for n from 0 to 13 (5^13 still fits 32 bits).
-std::uint32_t PowerOfFive(int n) {
-    std::uint32_t p = 1;
-    while (n-- > 0) p *= 5;
-    return p;
+// A positive finite value as mantissa * 2^shift, the mantissa of 53 bits
+// (fewer for subnormal values); `binaryExponent` is frexp's.
+struct Binary {
+    std::uint64_t mantissa = 0;
+    int shift = 0;
+    int binaryExponent = 0;
+};
+
+Binary Decompose(double magnitude) {
+    Binary b;
+    const double fraction = std::frexp(magnitude, &b.binaryExponent);
+    b.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    b.shift = b.binaryExponent - 53;
+    return b;
 }
 
-// The exact decimal expansion of a positive finite value: its significant
-// digits (no leading zeros) and the decimal exponent of the first one.
-struct Expansion {
-    std::array<char, 800> digits{};  // '0'..'9'
-    int count = 0;
+constexpr std::array<Wide, 39> MakePowers(unsigned base) {
+    std::array<Wide, 39> powers{};
+    Wide p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= base;
+    }
+    return powers;
+}
+constexpr std::array<Wide, 39> PowersOfFive = MakePowers(5);  // 5^38 < 2^89
+constexpr std::array<Wide, 39> PowersOfTen = MakePowers(10);  // 10^38 < 2^127
+
+// floor(value * 10^scale) in `out`, exactly; false when it does not fit 64
+// bits or the exact product would leave 128 bits.
+bool ScaledFloor(const Binary& b, int scale, std::uint64_t& out) {
+    Wide n = 0;
+    if (scale >= 0) {
+        if (scale > 32) return false;  // 2^53 * 5^32 < 2^128
+        n = Wide{b.mantissa} * PowersOfFive[static_cast<std::size_t>(scale)];
+        const int shift = b.shift + scale;
+        if (shift >= 0) {
+            if (shift >= 64 || (n >> (64 - shift)) != 0) return false;
+            n <<= shift;
+        } else {
+            n = -shift >= 128 ? 0 : n >> -shift;
+        }
+    } else {
+        if (-scale > 38) return false;
+        const Wide divisor = PowersOfTen[static_cast<std::size_t>(-scale)];
+        if (b.shift >= 0) {
+            if (b.shift > 74) return false;  // 53 + 74 bits
+            n = (Wide{b.mantissa} << b.shift) / divisor;
+        } else {
+            // floor(floor(m / 10^k) / 2^-q) = floor(m / (10^k * 2^-q))
+            n = Wide{b.mantissa} / divisor;
+            n = -b.shift >= 128 ? 0 : n >> -b.shift;
+        }
+    }
+    if (n >> 64) return false;
+    out = static_cast<std::uint64_t>(n);
+    return true;
+}
+
+// The nine significant digits of a value, rounded, as a whole number
+// 100000000..999999999, and the decimal exponent of the first one.
+struct SignificantDigits {
+    std::uint32_t digits = 0;
     int exponent = 0;
 };
 
-void Expand(double magnitude, Expansion& out) {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);
-    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    int shift = binaryExponent - 53;  // magnitude = mantissa * 2^shift
+// Keeps the leading digits of `truncated` (one more digit than wanted, the
+// one that decides), rounding half up at that digit.
+std::uint64_t RoundAtLastDigit(std::uint64_t truncated) {
+    return truncated / 10 + (truncated % 10 >= 5 ? 1 : 0);
+}
+
+// From the exact expansion, digit by digit, for any magnitude.
+SignificantDigits ExpandedDigits(const Binary& b) {
+    std::uint64_t mantissa = b.mantissa;
+    int shift = b.shift;
     while (shift < 0 && (mantissa & 1) == 0) {
         mantissa >>= 1;
         ++shift;
@@ -94,8 +177,7 @@ void Expand(double magnitude, Expansion& out) {
     if (shift >= 0) {
         value.ShiftLeft(shift);
     } else {
-        // m / 2^s = m * 5^s / 10^s
-        for (int s = -shift; s > 0; s -= 13) value.Multiply(PowerOfFive(s < 13 ? s : 13));
+        value.MultiplyPowerOfFive(-shift);  // m / 2^s = m * 5^s / 10^s
         decimalShift = -shift;
     }
     // Nine digits at a time, least significant chunk first.
@@ -103,85 +185,98 @@ void Expand(double magnitude, Expansion& out) {
     int chunkCount = 0;
     while (!value.Zero() && chunkCount < static_cast<int>(chunks.size()))
         chunks[static_cast<std::size_t>(chunkCount++)] = value.Divide(1000000000u);
-    out.count = 0;
+    // The first ten significant digits, truncated.
+    std::uint64_t leading = 0;
+    int taken = 0;
+    int count = 0;  // significant digits in all
     for (int c = chunkCount - 1; c >= 0; --c) {
-        char group[9];
         std::uint32_t chunk = chunks[static_cast<std::size_t>(c)];
-        for (int i = 8; i >= 0; --i) {
-            group[i] = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
-        for (char d : group) {
-            if (out.count == 0 && d == '0') continue;  // leading zeros
-            if (out.count < static_cast<int>(out.digits.size()))
-                out.digits[static_cast<std::size_t>(out.count++)] = d;
+        std::uint32_t unit = 100000000;
+        for (int i = 0; i < 9; ++i, unit /= 10) {
+            const std::uint32_t digit = chunk / unit;
+            chunk %= unit;
+            if (count == 0 && digit == 0) continue;  // leading zeros
+            ++count;
+            if (taken < 10) {
+                leading = leading * 10 + digit;
+                ++taken;
+            }
         }
     }
-    // The first digit stands at 10^(digits - 1 - decimalShift).
-    out.exponent = out.count - 1 - decimalShift;
+    for (; taken < 10; ++taken) leading *= 10;
+    // The first digit stands at 10^(count - 1 - decimalShift).
+    return {static_cast<std::uint32_t>(RoundAtLastDigit(leading)), count - 1 - decimalShift};
 }
 
-// Keeps `keep` significant digits of `e`, rounding half up at the next one;
-// returns them as values 0..9 in `kept` and adjusts the exponent on a carry.
-void Round(const Expansion& e, int keep, std::array<int, 12>& kept, int& exponent) {
-    exponent = e.exponent;
-    for (int i = 0; i < keep; ++i) kept[static_cast<std::size_t>(i)] = i < e.count ? e.digits[static_cast<std::size_t>(i)] - '0' : 0;
-    const bool up = keep < e.count && e.digits[static_cast<std::size_t>(keep)] >= '5';
-    if (!up) return;
-    int i = keep - 1;
-    for (; i >= 0; --i) {
-        if (++kept[static_cast<std::size_t>(i)] < 10) break;
-        kept[static_cast<std::size_t>(i)] = 0;
+SignificantDigits Significant(const Binary& b) {
+    // e0 = floor((x - 1) * log10(2)) for 2^(x-1) <= v < 2^x: the exponent
+    // is e0 or e0 + 1.
+    const int estimate = ((b.binaryExponent - 1) * 78913) >> 18;
+    std::uint64_t truncated = 0;
+    if (!ScaledFloor(b, 9 - estimate, truncated)) return ExpandedDigits(b);
+    SignificantDigits s{0, estimate};
+    if (truncated >= 10000000000u) {
+        truncated /= 10;
+        ++s.exponent;
     }
-    if (i < 0) {  // a carry out of the first digit: 1000...
-        kept[0] = 1;
-        for (int j = 1; j < keep; ++j) kept[static_cast<std::size_t>(j)] = 0;
-        ++exponent;
-    }
+    if (truncated < 1000000000u) return ExpandedDigits(b);  // never, by the estimate
+    s.digits = static_cast<std::uint32_t>(RoundAtLastDigit(truncated));
+    return s;
 }
 
-NumberText Scientific(bool negative, const Expansion& e) {
-    std::array<int, 12> kept{};
-    int exponent = 0;
-    Round(e, 9, kept, exponent);
+NumberText Scientific(bool negative, SignificantDigits s) {
+    if (s.digits == 1000000000u) {  // a carry out of the first digit: 1000...
+        s.digits = 100000000u;
+        ++s.exponent;
+    }
+    char digits[9];
+    for (int i = 8; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + s.digits % 10);
+        s.digits /= 10;
+    }
     NumberText text;
     text.Append(negative ? '-' : ' ');
-    text.Append(static_cast<char>('0' + kept[0]));
+    text.Append(digits[0]);
     text.Append('.');
-    for (int i = 1; i < 9; ++i) text.Append(static_cast<char>('0' + kept[static_cast<std::size_t>(i)]));
+    text.Append(std::string_view(digits + 1, 8));
     text.Append(" E");
-    text.Append(exponent >= 0 ? '+' : '-');
-    int magnitude = exponent >= 0 ? exponent : -exponent;
+    text.Append(s.exponent >= 0 ? '+' : '-');
+    const int magnitude = s.exponent >= 0 ? s.exponent : -s.exponent;
     if (magnitude >= 100) text.Append(static_cast<char>('0' + magnitude / 100));
     text.Append(static_cast<char>('0' + magnitude / 10 % 10));
     text.Append(static_cast<char>('0' + magnitude % 10));
     return text;
 }
 
-NumberText Fixed(bool negative, const Expansion* e) {
-    std::array<int, 12> kept{};
-    int exponent = 0;
-    int keep = 0;
-    if (e) {
-        keep = e->exponent + 8;
-        if (keep > 11) keep = 11;
-        Round(*e, keep, kept, exponent);
-    }
-    auto digitAt = [&](int power) {  // the kept digit standing at 10^power
-        const int index = exponent - power;
-        return (e && index >= 0 && index < keep) ? kept[static_cast<std::size_t>(index)] : 0;
-    };
-    char raw[24];
+// 0.001 <= magnitude < 10000000, or 0. The kept digits reach down to the
+// seventh decimal, but never past the eleventh significant digit: for
+// 10^e <= magnitude (e = 4..6) that is the decimal 10 - e.
+NumberText Fixed(bool negative, double magnitude) {
+    int decimals = 7;
+    if (magnitude >= 1000000.0)
+        decimals = 4;
+    else if (magnitude >= 100000.0)
+        decimals = 5;
+    else if (magnitude >= 10000.0)
+        decimals = 6;
+    std::uint64_t scaled = 0;  // the rounded value times 10^decimals
+    std::uint64_t truncated = 0;
+    if (magnitude != 0.0 && ScaledFloor(Decompose(magnitude), decimals + 1, truncated))
+        scaled = RoundAtLastDigit(truncated);
+    // The digits, least significant first: seven decimals, then the whole part.
+    char reversed[24];
     int length = 0;
-    if (negative) raw[length++] = '-';
-    if (exponent < 0) {
-        raw[length++] = '0';
-    } else {
-        for (int power = exponent; power >= 0; --power)
-            raw[length++] = static_cast<char>('0' + digitAt(power));
-    }
-    raw[length++] = '.';
-    for (int i = 1; i <= 7; ++i) raw[length++] = static_cast<char>('0' + digitAt(-i));
+    for (int i = decimals; i < 7; ++i) reversed[length++] = '0';
+    for (int i = 0; i < decimals; ++i, scaled /= 10)
+        reversed[length++] = static_cast<char>('0' + scaled % 10);
+    reversed[length++] = '.';
+    do {
+        reversed[length++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    if (negative) reversed[length++] = '-';
+    char raw[24];
+    for (int i = 0; i < length; ++i) raw[i] = reversed[length - 1 - i];
     // Trailing zeros become blanks, and so does a point left standing last.
     for (int i = length - 1; i >= 0; --i) {
         if (raw[i] == '0') {
@@ -197,6 +292,21 @@ NumberText Fixed(bool negative, const Expansion* e) {
     return text;
 }
 
+// -1, 0 or 1 as digits * 10^power is below, at or above m * 2^shift.
+int CompareExact(const BigInteger& digits, int power, std::uint64_t m, int shift) {
+    BigInteger left = digits;
+    BigInteger right(m);
+    // digits * 5^power * 2^power against m * 2^shift.
+    if (power >= 0)
+        left.MultiplyPowerOfFive(power);
+    else
+        right.MultiplyPowerOfFive(-power);
+    const int low = power < shift ? power : shift;
+    left.ShiftLeft(power - low);
+    right.ShiftLeft(shift - low);
+    return Compare(left, right);
+}
+
 }  // namespace
 
 NumberText FormatNumber(Number value) {
@@ -209,12 +319,44 @@ NumberText FormatNumber(Number value) {
         return text;
     }
     const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) return Fixed(false, nullptr);
-    Expansion expansion;
-    Expand(magnitude, expansion);
     const bool negative = value < 0;
-    if (magnitude >= 0.001 && magnitude < 10000000.0) return Fixed(negative, &expansion);
-    return Scientific(negative, expansion);
+    if (magnitude == 0.0) return Fixed(false, 0.0);
+    if (magnitude >= 0.001 && magnitude < 10000000.0) return Fixed(negative, magnitude);
+    return Scientific(negative, Significant(Decompose(magnitude)));
+}
+
+Number DecimalToNumber(std::string_view digits, int power) {
+    // A first guess from the leading 19 digits, within a few units in the
+    // last place; the exact comparisons below move it to the right double.
+    std::uint64_t leading = 0;
+    std::size_t i = 0;
+    for (; i < digits.size() && i < 19; ++i)
+        leading = leading * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    const int scale = power + static_cast<int>(digits.size() - i);
+    double guess = static_cast<double>(leading) * std::pow(10.0, scale);
+
+    BigInteger exact(0);
+    for (char c : digits) exact.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+    for (;;) {
+        const Binary b = Decompose(guess);
+        // The midpoints between the guess and its neighbours, as
+        // odd * 2^(shift - 1) (below a power of two the gap halves).
+        const std::uint64_t m = b.mantissa;
+        const bool even = (m & 1) == 0;
+        const int above = CompareExact(exact, power, 2 * m + 1, b.shift - 1);
+        if (above > 0 || (above == 0 && !even)) {
+            guess = std::nextafter(guess, HUGE_VAL);
+            continue;
+        }
+        const int below = m == (std::uint64_t{1} << 52)
+                              ? CompareExact(exact, power, 4 * m - 1, b.shift - 2)
+                              : CompareExact(exact, power, 2 * m - 1, b.shift - 1);
+        if (below < 0 || (below == 0 && !even)) {
+            guess = std::nextafter(guess, 0.0);
+            continue;
+        }
+        return guess;
+    }
 }
 
 }  // namespace vorlix

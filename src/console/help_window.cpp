@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
-#include "console/keys.h"
+#include "machine/keys.h"
 
 namespace vorlix {
 
@@ -117,9 +117,11 @@ void ShowHelp(bool edit) {
     const ScreenKeeper keeper;
     ScreenRegionTransfer(TransferDirection::BufferToScreen, HelpText);
     if (edit) {
+        const WaitScope wait(Activity::AwaitingLine);
         EditHelpOnScreen();
         return;
     }
+    const WaitScope wait(Activity::AwaitingAnyKey);
     while (!KeyAvailable()) {
     }
 }

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "console/help_window.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/printer.h"
 
 namespace vorlix {
 
-constinit bool InsertMode = true;
+constinit bool& InsertMode = Machine.status.insertMode;
 constinit std::array<LineText, HistorySlots + 1> InputHistory = {};
 
 namespace {
@@ -24,18 +24,18 @@ constexpr int InsertLimit = 79;
 int Length(const LineText& text) { return static_cast<int>(text.Length()); }
 
 // The marker column, w text columns from index ws (1-based) on, the marker
-// column: written into video memory at row y0 from column x0, character
-// bytes only.
+// column: written into video memory at row y0 from column x0, characters
+// only.
 void DrawField(const LineText& edit, int ws, int w, int x0, int y0) {
     const int len = Length(edit);
-    WriteVideoMemory(VideoOffset(x0, y0), ws > 1 ? Byte(MarkerLeft) : Byte(' '));
+    WriteCellCode(x0, y0, ws > 1 ? Byte(MarkerLeft) : Byte(' '));
     for (int i = 0; i < w; ++i) {
         const int index = ws + i;  // 1-based
         const unsigned char code = index <= len ? Byte(edit[static_cast<std::size_t>(index - 1)]) : ' ';
-        WriteVideoMemory(VideoOffset(x0 + 1 + i, y0), code);
+        WriteCellCode(x0 + 1 + i, y0, code);
     }
-    WriteVideoMemory(VideoOffset(x0 + 1 + w, y0), len - ws >= w ? Byte(MarkerRight) : Byte(' '));
-    if (RefreshAvailable()) RefreshDisplay();
+    WriteCellCode(x0 + 1 + w, y0, len - ws >= w ? Byte(MarkerRight) : Byte(' '));
+    RefreshDisplay();
 }
 
 }  // namespace
@@ -43,6 +43,7 @@ void DrawField(const LineText& edit, int ws, int w, int x0, int y0) {
 void ClearHistory() { InputHistory.fill(LineText()); }
 
 void EditLine(LineText& line, int width, int historyIndex) {
+    const WaitScope wait(Activity::AwaitingLine);
     const int w = std::clamp(width, 3, ScreenColumns) - 2;
     const int x0 = CursorColumn();
     const int y0 = CursorRow();

@@ -22,8 +22,9 @@ inline constexpr int HistorySlots = 5;
 inline constexpr char MarkerRight = 16;  // ►
 inline constexpr char MarkerLeft = 17;   // ◄
 
-// Insert (true) or overwrite; switched only by Ins. On at start.
-extern bool InsertMode;
+// Insert (true) or overwrite; switched only by Ins. On at start. Kept in
+// the machine's status, where a frontend shows it.
+extern bool& InsertMode;
 // Slots 1..5 (index 0 unused), all empty at start.
 extern std::array<LineText, HistorySlots + 1> InputHistory;
 

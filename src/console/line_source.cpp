@@ -1,16 +1,17 @@
 // line_source.cpp — lines from standard input.
 #include "console/line_source.h"
 
-#include "console/frontend.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/frontend.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
-constinit bool PromptMode = true;
+constinit bool& PromptMode = Machine.status.promptMode;
 
 void ReadStandardLine(LineText& line) {
     if (!Machine.frontend) EndProgram(0);
+    const WaitScope wait(Activity::AwaitingLine);
     // A key that a window only looked at was not taken from the input: it
     // is the first character of the line, as it would be on a plain stream.
     LineText waiting;

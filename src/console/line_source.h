@@ -9,8 +9,9 @@
 namespace vorlix {
 
 // On: lines come from the line editor after a prompt. Off: from standard
-// input. Toggled by the command M. On at start.
-extern bool PromptMode;
+// input (stream mode). Toggled by the command M. On at start. Kept in the
+// machine's status, where a frontend shows it.
+extern bool& PromptMode;
 
 // Reads one line of standard input into `line` (its first 81 characters).
 // Keys left waiting in the keyboard queue (the key that closed the help

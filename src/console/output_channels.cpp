@@ -3,14 +3,14 @@
 
 #include "base/cp437.h"
 #include "base/error_codes.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "console/printer.h"
 #include "console/workspace_file.h"
 
 namespace vorlix {
 
-constinit bool PrinterEcho = false;
+constinit bool& PrinterEcho = Machine.status.printerEcho;
 constinit bool OutputToWorkspace = false;
 
 namespace {
@@ -18,6 +18,7 @@ namespace {
 constexpr LineText PrinterProblem = Cp437("Druckerproblem");
 constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
 constexpr LineText ErrorPrefix = Cp437("Fehler: ");
+constexpr LineText InterruptedLine = Cp437("Abbruch");
 
 std::string_view Cut(std::string_view text) { return text.substr(0, LineText::Capacity); }
 
@@ -50,6 +51,7 @@ void ScreenLineEnd() { TeletypeLineEnd(); }
 
 bool AskYesNo(std::string_view prompt) {
     ScreenText(prompt);
+    const WaitScope wait(Activity::AwaitingYesNo);
     for (;;) {
         const char key = UpperChar(static_cast<char>(ReadKey()));
         ScreenLineEnd();
@@ -62,6 +64,10 @@ bool AskYesNo(std::string_view prompt) {
 }
 
 void ReportError(int code) {
+    if (code == Interrupted) {  // a stop on request is no failure
+        OutputLine(InterruptedLine.View());
+        return;
+    }
     LineText line = ErrorPrefix;
     (void)line.Append(ErrorMessage(code).View());
     OutputLine(line.View());

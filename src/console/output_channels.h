@@ -13,8 +13,9 @@
 namespace vorlix {
 
 // Echo of screen output and confirmed input lines on the printer; switched
-// only by Ctrl-P in the line editor. Off at start.
-extern bool PrinterEcho;
+// only by Ctrl-P in the line editor. Off at start. Kept in the machine's
+// status, where a frontend shows it.
+extern bool& PrinterEcho;
 // On only while SAVE writes its lines into the workspace file. Off at start.
 extern bool OutputToWorkspace;
 
@@ -32,7 +33,8 @@ void ScreenLineEnd();
 // Writes `prompt` (screen only), reads keys until J/Y (true) or N (false),
 // either case; any other key gives the line "Wie bitte ? " and another key.
 [[nodiscard]] bool AskYesNo(std::string_view prompt);
-// The line "Fehler: " + the message of `code`.
+// The line "Fehler: " + the message of `code`; for Interrupted the line
+// "Abbruch".
 void ReportError(int code);
 // `text` with every blank removed while OutputToWorkspace is on.
 [[nodiscard]] LineText FileForm(std::string_view text);

@@ -1,7 +1,8 @@
 // page_pause.cpp — the "mehr.." pause.
 #include "console/page_pause.h"
 
-#include "console/keys.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "console/line_source.h"
 #include "console/output_channels.h"
 
@@ -13,7 +14,10 @@ void PagePause() {
     if (!PromptMode || PrinterEcho || OutputToWorkspace || LineCounter < 7) return;
     LineCounter = 0;
     ScreenText("mehr..");
-    (void)ReadKey();
+    {
+        const WaitScope wait(Activity::AwaitingAnyKey);
+        (void)ReadKey();
+    }
     ScreenLineEnd();
 }
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 namespace {

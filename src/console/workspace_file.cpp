@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/utf8_reader.h"
 
 namespace vorlix {
 
@@ -80,18 +81,7 @@ void TakeBytes(int n) {
 
 // Decodes the UTF-8 sequence at the front without taking it: its byte count
 // and code point, or 0 when it is not valid UTF-8.
-int PeekSequence(char32_t& point) {
-    const int first = PeekByte(0);
-    const int length = Utf8SequenceLength(static_cast<unsigned char>(first));
-    char bytes[4] = {static_cast<char>(first)};
-    int have = 1;
-    while (have < length) {
-        const int b = PeekByte(have);
-        if (b < 0 || (b & 0xC0) != 0x80) break;
-        bytes[have++] = static_cast<char>(b);
-    }
-    return DecodeUtf8(std::string_view(bytes, static_cast<std::size_t>(have)), point);
-}
+int PeekSequence(char32_t& point) { return PeekUtf8(PeekByte, point); }
 
 // The next character as CP437, DroppedCharacter for one CP437 lacks,
 // EndOfText at the end.

@@ -1,14 +1,15 @@
 // evaluator.cpp — Evaluate, EvaluateStep, the operator search, literals.
 #include "engine/evaluator.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
 #include <numbers>
 
-#include "console/machine.h"  // engine → machine: the work tick only
+#include "base/char_class.h"
+#include "base/interrupt.h"
+#include "base/number_text.h"
 #include "engine/builtins.h"
+#include "machine/machine.h"  // engine → machine: the work tick only
 #include "engine/settings.h"
+#include "engine/step_plan.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
@@ -25,27 +26,15 @@ namespace {
 // nest now, how many have run, and why it was abandoned (NoError: it runs).
 constinit int StepDepth = 0;
 constinit std::uint64_t StepCount = 0;
+// Steps of every evaluation since the start, for the work tick: unlike
+// StepCount it goes on across the many short evaluations of a command.
+constinit std::uint32_t TickCount = 0;
 constinit ErrorNumber AbandonCode = NoError;
 
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The value of a hexadecimal digit, or -1.
+// The value of a hexadecimal digit (the caller has checked IsHexDigit).
 constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The characters the pre-pass refuses (the blank is removed before): the
-// control characters, 127 and up, and these.
-constexpr std::string_view RefusedCharacters = "!#&:;?@[]{}\\|";
-
-constexpr bool IsRejected(unsigned char c) {
-    return c < 32 || c >= 127 ||
-           RefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos;
+    if (c <= '9') return c - '0';
+    return (c & ~0x20) - 'A' + 10;  // a..f as A..F
 }
 
 // Keeps StepDepth in step with the nesting of EvaluateStep.
@@ -62,32 +51,10 @@ Number Abandon(ErrorNumber code) {
     return SetError(code);
 }
 
-// Step 3: drops parentheses that enclose the whole text, as often as they do.
-std::string_view StripEnclosing(std::string_view text) {
-    while (text.size() >= 2 && text.front() == '(') {
-        int depth = 0;
-        std::size_t close = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '(') {
-                ++depth;
-            } else if (text[i] == ')' && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
-        // Never closed (a stored body), or closed before the end.
-        if (close != text.size() - 1) break;
-        text = text.substr(1, text.size() - 2);
-    }
-    return text;
-}
-
-// The infix operation at 1-based position `at`. Both operands are always
-// evaluated, the left one first.
-Number Infix(std::string_view text, std::size_t at) {
-    const Number left = EvaluateStep(text.substr(0, at - 1));
-    const Number right = EvaluateStep(text.substr(at));
-    switch (text[at - 1]) {
+// The infix operation at 1-based position `at`, on the two operands'
+// values.
+Number Infix(char op, Number left, Number right) {
+    switch (op) {
         case '+': return Checked(left + right);
         case '-': return Checked(left - right);
         case '*': return Checked(left * right);
@@ -133,18 +100,7 @@ Number ScaledDigits(std::string_view digits, int power) {
         const Number m = static_cast<Number>(whole);
         return power >= 0 ? m * ExactPowersOfTen[power] : m / ExactPowersOfTen[-power];
     }
-    // Digits and an exponent, no decimal point: strtod reads that alike in
-    // every locale, correctly rounded.
-    char buffer[96];
-    std::size_t n = 0;
-    for (char c : digits) buffer[n++] = c;
-    buffer[n++] = 'e';
-    const auto written = std::to_chars(buffer + n, buffer + sizeof buffer - 1, power);
-    *written.ptr = '\0';
-    errno = 0;
-    const Number value = std::strtod(buffer, nullptr);
-    if (errno == ERANGE) return 0.0;  // underflow only: power >= -74
-    return value;
+    return DecimalToNumber(digits, power);
 }
 
 }  // namespace
@@ -186,8 +142,8 @@ bool ParseLiteral(std::string_view text, Number& value) {
         if (hex) ++i;
         const std::size_t digitsStart = i;
         for (; i < n; ++i) {
-            const int digit = hex ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
-            if (digit < 0) break;
+            if (!(hex ? IsHexDigit(text[i]) : IsDigit(text[i]))) break;
+            const int digit = HexValue(text[i]);
             // Saturate: anything beyond 63 is refused anyway.
             if (exponent < 1000) exponent = exponent * (hex ? 16 : 10) + digit;
         }
@@ -301,24 +257,43 @@ std::size_t FindOperator(std::string_view text) {
     return found != None ? remembered : 0;
 }
 
-Number EvaluateStep(std::string_view text) {
+namespace {
+
+// EvaluateStep of `text`, which is operand `which` of the text planned at
+// `parent` (none for a text from elsewhere).
+Number Step(std::string_view text, PlanRef parent, int which) {
     if (AbandonCode != NoError) return 1.0;
+    if (InterruptRequested()) return Abandon(Interrupted);
     if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
-    if (StepCount % WorkTickSteps == 0) WorkTick();
+    if ((++TickCount & (WorkTickSteps - 1)) == 0) WorkTick();
     const DepthGuard depth;
     if (StepDepth > StepDepthLimit) return Abandon(TempStackOverflow);
 
     if (text.empty()) return SetError(EmptyStatement);
     if (text.size() >= 80) return SetError(ExpressionTooLong);
-    text = StripEnclosing(text);
-    if (text.size() == 1 && Byte(text[0]) >= FirstMarker) return MarkerValue(Byte(text[0]));
-    Number literal = 0;
-    if (ParseLiteral(text, literal)) return literal;
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    if (const std::size_t at = FindOperator(text); at != 0) return Infix(text, at);
-    if (!text.empty() && text[0] == '-') return Checked(-EvaluateStep(text.substr(1)));
-    if (text.find('(') == std::string_view::npos) return NameStep(text);
-    return CallStep(text);
+    const KeptPlan kept = parent.id != 0 ? OperandPlan(parent, which, text) : PlanStep(text);
+    const StepPlan& plan = kept.plan;
+    const std::string_view work = text.substr(plan.begin, plan.end - plan.begin);
+    switch (plan.kind) {
+        case StepKind::Marker: return MarkerValue(Byte(work[0]));
+        case StepKind::Literal: return plan.literal;
+        case StepKind::Infix: {
+            // Both operands, the left one first, whatever happens in it.
+            const Number left = Step(work.substr(0, plan.at - 1), kept.ref, 0);
+            const Number right = Step(work.substr(plan.at), kept.ref, 1);
+            return Infix(work[plan.at - 1], left, right);
+        }
+        case StepKind::Negate: return Checked(-Step(work.substr(1), kept.ref, 0));
+        case StepKind::Name: return NameStep(work);
+        case StepKind::Call: break;
+    }
+    return CallStep(work);
+}
+
+}  // namespace
+
+Number EvaluateStep(std::string_view text) {
+    return Step(text, PlanRef{}, 0);
 }
 
 Number Evaluate(const LineText& text) {
@@ -330,7 +305,7 @@ Number Evaluate(const LineText& text) {
     for (std::size_t i = 0; i < text.Length(); ++i) {
         const char c = text[i];
         if (c == ' ') continue;
-        if (IsRejected(Byte(c))) {
+        if (IsRefused(c)) {
             ErrorCode = InvalidCharacter;
             return 0.0;
         }
@@ -354,6 +329,7 @@ Number Evaluate(const LineText& text) {
     if (AbandonCode != NoError) {
         ErrorCode = AbandonCode;
         AbandonCode = NoError;
+        ClearTempStack();
         return 1.0;
     }
     return value;

@@ -17,9 +17,11 @@
 // evaluation with code 15, "Temp.-Stack-Überlauf", the message calls with
 // parameters give when they nest too deep. One Evaluate takes at most
 // StepBudget steps: beyond them (integrals nested in integrals with many
-// intervals, say) it is abandoned with code 14, "Ausdruck zu lang". An
-// abandoned evaluation makes every further step stand for 1.0 at once;
-// Evaluate then returns 1.0 with that code.
+// intervals, say) it is abandoned with code 14, "Ausdruck zu lang". A
+// request to stop (RequestInterrupt, base/interrupt.h), polled before every
+// step, abandons it with the code Interrupted. An abandoned evaluation
+// makes every further step stand for 1.0 at once; Evaluate then returns
+// 1.0 with that code.
 //
 // Positions in this interface are 1-based, 0 meaning "none", as in the
 // algorithms they implement.
@@ -54,6 +56,11 @@ extern std::uint64_t StepBudget;
 // The only entry for other subsystems. Always returns a value: with a code
 // set, the value computed with 1.0 for every failed step (1.0 for an empty
 // text), or 0 after a failure of the pre-pass (codes 10 and 16).
+// An interrupted evaluation returns 1.0 with ErrorCode == Interrupted and
+// the temporary value stack empty; it changes no table (assignments and
+// definitions happen in the callers, which see the code and store
+// nothing). Evaluate leaves the interrupt request set: while it is set,
+// every Evaluate stops before its first step.
 [[nodiscard]] Number Evaluate(const LineText& text);
 
 // One step inside a running evaluation. `text` must stay alive and
@@ -65,7 +72,7 @@ inline Number EvaluateStep(const LineText& text) {
 }
 
 // True once the running evaluation has been abandoned (too deep, too
-// long): loops of the numerical methods stop early then.
+// long, interrupted): loops of the numerical methods stop early then.
 [[nodiscard]] bool EvaluationAbandoned();
 
 // ErrorCode := code; the calling step's value is 1.0.
@@ -99,7 +106,7 @@ inline Number Checked(Number value) {
 [[nodiscard]] bool ParseLiteral(std::string_view text, Number& value);
 
 // The largest magnitude a literal may have (and its digits as one whole
-// number): the top of the original number range, about 1.7e38.
+// number): the top of Vorlix's number range, about 1.7e38.
 inline constexpr Number LiteralLimit = 1.7014118346046923e38;
 
 }  // namespace vorlix

@@ -5,6 +5,8 @@
 // keys are upper-cased and cut to 6 characters, the length of a call name.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -18,25 +20,63 @@ inline constexpr std::size_t NameLength = 4;
 [[nodiscard]] CallName UpperName(std::string_view text);
 // a..z to A..Z, cut to 81 characters.
 [[nodiscard]] LineText UpperText(std::string_view text);
-// True when `name`, upper-cased, equals `key` cut to 6 characters (the
-// caller has upper-cased `key`).
-[[nodiscard]] bool SameName(std::string_view name, std::string_view key);
-// The search that variables and functions share, over slots 1..`count` of
-// `table` (each with `used` and `name`): the slot named `key`, else the
-// lowest free slot, else count + 1. A match wins over a free slot before it.
-template <typename Table>
-[[nodiscard]] int FindNamedSlot(const Table& table, int count, std::string_view key) {
-    int free = count + 1;
-    for (int i = 1; i <= count; ++i) {
-        const auto& slot = table[static_cast<std::size_t>(i)];
-        if (slot.used) {
-            if (SameName(slot.name.View(), key)) return i;
-        } else if (i < free) {
-            free = i;
+// The search that variables and functions share, in constant time: the
+// used slots of a table (1..count, each with `used` and `name`) by their
+// upper-cased names, and the lowest free slot. The owner of the table
+// rebuilds it whenever a slot is taken, renamed or freed.
+class NameIndex {
+public:
+    template <typename Table>
+    void Rebuild(const Table& table, int count) {
+        keys_ = {};
+        lowestFree_ = count + 1;
+        for (int i = 1; i <= count; ++i) {
+            const auto& slot = table[static_cast<std::size_t>(i)];
+            if (!slot.used) {
+                if (i < lowestFree_) lowestFree_ = i;
+                continue;
+            }
+            // A name occurring twice keeps the lower slot, as a search from
+            // slot 1 up would find it.
+            const std::uint64_t key = Pack(UpperName(slot.name.View()).View());
+            std::size_t at = Bucket(key);
+            while (keys_[at] != 0 && keys_[at] != key) at = (at + 1) % Buckets;
+            if (keys_[at] == 0) {
+                keys_[at] = key;
+                slots_[at] = static_cast<std::uint8_t>(i);
+            }
         }
     }
-    return free;
-}
+    // The used slot named `key` (upper case; cut to 6 characters), else the
+    // lowest free slot, else count + 1. A match wins over a free slot
+    // before it.
+    [[nodiscard]] int Find(std::string_view key) const {
+        const std::uint64_t packed = Pack(key.substr(0, CallName::Capacity));
+        if (packed != 0) {
+            for (std::size_t at = Bucket(packed); keys_[at] != 0; at = (at + 1) % Buckets)
+                if (keys_[at] == packed) return slots_[at];
+        }
+        return lowestFree_;
+    }
+
+private:
+    static constexpr std::size_t Buckets = 64;  // at most 20 names: short probes
+    // A name of at most 4 characters as one number (never 0); 0 for a
+    // longer key, which no stored name can equal.
+    static std::uint64_t Pack(std::string_view name) {
+        if (name.size() > 4) return 0;
+        std::uint64_t key = (std::uint64_t{1} << 63) | (std::uint64_t{name.size()} << 32);
+        for (std::size_t i = 0; i < name.size(); ++i)
+            key |= std::uint64_t{Byte(name[i])} << (8 * i);
+        return key;
+    }
+    static std::size_t Bucket(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
+    }
+    std::array<std::uint64_t, Buckets> keys_{};  // 0: empty
+    std::array<std::uint8_t, Buckets> slots_{};
+    int lowestFree_ = 1;  // tables start empty
+};
 // True for , + - * / ^ < = >, for "(" when leftSide, for ")" when not.
 [[nodiscard]] constexpr bool IsNameBoundary(char c, bool leftSide) {
     switch (c) {

@@ -19,8 +19,34 @@ namespace {
 
 constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
 
+// The used slots by name; rebuilt on every change of the table.
+constinit NameIndex FunctionIndex;
+
+// Each body as a call evaluates it, made when the function is defined: the
+// body upper-cased, and where the placeholders of its parameters stand.
+struct PreparedBody {
+    LineText text;                                         // placeholders kept
+    std::uint8_t placeholderCount = 0;                     // of parameters 1..paramCount
+    std::array<std::uint8_t, LineText::Capacity> where{};  // their 0-based positions
+};
+constinit std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies = {};
+
 FunctionSlot& Slot(int index) {
     return FunctionTable[static_cast<std::size_t>(index)];
+}
+
+// After any change of slot `index`: its prepared body and the name index.
+void SlotChanged(int index) {
+    const FunctionSlot& slot = Slot(index);
+    PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
+    prepared = {};
+    for (std::size_t i = 0; i < slot.body.Length(); ++i) {
+        const char c = slot.body[i];
+        const int k = Byte(c) - FirstPlaceholder;
+        if (k >= 0 && k < slot.paramCount) prepared.where[prepared.placeholderCount++] = static_cast<std::uint8_t>(i);
+        (void)prepared.text.Append(UpperChar(c));
+    }
+    FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
 }
 
 bool IsMethodSuffix(char c) {
@@ -62,7 +88,7 @@ void ReplaceParameter(LineText& body, std::string_view name, char placeholder) {
 
 int FindFunction(std::string_view key) {
     static_assert(NoFunctionSlot == UserFunctionCount + 1);
-    return FindNamedSlot(FunctionTable, UserFunctionCount, key);
+    return FunctionIndex.Find(key);
 }
 
 void DefineFunction(std::string_view left, std::string_view right) {
@@ -82,6 +108,7 @@ void DefineFunction(std::string_view left, std::string_view right) {
     }
     if (right.empty()) {
         Slot(index) = {};
+        SlotChanged(index);
         return;
     }
 
@@ -108,6 +135,7 @@ void DefineFunction(std::string_view left, std::string_view right) {
     slot.paramCount = static_cast<std::uint8_t>(count);
     slot.paramName = names;
     slot.body = body;
+    SlotChanged(index);
 }
 
 LineText DefinitionText(std::string_view name) {
@@ -148,7 +176,10 @@ void ListFunctions() {
 }
 
 void ClearFunctions() {
-    for (int i = 1; i <= UserFunctionCount; ++i) Slot(i) = {};
+    for (int i = 1; i <= UserFunctionCount; ++i) {
+        Slot(i) = {};
+        SlotChanged(i);
+    }
 }
 
 void EvaluateArguments(std::string_view& arguments, int count, std::array<Number, 3>& values) {
@@ -167,10 +198,11 @@ Number CallUserFunction(int index, std::string_view arguments) {
         // The body is not evaluated, and these pushes stay counted.
         if (ErrorCode == TempStackOverflow) return 1.0;
     }
-    LineText text = slot.body;
-    for (std::size_t i = 0; i < text.Length(); ++i) {
-        const int k = Byte(text[i]) - FirstPlaceholder;
-        text[i] = (k >= 0 && k < count) ? markers[k] : UpperChar(text[i]);
+    const PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
+    LineText text = prepared.text;
+    for (std::size_t i = 0; i < prepared.placeholderCount; ++i) {
+        const std::size_t at = prepared.where[i];
+        text[at] = markers[Byte(text[at]) - FirstPlaceholder];
     }
     const Number value = EvaluateStep(text.View());
     PopValues(count);

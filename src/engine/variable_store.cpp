@@ -18,15 +18,22 @@ namespace {
 
 constexpr LineText NoRoomForVariables = Cp437("kein Platz mehr für Variablen");
 
+// The used slots by name; rebuilt on every change of slots 1 to 20.
+constinit NameIndex VariableIndex;
+
 VariableSlot& Slot(int index) {
     return VariableTable[static_cast<std::size_t>(index)];
+}
+
+void Reindex() {
+    VariableIndex.Rebuild(VariableTable, UserVariableCount);
 }
 
 }  // namespace
 
 int FindVariable(std::string_view key) {
     static_assert(NoVariableSlot == UserVariableCount + 1);
-    return FindNamedSlot(VariableTable, UserVariableCount, key);
+    return VariableIndex.Find(key);
 }
 
 void AssignVariable(std::string_view left, std::string_view right) {
@@ -42,6 +49,7 @@ void AssignVariable(std::string_view left, std::string_view right) {
     }
     if (right.empty()) {
         Slot(index) = {};
+        Reindex();
         return;
     }
     const Number value = Evaluate(LineText(right));
@@ -54,8 +62,10 @@ void AssignVariable(std::string_view left, std::string_view right) {
 }
 
 void StoreResult(int index, Number value) {
+    const bool taken = !Slot(index).used;
     Slot(index).value = value;
     Slot(index).used = true;
+    if (taken && index != 0) Reindex();
     if (ResultEcho) OutputLine(FormatNumber(value).View());
 }
 
@@ -84,6 +94,7 @@ void ListVariables() {
 
 void ClearVariables() {
     for (int i = 1; i <= UserVariableCount; ++i) Slot(i) = {};
+    Reindex();
 }
 
 void ResetLastResult() {

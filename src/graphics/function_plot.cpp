@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "base/number_text.h"
-#include "console/machine.h"       // graphics → console: cursor, mode, screen, keys
-#include "console/plot_picture.h"  // graphics → console: the picture file
+#include "base/plot_layout.h"
+#include "machine/machine.h"  // graphics → machine: cursor, mode, screen, keys
 #include "graphics/primitives.h"
 
 namespace vorlix {
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int LastPlotColumn = PlotSampleCount - 1;  // 134
 constexpr int LastPlotRow = DotRows - 1;             // 63
-constexpr int LabelColumn = 140;
 constexpr Number RowOffset = 62.95;  // puts the top of the range on row 0
 
 // The value range at half scale.
@@ -116,14 +115,12 @@ NumberText LabelNumber(Number value) {
 }
 
 void DrawLabels(const PlotSamples& samples, Number left, Number right) {
-    DrawTextAt(LabelColumn, 7, "X-LI:");
-    DrawTextAt(LabelColumn, 15, LabelNumber(left).View());
-    DrawTextAt(LabelColumn, 23, "X-RE:");
-    DrawTextAt(LabelColumn, 31, LabelNumber(right).View());
-    DrawTextAt(LabelColumn, 40, "Y-MIN:");
-    DrawTextAt(LabelColumn, 48, LabelNumber(samples.ymin).View());
-    DrawTextAt(LabelColumn, 56, "Y-MAX:");
-    DrawTextAt(LabelColumn, 64, LabelNumber(samples.ymax).View());
+    const NumberText texts[LabelLines] = {
+        NumberText("X-LI:"),  LabelNumber(left),         NumberText("X-RE:"),  LabelNumber(right),
+        NumberText("Y-MIN:"), LabelNumber(samples.ymin), NumberText("Y-MAX:"), LabelNumber(samples.ymax)};
+    for (int line = 0; line < LabelLines; ++line)
+        DrawTextAt(LabelColumn, LabelBaselines[static_cast<std::size_t>(line)],
+                   texts[line].View());
 }
 
 // Holds the text screen while the plot is up and gives it back on every way
@@ -148,7 +145,8 @@ private:
 
 }  // namespace
 
-void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance) {
+void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance,
+              void (*drawn)()) {
     const HalfRange range = ValueRange(samples, tolerance);
     const TextScreenKeeper keeper;
     SetVideoMode(GraphicsVideoMode);
@@ -156,7 +154,8 @@ void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tole
     DrawVerticalAxis(left, right);
     DrawSamples(samples, range);
     DrawLabels(samples, left, right);
-    WritePlotPicture();
+    if (drawn) drawn();
+    const WaitScope wait(Activity::AwaitingAnyKey);
     while (!KeyAvailable()) {
     }
 }

@@ -11,10 +11,11 @@
 #include <array>
 
 #include "base/number.h"
+#include "base/plot_layout.h"
 
 namespace vorlix {
 
-inline constexpr int PlotSampleCount = 135;
+inline constexpr int PlotSampleCount = PlotColumns;
 // A sample that holds this value is undefined (not drawn).
 inline constexpr Number UndefinedSample = 1.7e38;
 
@@ -26,16 +27,17 @@ struct PlotSamples {
 
 // Draws `samples` for the interval left..right (sample 0 at left, sample
 // 134 at right, also when right < left); `tolerance` is the setting \e for
-// the flat case. The labels show left, right, ymin and ymax. With
-// VORLIX_PLOT_PNG set, the dot plane is also written as a picture. Returns
-// when a key is waiting (not taken), with the video mode of the start back,
-// the text screen's characters as before and the cursor at column 1 of the
-// row it stood on.
+// the flat case. The labels show left, right, ymin and ymax. Returns when
+// a key is waiting (not taken), with the video mode of the start back, the
+// text screen's characters as before and the cursor at column 1 of the row
+// it stood on. `drawn`, when not null, is called once the plane is
+// complete and before the wait (the shell writes the picture file there).
 //
 // Dots are drawn only inside the plot area (columns 0..134, rows 0..63):
 // values beyond the range and axes just outside it leave no mark, and
 // nothing lands among the labels. An axis that cannot be placed (the
 // vertical one when left = right) is left out.
-void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance);
+void DrawPlot(const PlotSamples& samples, Number left, Number right, Number tolerance,
+              void (*drawn)() = nullptr);
 
 }  // namespace vorlix

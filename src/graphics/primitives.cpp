@@ -1,7 +1,7 @@
 // primitives.cpp — dots and glyph text through the machine's dot service.
 #include "graphics/primitives.h"
 
-#include "console/machine.h"  // graphics → console: WriteDot, GetVideoMode
+#include "machine/machine.h"  // graphics → machine: WriteDot, GetVideoMode
 #include "base/glyph_font.h"
 
 namespace vorlix {
@@ -37,6 +37,7 @@ void DrawGlyph(unsigned char code) {
 
 void DrawText(std::string_view text) {
     if (text.size() > LongestDrawnText) text = text.substr(0, LongestDrawnText);
+    RecordDrawnText(TextPosition.x, TextPosition.y, text);
     for (char c : text) {
         if (c != ' ') DrawGlyph(static_cast<unsigned char>(c));
         TextPosition.x = static_cast<std::int16_t>(TextPosition.x + GlyphAdvance);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/glyph_font.h"  // GlyphAdvance
+
 namespace vorlix {
 
 // The video mode the plot switches to (4).
@@ -21,7 +23,6 @@ extern std::uint8_t PlotColour;
 // The video mode of the start, which the plot returns to.
 extern std::uint8_t StartupVideoMode;
 
-inline constexpr int GlyphAdvance = 6;        // a 5-dot glyph and one empty column
 inline constexpr int LongestDrawnText = 255;  // DrawText draws at most this many characters
 
 struct DotPosition {
@@ -45,9 +46,10 @@ void SetTextPosition(int x, int y);
 void DrawGlyph(unsigned char code);
 
 // Draws the first LongestDrawnText characters of `text` from TextPosition
-// on, and leaves the position behind the last character (x moved by
-// GlyphAdvance per character, y unchanged). The 16-bit x wraps as it would
-// on the machine.
+// on, records them with the machine (RecordDrawnText) and leaves the
+// position behind the last character (x moved by GlyphAdvance per
+// character, y unchanged). The position is 16 bits wide: x wraps past
+// 32767.
 void DrawText(std::string_view text);
 
 // Draws `text` from (x, y); TextPosition is left as it was before the call.

@@ -23,27 +23,6 @@ namespace {
 constexpr std::array<std::string_view, 11> CommandWords = {
     "LIST", "DRAW", "EDFU", "LOAD", "SAVE", "HEDI", "DEL\\", "DELF", "DELV", "INIT", "DELH"};
 
-// LIST takes three arguments, every command beginning with D two (so DELF
-// and its kin evaluate two as well, and ignore them), the others none.
-int ArgumentCount(std::string_view letters) {
-    if (letters[0] == 'L' && letters[1] == 'I') return 3;
-    return letters[0] == 'D' ? 2 : 0;
-}
-
-// name(args): CommandName := name, InputLine := args without the closing
-// parenthesis; without "(" InputLine keeps everything after the command word.
-void SplitNameAndArguments() {
-    const std::size_t paren = InputLine.Find('(');
-    if (paren == std::string_view::npos) {
-        CommandName.Clear();
-        InputLine = LineText(InputLine.Tail(4));
-    } else {
-        CommandName = paren > 4 ? CallName(InputLine.View().substr(4, paren - 4)) : CallName();
-        InputLine = LineText(InputLine.Tail(paren + 1));
-    }
-    if (InputLine.Last() == ')') InputLine.Truncate(InputLine.Length() - 1);
-}
-
 void RunDeleteCommand(char fourth) {
     switch (fourth) {
         case 'F': ClearFunctions(); break;
@@ -56,41 +35,58 @@ void RunDeleteCommand(char fourth) {
 
 }  // namespace
 
+int ArgumentCount(std::string_view letters) {
+    if (letters[0] == 'L' && letters[1] == 'I') return 3;
+    return letters[0] == 'D' ? 2 : 0;
+}
+
 bool IsCommandWord(std::string_view letters) {
     for (std::string_view word : CommandWords)
         if (letters == word) return true;
     return false;
 }
 
-void RunCommand(std::string_view letters) {
-    SplitNameAndArguments();
-    const int count = ArgumentCount(letters);
-    for (int k = 0; k < count; ++k) {
-        const LineText argument = TakeFirstArgument(InputLine);
-        CommandArgs[static_cast<std::size_t>(k)] = Evaluate(argument);
+CommandCall ParseCommand(const LineText& line) {
+    CommandCall call;
+    const std::size_t paren = line.Find('(');
+    if (paren == std::string_view::npos) {
+        call.rest = LineText(line.Tail(4));
+    } else {
+        if (paren > 4) call.name = CallName(line.View().substr(4, paren - 4));
+        call.rest = LineText(line.Tail(paren + 1));
     }
+    if (call.rest.Last() == ')') call.rest.Truncate(call.rest.Length() - 1);
+    call.argumentCount = ArgumentCount(Upper(ShortString<4>(line.View())).View());
+    for (int k = 0; k < call.argumentCount; ++k) {
+        const LineText argument = TakeFirstArgument(call.rest);
+        call.arguments[static_cast<std::size_t>(k)] = Evaluate(argument);
+    }
+    return call;
+}
+
+void RunCommand(std::string_view letters) {
+    const CommandCall call = ParseCommand(InputLine);
+    InputLine = call.rest;
     LineCounter = 0;
-    // What is left of the line is the file or function name.
-    const LineText rest = InputLine;
     switch (letters[0]) {
         case 'H': ShowHelp(true); break;
         case 'L':
             if (letters[1] == 'I') {
-                ListValueTable();
+                (void)ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]);
             } else {
-                LoadWorkspace(rest);
+                LoadWorkspace(call.rest);
             }
             break;
         case 'I': ResetAll(); break;
-        case 'S': SaveWorkspace(rest); break;
+        case 'S': SaveWorkspace(call.rest); break;
         case 'D':
             if (letters[1] == 'R') {
-                PlotFunction(CommandName, CommandArgs[0], CommandArgs[1]);
+                PlotFunction(call.name, call.arguments[0], call.arguments[1]);
             } else {
                 RunDeleteCommand(letters[3]);
             }
             break;
-        case 'E': EditFunction(rest); break;
+        case 'E': EditFunction(call.rest); break;
         default: break;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/output_channels.h"
+#include "console/plot_picture.h"
 #include "engine/evaluator.h"
 #include "engine/settings.h"
 #include "engine/variable_store.h"
@@ -49,7 +50,7 @@ void PlotFunction(const CallName& name, Number left, Number right) {
         OutputLine(NotDefinedAnywhere.View());
         return;
     }
-    DrawPlot(samples, left, right, Settings.tolerance);
+    DrawPlot(samples, left, right, Settings.tolerance, WritePlotPicture);
 }
 
 }  // namespace vorlix

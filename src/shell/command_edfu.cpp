@@ -2,7 +2,7 @@
 #include "shell/command_edfu.h"
 
 #include "console/line_editor.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "engine/names.h"
 #include "engine/user_functions.h"

@@ -7,21 +7,18 @@
 #include "console/page_pause.h"
 #include "engine/evaluator.h"
 #include "engine/variable_store.h"
-#include "shell/interpreter.h"
 #include "shell/shell_texts.h"
 
 namespace vorlix {
 
-void ListValueTable() {
-    Number& x = CommandArgs[0];
-    const Number to = CommandArgs[1];
-    const Number step = CommandArgs[2];
+Number ListValueTable(const CallName& name, Number from, Number to, Number step) {
+    Number x = from;
     // Such a table would never end, and no key stops it at the pause.
     if (x <= to && !(step > 0)) {
         OutputLine(InvalidInput.View());
-        return;
+        return x;
     }
-    LineText call(CommandName.View());
+    LineText call(name.View());
     call.Append("(LE)");
     while (x <= to) {
         VariableTable[0].value = x;
@@ -39,10 +36,11 @@ void ListValueTable() {
         ++LineCounter;
         if (next == x) {  // too small a step for the magnitude of x
             OutputLine(InvalidInput.View());
-            return;
+            return x;
         }
         x = next;
     }
+    return x;
 }
 
 }  // namespace vorlix

@@ -1,11 +1,13 @@
 // command_list.h — LIST name(from,to,step): the value table of a function.
 //
-// The running x is the first of CommandArgs: it starts at `from`, grows by
-// repeated addition of `step` while it does not exceed `to`, and after the
-// table holds the first value beyond `to`. Each x goes into LE and the text
-// CommandName + "(LE)" is evaluated, so any name the evaluator accepts in
-// front of a parenthesis works (user functions, built-ins, F', F"...).
+// The running x starts at `from` and grows by repeated addition of `step`
+// while it does not exceed `to`. Each x goes into LE and the text
+// name + "(LE)" is evaluated, so any name the evaluator accepts in front of
+// a parenthesis works (user functions, built-ins, F', F"...).
 #pragma once
+
+#include "base/number.h"
+#include "base/short_string.h"
 
 namespace vorlix {
 
@@ -16,7 +18,8 @@ namespace vorlix {
 // A step that can never reach beyond `to` is refused with the line
 // "Fehler: ungültige Eingabe": a step of 0 or less before any line, a step
 // too small to change x at the moment x stops changing. LE keeps the last
-// x listed.
-void ListValueTable();
+// x listed. Returns the running x at the end: the first value beyond `to`
+// (or the x that stopped changing).
+Number ListValueTable(const CallName& name, Number from, Number to, Number step);
 
 }  // namespace vorlix

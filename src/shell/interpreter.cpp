@@ -3,7 +3,7 @@
 
 #include "console/help_window.h"
 #include "console/line_source.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "engine/evaluator.h"
 #include "engine/names.h"
@@ -18,8 +18,6 @@
 
 namespace vorlix {
 
-constinit CallName CommandName = {};
-constinit std::array<Number, 3> CommandArgs = {};
 constinit bool LeadingBlank = false;
 
 namespace {

@@ -4,23 +4,16 @@
 // given on the command line, or read from a workspace file. The tests run
 // in a fixed order on the line with its blanks removed: assignment (to a
 // setting, a function or a variable), four-letter command, one-letter
-// command, expression. Nothing is kept between lines but CommandName and
-// CommandArgs.
+// command, expression. The interpreter keeps nothing of its own between
+// lines: a four-letter command receives its name and arguments as values.
 #pragma once
 
-#include <array>
 #include <string_view>
 
-#include "base/number.h"
 #include "base/short_string.h"
 
 namespace vorlix {
 
-// The name of the last four-letter command (at most 6 characters).
-extern CallName CommandName;
-// The evaluated arguments of the last four-letter command; LIST advances
-// the first one in place.
-extern std::array<Number, 3> CommandArgs;
 // The line as it arrived was not empty and began with a blank: such a line
 // is never a one-letter command and never continues from LE.
 extern bool LeadingBlank;

@@ -5,7 +5,7 @@
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/line_source.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/printer.h"
 #include "engine/settings.h"
@@ -85,8 +85,8 @@ void RunMainLoop() {
     }
 }
 
-void RunCalculator(int argc, char** argv) {
-    StartUp(argc - 1, argv + 1);
+void RunCalculator(int lineCount, const char* const* lines) {
+    StartUp(lineCount, lines);
     RunMainLoop();
 }
 

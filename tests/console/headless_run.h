@@ -11,10 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless_frontend.h"
+#include "frontend/headless/headless_frontend.h"
 #include "console/line_editor.h"
 #include "console/line_source.h"
-#include "console/machine.h"
+#include "machine/machine.h"
+#include "../machine/machine_probe.h"
 #include "console/output_channels.h"
 #include "console/page_pause.h"
 
@@ -61,25 +62,5 @@ private:
     std::FILE* out_;
     HeadlessFrontend frontend_;
 };
-
-// Runs `action` and returns the exit code of the ProgramEnd it ends with,
-// or -1 when it returns normally.
-template <typename Action>
-int ExitCodeOf(Action action) {
-    try {
-        action();
-    } catch (const ProgramEnd& end) {
-        return end.exitCode;
-    }
-    return -1;
-}
-
-// Row `row` (1-based) of the virtual screen as CP437 bytes.
-inline std::string ScreenRow(int row) {
-    std::string text;
-    for (int c = 1; c <= ScreenColumns; ++c)
-        text += static_cast<char>(ReadVideoMemory(VideoOffset(c, row)));
-    return text;
-}
 
 }  // namespace vorlix::testing

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/frontend.h"
-#include "console/keys.h"
-#include "console/machine.h"
+#include "machine/frontend.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 #include "headless_run.h"
 
 namespace vorlix {
@@ -98,7 +98,7 @@ protected:
         TeletypeText("[d] 2+3");
         TeletypeLineEnd();
         TeletypeText("       5");
-        WriteVideoMemory(VideoOffset(3, 1) + 1, 0x70);
+        testing::CellAt(3, 1).attribute = 0x70;
         ScreenRegionTransfer(TransferDirection::ScreenToBuffer, before_);
     }
     void TearDown() override {
@@ -111,7 +111,7 @@ protected:
         EXPECT_EQ(now, before_);
         EXPECT_EQ(CursorColumn(), 9);
         EXPECT_EQ(CursorRow(), 2);
-        EXPECT_EQ(ReadVideoMemory(VideoOffset(3, 1) + 1), 0x70);
+        EXPECT_EQ(testing::CellAt(3, 1).attribute, 0x70);
     }
     ScriptFrontend& Script() { return *frontend_; }
 

@@ -108,12 +108,12 @@ TEST(EditorField, AnEmptyTextShowsBlankMarkersAndBlankColumns) {
 TEST(EditorField, DrawsCharacterBytesOnlyAndLeavesAttributes) {
     HeadlessRun run("");
     ClearScreen();
-    WriteVideoMemory(VideoOffset(10, FieldRow) + 1, 0x70);
+    testing::CellAt(10, FieldRow).attribute = 0x70;
     SetCursor(4, FieldRow);
     LineText line("abc");
     (void)ExitCodeOf([&] { EditLine(line, 36, 0); });
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(10, FieldRow) + 1), 0x70);
-    EXPECT_EQ(ReadVideoMemory(VideoOffset(11, FieldRow) + 1), DefaultAttribute);
+    EXPECT_EQ(testing::CellAt(10, FieldRow).attribute, 0x70);
+    EXPECT_EQ(testing::CellAt(11, FieldRow).attribute, DefaultAttribute);
     EXPECT_EQ(run.Output(), "");  // the drawing never reaches standard output
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "base/cp437.h"
 #include "base/short_string.h"
-#include "console/frontend.h"
+#include "machine/frontend.h"
 #include "console/line_source.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/page_pause.h"
 #include "engine/evaluator.h"

@@ -246,3 +246,33 @@ TEST_F(FunctionCall, AnEmptyNameMatchesNoFunction) {
 
 }  // namespace
 }  // namespace vorlix::testing
+
+namespace vorlix::testing {
+namespace {
+
+// Bodies are analysed once and their analyses kept in a table of limited
+// size: thousands of other texts in between must not change what a body
+// means, nor lookups that happen at the call.
+TEST_F(FunctionDefinition, CallsStayRightWhileOtherTextsComeAndGo) {
+    Define("F(X)=IF(X<1,1,X*F(X-1))");
+    Define("G(A,B)=A*B-(A+B)");
+    ASSERT_EQ(Eval("F(10)"), 3628800);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = "(" + std::to_string(i) + "+" + std::to_string(i % 7) + ")*2-G(" +
+                                 std::to_string(i % 5) + ",3)";
+        const double a = i % 5;
+        ASSERT_EQ(Eval(text), (i + i % 7) * 2 - (a * 3 - (a + 3))) << text;
+        if (i % 1000 == 999) {
+            ASSERT_EQ(Eval("F(10)"), 3628800);
+            ASSERT_EQ(Eval("F(3)+G(2,5)"), 6 + 3);
+        }
+    }
+    Define("G(A,B)=A+B");  // a new body under the same name
+    EXPECT_EQ(Eval("G(2,5)"), 7);
+    Define("G(A,B)=");
+    Assign("G=4");
+    EXPECT_EQ(Eval("G+F(2)"), 6);
+}
+
+}  // namespace
+}  // namespace vorlix::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix::testing_dots {
 

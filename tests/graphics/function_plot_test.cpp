@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "base/number_text.h"
-#include "console/frontend.h"
-#include "console/machine.h"
+#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "console/plot_picture.h"
 #include "dot_picture.h"
 #include "graphics/primitives.h"
@@ -104,7 +104,7 @@ protected:
         SetTextPosition(0, 0);
     }
     void Plot(const PlotSamples& samples, Number left, Number right, Number tolerance = 0.0001) {
-        DrawPlot(samples, left, right, tolerance);
+        DrawPlot(samples, left, right, tolerance, WritePlotPicture);
         ASSERT_EQ(frontend.presented, 1);
         ASSERT_EQ(frontend.videoMode, GraphicsVideoMode);
     }

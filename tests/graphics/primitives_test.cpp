@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "dot_picture.h"
 #include "base/glyph_font.h"
 
@@ -105,6 +105,11 @@ TEST_F(GraphicsScreen, LabelAtItsPlaceKeepsTheTextPosition) {
     EXPECT_EQ(DotsOutside(140, 0, 29, 7), 0);
     EXPECT_EQ(TextPosition.x, 3);
     EXPECT_EQ(TextPosition.y, 9);
+    // The machine keeps the text, so that a frontend can show it as text.
+    ASSERT_EQ(Machine.drawnTextCount, 1);
+    EXPECT_EQ(Machine.drawnTexts[0].x, 140);
+    EXPECT_EQ(Machine.drawnTexts[0].y, 7);
+    EXPECT_EQ(Machine.drawnTexts[0].text.View(), "X-LI:");
 }
 
 TEST_F(GraphicsScreen, TextMovesOnByOneAdvancePerCharacter) {

@@ -1,5 +1,5 @@
 // edit_function_test.cpp — EDFU name.
-#include "console/keys.h"
+#include "machine/keys.h"
 #include "engine/user_functions.h"
 #include "shell/command_edfu.h"
 #include "shell_fixture.h"

@@ -1,4 +1,5 @@
 // interpreter_test.cpp — the classification of input lines.
+#include "shell/command_dispatch.h"
 #include "shell/interpreter.h"
 
 #include "console/line_source.h"
@@ -98,34 +99,40 @@ TEST_F(ShellTest, FailedExpressionKeepsTheLastResult) {
 
 struct CommandCase {
     const char* line;
-    const char* name;  // CommandName
-    Number first;      // CommandArgs
+    const char* name;  // the command's name
+    int count;         // arguments evaluated
+    Number first;      // their values
     Number second;
-    const char* rest;  // what is left in InputLine
+    const char* rest;  // what is left of the line (and in InputLine)
 };
 
 constexpr CommandCase CommandCases[] = {
-    {"DELF", "", 1, 1, ""},
-    {"DELFX(2,3)", "X", 2, 3, ""},
-    {"delf x (2 , 3)", "x", 2, 3, ""},
-    {"DELV(4)", "", 4, 1, ""},
-    {"DELH(1,2,3)", "", 1, 2, "3"},
-    {"DEL\\ABCDEFGH(5,6)", "ABCDEF", 5, 6, ""},
-    {"DELF(1/0,)", "", 1, 1, ""},          // failed and missing arguments hold 1
-    {"LOADNOFILE9", "", 9, 9, "NOFILE9"},  // LOAD evaluates no argument
-    {"LOAD(NOFILE9)", "", 9, 9, "NOFILE9"},
-    {"load no file9", "", 9, 9, "nofile9"},
-    {"LOAD(NOFILE9", "", 9, 9, "NOFILE9"},
+    {"DELF", "", 2, 1, 1, ""},
+    {"DELFX(2,3)", "X", 2, 2, 3, ""},
+    {"delf x (2 , 3)", "x", 2, 2, 3, ""},
+    {"DELV(4)", "", 2, 4, 1, ""},
+    {"DELH(1,2,3)", "", 2, 1, 2, "3"},
+    {"DEL\\ABCDEFGH(5,6)", "ABCDEF", 2, 5, 6, ""},
+    {"DELF(1/0,)", "", 2, 1, 1, ""},          // failed and missing arguments hold 1
+    {"LOADNOFILE9", "", 0, 0, 0, "NOFILE9"},  // LOAD evaluates no argument
+    {"LOAD(NOFILE9)", "", 0, 0, 0, "NOFILE9"},
+    {"load no file9", "", 0, 0, 0, "nofile9"},
+    {"LOAD(NOFILE9", "", 0, 0, 0, "NOFILE9"},
+    {"LIST F(1,2,3,4)", "F", 3, 1, 2, "4"},
 };
 
 TEST_F(ShellTest, FourLetterCommandsSplitNameArgumentsAndRest) {
     for (const CommandCase& c : CommandCases) {
         SCOPED_TRACE(c.line);
-        CommandArgs = {9, 9, 9};
+        LineText line(c.line);
+        RemoveBlanks(line);
+        const CommandCall call = ParseCommand(line);
+        EXPECT_EQ(call.name.View(), c.name);
+        EXPECT_EQ(call.argumentCount, c.count);
+        EXPECT_EQ(call.arguments[0], c.first);
+        EXPECT_EQ(call.arguments[1], c.second);
+        EXPECT_EQ(call.rest.View(), c.rest);
         (void)Run(c.line);
-        EXPECT_EQ(CommandName.View(), c.name);
-        EXPECT_EQ(CommandArgs[0], c.first);
-        EXPECT_EQ(CommandArgs[1], c.second);
         EXPECT_EQ(InputLine.View(), c.rest);
     }
 }

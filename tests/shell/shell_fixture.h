@@ -13,9 +13,9 @@
 
 #include "base/cp437.h"
 #include "base/number_text.h"
-#include "console/frontend.h"
+#include "machine/frontend.h"
 #include "console/line_source.h"
-#include "console/machine.h"
+#include "machine/machine.h"
 #include "shell/interpreter.h"
 #include "shell/startup.h"
 

@@ -4,6 +4,7 @@
 #include "base/number_text.h"
 #include "console/line_source.h"
 #include "engine/variable_store.h"
+#include "shell/command_dispatch.h"
 #include "shell/command_list.h"
 #include "shell_fixture.h"
 
@@ -29,7 +30,7 @@ struct TableCase {
     const char* line;
     std::initializer_list<Number> xs;  // the x of each line listed
     Number lastResult;                 // LE afterwards
-    Number nextX;                      // the first of CommandArgs afterwards
+    Number nextX;                      // the running x at the end
 };
 
 TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
@@ -50,7 +51,11 @@ TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
         for (Number x : c.xs) expected += (expected.empty() ? "" : "\n") + Row(x, 2 * x);
         EXPECT_EQ(Run(c.line), expected);
         EXPECT_EQ(VariableTable[0].value, c.lastResult);
-        EXPECT_EQ(CommandArgs[0], c.nextX);
+        LineText line(c.line);
+        RemoveBlanks(line);
+        const CommandCall call = ParseCommand(line);
+        EXPECT_EQ(ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]),
+                  c.nextX);
     }
 }
 
@@ -64,7 +69,7 @@ TEST_F(ShellTest, ValueTableAddsTheStepRepeatedly) {
         x += 0.1;
     }
     EXPECT_EQ(Run("LIST F(0,1,1/10)"), expected);
-    EXPECT_EQ(CommandArgs[0], x);
+    EXPECT_EQ(ListValueTable(CallName("F"), 0, 1, 0.1), x);
 }
 
 TEST_F(ShellTest, ValueTableRefusesAStepThatNeverPassesTo) {

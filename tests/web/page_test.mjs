@@ -29,13 +29,13 @@ const Scripts = [
     script: '1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20{Home}', screen: /^\[d\] 1\+2.+► $/m },
   { name: 'history', script: '1+1{Enter}2+2{Enter}{Up}{Up}{Enter}{Up}{Down}{Down}{Enter}' },
   { name: 'the help window closed by a key that stays typed', script: '?{Enter}A{Backspace}1{Enter}' },
-  { name: 'the help window while it waits', script: '?{Enter}', screen: /^─ Hilfe ──/, status: 'zurück: eine Taste' },
+  { name: 'the help window while it waits', script: '?{Enter}', screen: /^─ Hilfe ──/, status: 'weiter: beliebige Taste' },
   { name: 'F1 inside the editor', script: '2*{F1}3{Enter}' },
   { name: 'HEDI writes the help text', script: 'HEDI{Enter}XY{Down}{Right}Z{Enter}?{Enter}', screen: /^XY/ },
   { name: 'HEDI left with Esc', script: 'HEDI{Enter}XY{Esc}?{Enter}', screen: /^─ Hilfe/ },
-  { name: 'mehr.. while it waits', script: `${variables}v{Enter}`, screen: /^mehr\.\. +$/m, status: 'weiter: eine Taste' },
+  { name: 'mehr.. while it waits', script: `${variables}v{Enter}`, screen: /^mehr\.\. +$/m, status: 'weiter: beliebige Taste' },
   { name: 'mehr.. answered', script: `${variables}v{Enter}{Space}{Enter}` },
-  { name: 'a yes/no question asked again', script: 'SAVE(T){Enter}SAVE(T){Enter}x', status: 'j oder n' },
+  { name: 'a yes/no question asked again', script: 'SAVE(T){Enter}SAVE(T){Enter}x', status: 'j/n' },
   { name: 'a yes/no question answered', script: 'SAVE(T){Enter}SAVE(T){Enter}xn1{Enter}' },
   { name: 'LIST with its pause', script: 'F(X)=X^2{Enter}LIST F(0,10,1){Enter}{Space}' },
   { name: 'function and settings lists', script: 'F(X,Y)=X*Y{Enter}\\i=40{Enter}f{Enter}s{Enter}' },
@@ -112,7 +112,7 @@ test('stream mode types lines with echo on the screen', async () => {
   // 39 characters kept and a 2: the row is full, the echo had wrapped and
   // Backspace went back across the wrap.
   assert.match(screen, /^(1\+){19}12\n {40}\n {6}31 /m);
-  assert.ok((await page.textContent('#status')).includes('Zeile eingeben'));
+  assert.ok((await page.textContent('#status')).includes('Zeileneingabe'));
   await typeScript(page, 'M{Enter}');
   assert.match(await screenText(page), /^\[d\] +$/m);
   await page.context().close();

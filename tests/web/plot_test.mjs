@@ -43,7 +43,9 @@ for (const plot of Plots) {
     await typeScript(page, `${plot.setup}${plot.draw}{Enter}`);
     assert.equal(await page.isVisible('#plot'), true);
     assert.equal(await page.isVisible('#screen'), false);
-    assert.ok((await page.textContent('#status')).includes('zurück: eine Taste'));
+    assert.ok((await page.textContent('#status')).includes('weiter: beliebige Taste'));
+    // The labels drawn on the plane, as text.
+    assert.match(await page.getAttribute('#plot', 'aria-label'), /^Plot: X-LI: \S+ X-RE: \S+ Y-MIN: \S+ Y-MAX: \S+$/);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#plot-download')]);
     assert.equal(download.suggestedFilename(), 'vorlix-plot.png');
     const got = await pixels(page, readFileSync(await download.path()));

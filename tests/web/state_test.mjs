@@ -11,19 +11,16 @@ after(async () => { await session.close(); });
 
 const state = (page) => page.evaluate(() => document.body.dataset.state);
 
-// Four integrals nested in each other: seconds of work.
-const LongWork = '\\i=100{Enter}F(X)=X{Enter}G(X)=$F(0,X){Enter}H(X)=$G(0,X){Enter}K(X)=$H(0,X){Enter}';
+// Four integrals nested in each other at 1000 intervals: more work than
+// anyone waits for.
+const LongWork = 'H(X)=X{Enter}G(X)=$H(0,X){Enter}F(X)=$G(0,X){Enter}K(X)=$F(0,X){Enter}\\i=1000{Enter}';
 
-async function startLongWork(page) {
+test('long work keeps the page busy and repainting; Ctrl-C stops it and the calculator goes on', async () => {
+  const page = await openPage(session);
   await typeScript(page, LongWork);
   await page.keyboard.type('$K(0,1)');
   await page.keyboard.press('Enter');
   assert.equal(await state(page), 'busy');
-}
-
-test('during long work the page is busy, repaints and takes Ctrl-C', async () => {
-  const page = await openPage(session);
-  await startLongWork(page);
   // The browser gets its turns: animation frames run while the program computes.
   const frames = await page.evaluate(() => new Promise((done) => {
     let count = 0;
@@ -32,18 +29,16 @@ test('during long work the page is busy, repaints and takes Ctrl-C', async () =>
   }));
   assert.equal(frames, 5);
   assert.match(await screenText(page), /^\[d\] \$K\(0,1\) +$/m);
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('Abbruch: Strg-C'));
   assert.equal(await state(page), 'busy');
-  await page.keyboard.press('Control+c');
-  assert.equal(await page.evaluate(() => window.vorlixPage.interruptRequested()), true);
-  await page.context().close();
-});
 
-test('Ctrl-C stops the work and the calculator goes on', { todo: 'the engine does not stop at the flag yet' }, async () => {
-  const page = await openPage(session);
-  await startLongWork(page);
   await page.keyboard.press('Control+c');
-  await settled(page, 2000);
-  assert.match(await screenText(page), /Abbruch/);
+  await settled(page);
+  assert.match(await screenText(page), /^\[d\] \$K\(0,1\) +\n.*Abbruch/m);
+  assert.ok((await page.textContent('#status')).includes('Einfügen'));
+  await typeScript(page, '2+3{Enter}');
+  assert.match(await screenText(page), /^\[d\] 2\+3 +\n {7}5 /m);
+  assert.deepEqual(page.errors, []);
   await page.context().close();
 });
 

@@ -3,21 +3,19 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/cp437.h"
 #include "base/interrupt.h"
-#include "console/line_editor.h"
-#include "console/line_source.h"
-#include "console/output_channels.h"
-#include "console/plot_picture.h"
 
 namespace {
 
 // The page's functions. The suspending ones hand emscripten's Asyncify a
 // callback that the page calls when the program may go on.
-EM_JS(void, vorlix_page_present, (const std::uint8_t* frame, const std::uint8_t* dots), {
-    Module.page.present(frame, dots);
+EM_JS(void, vorlix_page_present,
+      (const std::uint8_t* frame, const std::uint8_t* dots, const char* texts, int textsLength), {
+    Module.page.present(frame, dots, texts, textsLength);
 });
 EM_JS(void, vorlix_page_transcript, (const char* text, int length), {
     Module.page.transcript(text, length);
@@ -32,31 +30,39 @@ EM_JS(int, vorlix_page_take_keys, (std::uint8_t* buffer, int room), {
 EM_JS(void, vorlix_page_yield, (), {
     return Asyncify.handleSleep(function(wakeUp) { Module.page.yieldOnce(wakeUp); });
 });
-EM_JS(void, vorlix_page_plot_picture, (const std::uint8_t* dots), {
-    Module.page.plotPicture(dots);
-});
 EM_JS(void, vorlix_page_ended, (int exitCode), { Module.page.ended(exitCode); });
 
 constinit std::array<std::uint8_t, vorlix::FrameSize> Frame = {};
+// The drawn texts of the dot plane, each followed by a line end.
+constinit vorlix::ShortString<vorlix::DrawnTextCapacity * (vorlix::DrawnTextLength + 1)> DrawnTexts;
 
 }  // namespace
 
 namespace vorlix {
 
-void PagePresent(WaitKind wait) {
+void PagePresent() {
     for (int i = 0; i < ScreenCells; ++i) {
         const ScreenCell& cell = Machine.cells[static_cast<std::size_t>(i)];
         Frame[static_cast<std::size_t>(FrameCodes + i)] = cell.code;
         Frame[static_cast<std::size_t>(FrameAttributes + i)] = cell.attribute;
     }
+    const MachineStatus& status = Machine.status;
     Frame[FrameCursorColumn] = static_cast<std::uint8_t>(Machine.cursorColumn);
     Frame[FrameCursorRow] = static_cast<std::uint8_t>(Machine.cursorRow);
     Frame[FrameVideoMode] = Machine.videoMode;
-    Frame[FramePromptMode] = PromptMode ? 1 : 0;
-    Frame[FrameInsertMode] = InsertMode ? 1 : 0;
-    Frame[FramePrinterEcho] = PrinterEcho ? 1 : 0;
-    Frame[FrameWaitKind] = static_cast<std::uint8_t>(wait);
-    vorlix_page_present(Frame.data(), Machine.dots.data());
+    Frame[FramePromptMode] = status.promptMode ? 1 : 0;
+    Frame[FrameInsertMode] = status.insertMode ? 1 : 0;
+    Frame[FramePrinterEcho] = status.printerEcho ? 1 : 0;
+    Frame[FrameActivity] = static_cast<std::uint8_t>(status.activity);
+    DrawnTexts.Clear();
+    if (Machine.videoMode == GraphicsMode4) {
+        for (int i = 0; i < Machine.drawnTextCount; ++i) {
+            (void)DrawnTexts.Append(Machine.drawnTexts[static_cast<std::size_t>(i)].text.View());
+            (void)DrawnTexts.Append('\n');
+        }
+    }
+    vorlix_page_present(Frame.data(), Machine.dots.data(), DrawnTexts.View().data(),
+                        static_cast<int>(DrawnTexts.Length()));
 }
 
 void PageTranscript(std::string_view cp437) {
@@ -79,8 +85,6 @@ void PageYield() { vorlix_page_yield(); }
 
 double PageNow() { return emscripten_get_now(); }
 
-void PagePlotPicture() { vorlix_page_plot_picture(Machine.dots.data()); }
-
 void PageEnded(int exitCode) { vorlix_page_ended(exitCode); }
 
 }  // namespace vorlix
@@ -91,7 +95,6 @@ extern "C" {
 
 // Ctrl-C while the program computes.
 EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() { vorlix::RequestInterrupt(); }
-EMSCRIPTEN_KEEPALIVE int vorlix_interrupt_requested() { return vorlix::InterruptRequested() ? 1 : 0; }
 
 // The character CP437 code `code` shows (the page's display table).
 EMSCRIPTEN_KEEPALIVE int vorlix_cp437_to_unicode(int code) {
@@ -113,12 +116,5 @@ EMSCRIPTEN_KEEPALIVE int vorlix_character_key(int point) {
     if (code < 32 && IsKeyCode[static_cast<std::size_t>(code)]) return -1;
     return code;
 }
-
-// The picture's colours (0xRRGGBB) of a set and an empty dot, and the side
-// of a dot's square in pixels: the page draws the PNG with them.
-EMSCRIPTEN_KEEPALIVE int vorlix_picture_colour(int set) {
-    return static_cast<int>(set ? vorlix::PictureDotColour : vorlix::PictureBackgroundColour);
-}
-EMSCRIPTEN_KEEPALIVE int vorlix_picture_dot_size() { return vorlix::PictureDotSize; }
 
 }  // extern "C"

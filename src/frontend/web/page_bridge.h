@@ -2,25 +2,15 @@
 //
 // The page's side lives in web/page.js, on the object Module.page. What the
 // page shows is handed over as one frame of bytes at a fixed layout (below),
-// read by the page straight from the program's memory.
+// read by the page straight from the program's memory, with the dot plane
+// and, in graphics mode, the texts drawn on it.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-#include "console/machine.h"
+#include "machine/machine.h"
 
 namespace vorlix {
-
-// What the coming wait expects, for the page's status line.
-enum class WaitKind : std::uint8_t {
-    Key = 0,     // the line editor or any key
-    Line = 1,    // a line typed in stream mode
-    YesNo = 2,   // j, y or n
-    More = 3,    // a key after "mehr.."
-    Plot = 4,    // a key ends the plot
-    Help = 5,    // a key closes the help window
-};
 
 // The frame's layout: byte offsets.
 inline constexpr int FrameCodes = 0;                               // 320 CP437 codes, row after row
@@ -28,14 +18,14 @@ inline constexpr int FrameAttributes = FrameCodes + ScreenCells;   // 320 attrib
 inline constexpr int FrameCursorColumn = FrameAttributes + ScreenCells;  // 1..40
 inline constexpr int FrameCursorRow = FrameCursorColumn + 1;       // 1..8
 inline constexpr int FrameVideoMode = FrameCursorRow + 1;
-inline constexpr int FramePromptMode = FrameVideoMode + 1;         // 0 or 1
-inline constexpr int FrameInsertMode = FramePromptMode + 1;        // 0 or 1
-inline constexpr int FramePrinterEcho = FrameInsertMode + 1;       // 0 or 1
-inline constexpr int FrameWaitKind = FramePrinterEcho + 1;         // a WaitKind
-inline constexpr int FrameSize = FrameWaitKind + 1;
+inline constexpr int FramePromptMode = FrameVideoMode + 1;         // MachineStatus, 0 or 1 each
+inline constexpr int FrameInsertMode = FramePromptMode + 1;
+inline constexpr int FramePrinterEcho = FrameInsertMode + 1;
+inline constexpr int FrameActivity = FramePrinterEcho + 1;         // an Activity
+inline constexpr int FrameSize = FrameActivity + 1;
 
-// Hands the current screen, the dot plane and the status to the page.
-void PagePresent(WaitKind wait);
+// Hands the machine's screen, dot plane, drawn texts and status to the page.
+void PagePresent();
 // Appends CP437 teletype text to the page's transcript.
 void PageTranscript(std::string_view cp437);
 // Suspends the program until the page holds key bytes; the page shows that
@@ -48,8 +38,6 @@ int PageTakeKeys();
 void PageYield();
 // Milliseconds since the page started, with sub-millisecond precision.
 [[nodiscard]] double PageNow();
-// Hands the dot plane to the page as the picture of the last plot.
-void PagePlotPicture();
 // Tells the page that the program has ended with `exitCode`.
 void PageEnded(int exitCode);
 

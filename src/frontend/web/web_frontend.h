@@ -6,21 +6,21 @@
 // until the page has a key, and long work yields to the browser now and
 // then, so that the page repaints and a Ctrl-C can reach the program.
 //
-// What the page receives at each showing (Present): the 320 character codes
-// and attributes of the text screen, the cursor, the video mode, the dot
-// plane, and the status (prompt or stream mode, insert mode, printer echo,
-// and what the coming wait expects). The transcript (the teletype text, as
+// What the page receives at each showing (Present) comes from the machine
+// alone: the 320 character codes and attributes of the text screen, the
+// cursor, the video mode, the dot plane and the texts drawn on it, and the
+// machine's status (prompt or stream mode, insert mode, printer echo, what
+// the program is doing or waits for). The transcript (the teletype text, as
 // the headless frontend writes it) goes to the page as well, so that tests
 // can hold the page against the native program.
 //
 // Stream mode (command M): lines are typed with plain echo on the virtual
-// screen (printable characters, Backspace, Enter), as in the terminal.
+// screen (ReadEchoedLine), as in the terminal.
 #pragma once
 
 #include <string_view>
 
-#include "base/short_string.h"
-#include "console/frontend.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 
@@ -41,9 +41,7 @@ public:
 private:
     void YieldWhenDue();
 
-    double lastYield_ = 0;            // milliseconds (performance.now) of the last yield
-    ShortString<81> openLine_;        // teletype text since the last line end
-    ShortString<81> lastLine_;        // the last whole line
+    double lastYield_ = 0;  // milliseconds (performance.now) of the last yield
 };
 
 }  // namespace vorlix

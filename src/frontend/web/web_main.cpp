@@ -2,15 +2,16 @@
 //
 // The page has mounted the workspace folder (its persistent storage) and
 // made it the current directory before this runs. The printer writes into a
-// file of the page's memory, which the page's printer panel shows.
+// file of the page's memory, which the page's printer panel shows. The page
+// gives the program no input lines: it starts at the banner.
 #include <sys/stat.h>
 
 #include <cstdlib>
 
-#include "console/machine.h"
 #include "console/printer.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/web_frontend.h"
+#include "machine/machine.h"
 #include "shell/startup.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr char PrinterFolder[] = "/printer";
 constexpr char PrinterFile[] = "/printer/LPT1.txt";
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     // emscripten starts with the mask 0777, which would make every file
     // the program creates unreadable: the usual mask of a process instead.
     (void)umask(022);
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     vorlix::InitMachine(&frontend);
     int exitCode = 0;
     try {
-        vorlix::RunCalculator(argc, argv);
+        vorlix::RunCalculator(0, nullptr);
     } catch (const vorlix::ProgramEnd& end) {
         exitCode = end.exitCode;
     }

@@ -1,0 +1,51 @@
+// terminal_graphics.cpp — braille pictures of the dot plane, labels as text.
+#include "frontend/terminal/terminal_graphics.h"
+
+#include <array>
+#include <cstdint>
+
+#include "base/glyph_font.h"
+
+namespace vorlix {
+
+namespace {
+
+// Braille dot bits by position in a cell: [column][row].
+constexpr std::uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+bool Dot(int column, int row) { return ReadDot(column, row) != 0; }
+
+char32_t BrailleOf(std::uint8_t bits) {
+    return bits == 0 ? U' ' : static_cast<char32_t>(0x2800 + bits);
+}
+
+}  // namespace
+
+char32_t BrailleCell(int cellColumn, int cellRow) {
+    std::uint8_t bits = 0;
+    for (int dx = 0; dx < 2; ++dx)
+        for (int dy = 0; dy < 4; ++dy)
+            if (Dot(cellColumn * 2 + dx, cellRow * 4 + dy)) bits |= BrailleBit[dx][dy];
+    return BrailleOf(bits);
+}
+
+char32_t ReducedCell(int cellColumn, int cellRow) {
+    std::uint8_t bits = 0;
+    for (int dx = 0; dx < 3; ++dx)
+        for (int dy = 0; dy < 4; ++dy)
+            if (Dot(cellColumn * 3 + dx, cellRow * 4 + dy)) bits |= BrailleBit[dx == 2 ? 1 : 0][dy];
+    return BrailleOf(bits);
+}
+
+bool ReduceLabel(const DrawnText& drawn, ReducedLabel& label) {
+    const int top = drawn.y - GlyphHeight;
+    if (drawn.x < LabelColumn || drawn.x >= DotColumns || top < 0 || top >= DotRows) return false;
+    label.row = top / 4;
+    label.column = LabelTextColumn + (drawn.x - LabelColumn) / GlyphAdvance;
+    label.text.Clear();
+    for (std::size_t i = 0; i < drawn.text.Length() && label.column + static_cast<int>(i) < ReducedColumns; ++i)
+        label.text.Append(static_cast<char>(GlyphCharacter(Byte(drawn.text[i]))));
+    return true;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,100 @@
+// terminal_screen.h — how the virtual text screen appears on a terminal.
+//
+// The 40 × 8 cells of the machine are shown inside a frame of box-drawing
+// lines, centred in the terminal, each cell through the full CP437 →
+// Unicode table (code 0 as a blank). Under the frame, when there is room, a
+// status line tells insert or overwrite mode and whether the printer echo
+// is on; it never covers the 40 × 8 screen. A terminal smaller than the
+// frame shows a request to enlarge it instead.
+//
+// Coordinates here are 0-based terminal rows and columns; the machine's
+// cells are 1-based as everywhere in the program.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "base/cp437.h"
+#include "machine/machine.h"
+
+namespace vorlix {
+
+inline constexpr int FrameColumns = ScreenColumns + 2;  // 42
+inline constexpr int FrameRows = ScreenRows + 2;        // 10
+
+// The frame's lines.
+inline constexpr char32_t FrameTopLeft = U'┌';
+inline constexpr char32_t FrameTopRight = U'┐';
+inline constexpr char32_t FrameBottomLeft = U'└';
+inline constexpr char32_t FrameBottomRight = U'┘';
+inline constexpr char32_t FrameHorizontal = U'─';
+inline constexpr char32_t FrameVertical = U'│';
+
+// The request shown in a terminal too small for the picture.
+inline constexpr std::wstring_view TooSmallText = L"Fenster zu klein – bitte vergrößern";
+
+// The character a cell with CP437 `code` shows.
+[[nodiscard]] constexpr char32_t CellCharacter(std::uint8_t code);
+
+// How a cell's attribute byte (bits 0-2 foreground, 3 intensity, 4-6
+// background) is shown: intensity as bold, a background as reverse video.
+struct CellLook {
+    bool bold = false;
+    bool reverse = false;
+};
+[[nodiscard]] constexpr CellLook AttributeLook(std::uint8_t attribute);
+
+// Where a picture of `width` × `height` cells (frame included) goes in a
+// terminal of `rows` × `columns`: centred, or `fits` false.
+struct Placement {
+    bool fits = false;
+    int top = 0;   // terminal row of the picture's first row
+    int left = 0;  // terminal column of its first column
+};
+[[nodiscard]] constexpr Placement Centre(int rows, int columns, int height, int width);
+
+// The framed text screen, with one row more for the status line when it fits.
+struct TextPlacement {
+    Placement frame;          // the frame's top-left corner
+    bool statusLine = false;  // the row below the frame is free
+};
+[[nodiscard]] constexpr TextPlacement PlaceTextScreen(int rows, int columns);
+
+// The status line (at most FrameColumns characters): the editing mode in
+// prompt mode, and the printer echo when it is on.
+[[nodiscard]] std::wstring_view StatusText(const MachineStatus& status);
+
+// Writes the machine's text screen in its frame to `out` as UTF-8 lines
+// (what stays in the normal terminal after the program ends).
+void WriteScreenPicture(std::FILE* out);
+
+// ---------------------------------------------------------------------------
+
+constexpr char32_t CellCharacter(std::uint8_t code) { return Cp437ToUnicode(code); }
+
+constexpr CellLook AttributeLook(std::uint8_t attribute) {
+    CellLook look;
+    look.bold = (attribute & 0x08) != 0;
+    look.reverse = (attribute & 0x70) != 0;
+    return look;
+}
+
+constexpr Placement Centre(int rows, int columns, int height, int width) {
+    Placement p;
+    p.fits = rows >= height && columns >= width;
+    if (p.fits) {
+        p.top = (rows - height) / 2;
+        p.left = (columns - width) / 2;
+    }
+    return p;
+}
+
+constexpr TextPlacement PlaceTextScreen(int rows, int columns) {
+    TextPlacement t;
+    t.statusLine = rows >= FrameRows + 1;
+    t.frame = Centre(rows, columns, FrameRows + (t.statusLine ? 1 : 0), FrameColumns);
+    return t;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,187 @@
+// terminal_signals.cpp — flags, a wake-up pipe and the emergency restore.
+#include "frontend/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vorlix {
+
+namespace {
+
+struct SavedModes {
+    bool valid = false;
+    termios modes{};
+};
+
+// Everything a handler touches is written before the handlers are
+// installed, or is a sig_atomic_t.
+SavedModes InputModes;   // of standard input
+SavedModes OutputModes;  // of standard output (ncurses sets the modes there)
+char LeaveBytes[256];
+int LeaveLength = 0;
+volatile sig_atomic_t RestorePending = 0;  // 1 while the terminal is in full-screen mode
+volatile sig_atomic_t EndingSignal = 0;
+volatile sig_atomic_t ResizeSeen = 0;
+volatile sig_atomic_t ContinueSeen = 0;
+int WakePipe[2] = {-1, -1};
+
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int FlagSignals[] = {SIGWINCH, SIGCONT, SIGALRM};
+
+// The handlers that were there before ours, by signal number.
+constexpr int SignalLimit = 65;
+struct sigaction Previous[SignalLimit];
+bool Installed = false;
+
+void Wake() {
+    if (WakePipe[1] < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    (void)!write(WakePipe[1], &byte, 1);  // a full pipe is awake already
+    errno = saved;
+}
+
+void RestoreModes(int fd, const SavedModes& saved) {
+    if (saved.valid) (void)tcsetattr(fd, TCSANOW, &saved.modes);
+}
+
+void OnEndingSignal(int sig) {
+    if (EndingSignal == 0) {
+        EndingSignal = sig;
+        // The grace to reach a wait and end in order; Shutdown cancels it.
+        alarm(2);
+    }
+    Wake();
+}
+
+void OnFlagSignal(int sig) {
+    if (sig == SIGWINCH) ResizeSeen = 1;
+    if (sig == SIGCONT) ContinueSeen = 1;
+    if (sig == SIGALRM && EndingSignal != 0) {
+        // The grace is over: restore and let the ending signal act.
+        const int ending = EndingSignal;
+        RestoreTerminalNow();
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(ending, &fallback, nullptr);
+        raise(ending);
+        _exit(128 + ending);
+    }
+    Wake();
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
+    RestoreTerminalNow();
+    sigaction(sig, &Previous[sig], nullptr);
+    // A fault repeats when the instruction runs again, and meets the
+    // previous handler with its true cause; a signal sent is sent again.
+    const bool sent = info == nullptr || info->si_code <= 0;
+    if (sent || sig == SIGABRT || sig == SIGQUIT) raise(sig);
+}
+
+void Install(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, &Previous[sig]);
+    // A signal ignored from the start (nohup) stays ignored.
+    if (handler == OnEndingSignal && Previous[sig].sa_handler == SIG_IGN)
+        sigaction(sig, &Previous[sig], nullptr);
+}
+
+void InstallFatal(int sig) {
+    struct sigaction action {};
+    action.sa_sigaction = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigaction(sig, &action, &Previous[sig]);
+}
+
+}  // namespace
+
+void SaveTerminalModes() {
+    InputModes.valid = tcgetattr(STDIN_FILENO, &InputModes.modes) == 0;
+    OutputModes.valid = tcgetattr(STDOUT_FILENO, &OutputModes.modes) == 0;
+}
+
+void SetLeaveSequence(std::string_view bytes) {
+    const std::size_t n = bytes.size() < sizeof LeaveBytes ? bytes.size() : sizeof LeaveBytes - 1;
+    for (std::size_t i = 0; i < n; ++i) LeaveBytes[i] = bytes[i];
+    LeaveLength = static_cast<int>(n);
+    RestorePending = 1;
+}
+
+void RestoreTerminalNow() {
+    if (!RestorePending) return;
+    RestorePending = 0;
+    const char* p = LeaveBytes;
+    int left = LeaveLength;
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, p, static_cast<std::size_t>(left));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        p += n;
+        left -= static_cast<int>(n);
+    }
+    RestoreModes(STDOUT_FILENO, OutputModes);
+    RestoreModes(STDIN_FILENO, InputModes);
+}
+
+void ForgetTerminal() { RestorePending = 0; }
+
+void InstallSignalHandlers() {
+    if (Installed) return;
+    if (WakePipe[0] < 0 && pipe(WakePipe) == 0) {
+        for (int fd : WakePipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    for (int sig : EndingSignals) Install(sig, OnEndingSignal);
+    for (int sig : FlagSignals) Install(sig, OnFlagSignal);
+    for (int sig : FatalSignals) InstallFatal(sig);
+    Installed = true;
+}
+
+void RemoveSignalHandlers() {
+    if (!Installed) return;
+    alarm(0);
+    for (int sig : EndingSignals) sigaction(sig, &Previous[sig], nullptr);
+    for (int sig : FlagSignals) sigaction(sig, &Previous[sig], nullptr);
+    for (int sig : FatalSignals) sigaction(sig, &Previous[sig], nullptr);
+    Installed = false;
+}
+
+int WakeDescriptor() { return WakePipe[0]; }
+
+void DrainWake() {
+    if (WakePipe[0] < 0) return;
+    char bytes[64];
+    while (read(WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+int EndSignal() { return EndingSignal; }
+
+bool TakeResize() {
+    if (!ResizeSeen) return false;
+    ResizeSeen = 0;
+    return true;
+}
+
+bool TakeContinue() {
+    if (!ContinueSeen) return false;
+    ContinueSeen = 0;
+    return true;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,43 @@
+// frontend.h — what shows the virtual machine and feeds its keyboard.
+//
+// The machine calls its frontend at three moments: when text reaches the
+// teletype (the transcript), when the program is about to wait for input
+// (Present, then WaitForInput), and when a whole line is read in stream
+// mode. The headless frontend (pipes, files, CI) and the terminal frontend
+// (ncursesw) implement it; tests use the headless one over in-memory input.
+#pragma once
+
+#include <string_view>
+
+#include "base/short_string.h"
+
+namespace vorlix {
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // CP437 text that reached the teletype, in order; "\n" for a line end.
+    virtual void Transcript(std::string_view cp437) = 0;
+    // Shows the current screen (or dot plane in graphics mode).
+    virtual void Present() = 0;
+    // Blocks until at least one key byte has been pushed into the machine's
+    // queue (PushKeyBytes). At the end of input it calls EndProgram(0).
+    virtual void WaitForInput() = 0;
+    // Stream mode: reads one line of standard input into `line` (the first
+    // 81 characters; the rest of that line is skipped). At the end of input
+    // it calls EndProgram(0).
+    virtual void ReadLine(LineText& line) = 0;
+    // True when ReadLine itself takes the key bytes already waiting in the
+    // machine's queue (the terminal types them with echo); otherwise the
+    // line source takes them first as the start of the line.
+    [[nodiscard]] virtual bool ReadLineTakesWaitingKeys() const { return false; }
+    // Called now and then while the program computes without waiting for
+    // input (WorkTick): a frontend may look for a stop request, bring its
+    // display up to date and let its surroundings run.
+    virtual void Working() {}
+    // Called once on every way out, before the exit code is returned.
+    virtual void Shutdown() {}
+};
+
+}  // namespace vorlix

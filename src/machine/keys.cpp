@@ -1,0 +1,31 @@
+// keys.cpp — the key table.
+#include "machine/keys.h"
+
+#include "machine/machine.h"
+
+namespace vorlix {
+
+std::uint8_t ExtendedKeyCode(std::uint8_t scanCode) {
+    switch (scanCode) {
+        case ScanHome: return KeyHome;
+        case ScanF1: return KeyHelp;
+        case ScanPageDown: return KeyPageDown;
+        case ScanRight: return KeyRight;
+        case ScanUp: return KeyUp;
+        case ScanEnd: return KeyEnd;
+        case ScanDelete: return KeyDelete;
+        case ScanPageUp: return KeyPageUp;
+        case ScanLeft: return KeyLeft;
+        case ScanInsert: return KeyInsert;
+        case ScanDown: return KeyDown;
+        default: return 0;
+    }
+}
+
+std::uint8_t ReadKey() {
+    const std::uint8_t key = ReadRawKey();
+    if (key != 0) return key;
+    return ExtendedKeyCode(ReadRawKey());
+}
+
+}  // namespace vorlix

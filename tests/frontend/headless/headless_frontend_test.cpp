@@ -1,0 +1,213 @@
+// headless_frontend_test.cpp — the transcript on standard output and the
+// decoding of standard input into keys and lines.
+#include "frontend/headless/headless_frontend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "console/help_window.h"
+#include "machine/keys.h"
+#include "console/line_source.h"
+#include "../../console/headless_run.h"
+
+namespace vorlix {
+namespace {
+
+using testing::ExitCodeOf;
+using testing::HeadlessRun;
+
+// ---- the transcript ----------------------------------------------------------
+
+TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
+    HeadlessRun run;
+    OutputLine("Vorlix V 3.1b");
+    OutputLine(Cp437("Hilfe: ? <─┘, Ende: e <─┘").View());
+    ScreenText("[d]");
+    OutputText(Cp437("Überlauf ").View());
+    OutputLine("");
+    const char withZero[] = {'a', 0, 'b'};
+    OutputLine(std::string_view(withZero, 3));  // code 0 shows as a blank
+    EXPECT_EQ(run.Output(),
+              "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n[d]Überlauf \na b\n");
+}
+
+TEST(HeadlessTranscript, ShowsNothingOfClearingWindowsOrDirectDrawing) {
+    HeadlessRun run;
+    ClearScreen();
+    WriteCellCode(1, 1, 'X');
+    RefreshDisplay();
+    std::array<std::uint8_t, ScreenCells> buffer{};
+    buffer.fill('H');
+    ScreenRegionTransfer(TransferDirection::BufferToScreen, buffer);
+    SetCursor(4, 4);
+    WriteCharacters('y', 3);
+    SetVideoMode(GraphicsMode4);
+    WriteDot(1, 1, 1);
+    SetVideoMode(TextVideoMode);
+    EXPECT_EQ(run.Output(), "");
+}
+
+TEST(HeadlessTranscript, IsFlushedBeforeEveryWait) {
+    char path[] = "/tmp/vorlix-transcript-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::FILE* out = fdopen(fd, "w");
+    std::FILE* in = std::tmpfile();
+    std::fputs("k", in);
+    std::rewind(in);
+    HeadlessFrontend frontend(in, out);
+    InitMachine(&frontend);
+    const auto onDisk = [&path] {
+        std::FILE* f = std::fopen(path, "r");
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+        std::fclose(f);
+        return text;
+    };
+    ScreenText("[d]");
+    EXPECT_EQ(onDisk(), "");  // still in the buffer
+    EXPECT_EQ(ReadRawKey(), 'k');
+    EXPECT_EQ(onDisk(), "[d]");
+    ScreenText("mehr..");
+    EXPECT_EQ(ExitCodeOf([] { (void)ReadRawKey(); }), 0);
+    EXPECT_EQ(onDisk(), "[d]mehr..");
+    InitMachine(nullptr);
+    std::fclose(in);
+    std::fclose(out);
+    std::remove(path);
+}
+
+// ---- keys --------------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    std::string input;
+    std::vector<int> bytes;  // the raw key bytes, then the end of input
+};
+
+TEST(HeadlessKeys, DecodeStandardInputIntoKeyBytes) {
+    const KeyCase cases[] = {
+        {"plain", "ab", {'a', 'b'}},
+        {"LF is Enter", "\n", {13}},
+        {"CR is Enter", "\r", {13}},
+        {"CR LF is one Enter", "\r\nx", {13, 'x'}},
+        {"CR CR is two", "\r\r", {13, 13}},
+        {"LF CR is two", "\n\r", {13, 13}},
+        {"LF LF is two", "\n\n", {13, 13}},
+        {"DEL is Backspace", "\x7f", {8}},
+        {"BS stays Backspace", "\b", {8}},
+        {"control codes pass", "\x10\x19\x1b", {16, 25, 27}},
+        {"extended key", std::string("\0H", 2), {0, 0x48}},
+        {"scan byte taken raw", std::string("\0\n\0\xc3", 4), {0, 10, 0, 0xC3}},
+        {"UTF-8 to CP437", "äö─", {0x84, 0x94, 0xC4}},
+        {"invalid byte as is", "\xff\x81", {0xFF, 0x81}},
+        {"broken sequence", "\xc3(", {0xC3, '('}},
+        {"cut sequence at end", "\xe2\x82", {0xE2, 0x82}},
+        {"overlong form", "\xc0\xaf", {0xC0, 0xAF}},
+        {"CP437 lacks it", "€x", {'x'}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun run(c.input);
+        for (const int expected : c.bytes) EXPECT_EQ(ReadRawKey(), expected);
+        EXPECT_EQ(ExitCodeOf([] { (void)ReadRawKey(); }), 0);
+    }
+}
+
+TEST(HeadlessKeys, ExtendedKeysFoldThroughTheKeyTable) {
+    HeadlessRun run(std::string("\0H\0<\x05", 5));
+    EXPECT_EQ(ReadKey(), KeyUp);
+    EXPECT_EQ(ReadKey(), 0);  // F2 is not in the table
+    EXPECT_EQ(ReadKey(), KeyUp);
+}
+
+TEST(HeadlessKeys, KeyAvailableLeavesTheKeyWaiting) {
+    HeadlessRun run("A");
+    EXPECT_TRUE(KeyAvailable());
+    EXPECT_TRUE(KeyAvailable());
+    EXPECT_EQ(ReadRawKey(), 'A');
+    EXPECT_EQ(ExitCodeOf([] { (void)KeyAvailable(); }), 0);
+}
+
+TEST(HeadlessKeys, EndOfInputEndsTheProgramWithZero) {
+    HeadlessRun run("");
+    EXPECT_EQ(ExitCodeOf([] { (void)ReadKey(); }), 0);
+    HeadlessRun half(std::string("\0", 1));  // an extended key cut off
+    EXPECT_EQ(ExitCodeOf([] { (void)ReadKey(); }), 0);
+}
+
+// ---- lines -----------------------------------------------------------------------
+
+std::vector<std::string> LinesUntilEnd(HeadlessRun&) {
+    std::vector<std::string> lines;
+    const int code = ExitCodeOf([&lines] {
+        for (;;) {
+            LineText line;
+            ReadStandardLine(line);
+            lines.emplace_back(line.View());
+        }
+    });
+    EXPECT_EQ(code, 0);
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+};
+
+TEST(HeadlessLines, SplitStandardInputIntoLines) {
+    const std::string long100(100, 'z');
+    const LineCase cases[] = {
+        {"LF and CR LF", "2+3\nX=7\r\nE\n", {"2+3", "X=7", "E"}},
+        {"last line without end", "a\nb", {"a", "b"}},
+        {"empty lines", "\n\r\n\n", {"", "", ""}},
+        {"no input", "", {}},
+        {"lone CR is a character", "a\rb\n", {"a\rb"}},
+        {"CR at the very end", "a\r", {"a\r"}},
+        {"first 81 characters", long100 + "\nnext\n", {std::string(81, 'z'), "next"}},
+        {"exactly 81", std::string(81, 'y') + "\n", {std::string(81, 'y')}},
+        {"UTF-8 becomes CP437", "x=ä\n", {"x=\x84"}},
+        {"invalid bytes as is", "\xff\xfe\n", {"\xff\xfe"}},
+        {"DEL stays in a line", "a\x7f\n", {"a\x7f"}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun run(c.input);
+        PromptMode = false;
+        EXPECT_EQ(LinesUntilEnd(run), c.lines);
+    }
+}
+
+TEST(HeadlessLines, AnLfAfterACrEnterBelongsToThatEnter) {
+    // The line M typed in the editor switches to lines: the LF of its
+    // CR LF is no empty line.
+    HeadlessRun run("M\r\n2+3\n");
+    EXPECT_EQ(ReadRawKey(), 'M');
+    EXPECT_EQ(ReadRawKey(), 13);
+    EXPECT_EQ(LinesUntilEnd(run), std::vector<std::string>{"2+3"});
+}
+
+TEST(HeadlessLines, AKeyLeftWaitingBeginsTheNextLine) {
+    HeadlessRun run("x=1\n\n5\n");
+    EXPECT_TRUE(KeyAvailable());  // the help window only looks at the key
+    LineText line;
+    ReadStandardLine(line);
+    EXPECT_EQ(line, "x=1");
+    EXPECT_TRUE(KeyAvailable());  // a waiting Enter ends the line at once
+    ReadStandardLine(line);
+    EXPECT_EQ(line, "");
+    ReadStandardLine(line);
+    EXPECT_EQ(line, "5");
+}
+
+}  // namespace
+}  // namespace vorlix

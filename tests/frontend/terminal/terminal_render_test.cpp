@@ -1,0 +1,178 @@
+// terminal_render_test.cpp — cells, frame, picture and dot plane as the
+// terminal shows them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "base/cp437.h"
+#include "machine/machine.h"
+#include "frontend/terminal/terminal_graphics.h"
+#include "frontend/terminal/terminal_screen.h"
+
+namespace vorlix {
+namespace {
+
+TEST(TerminalCells, ShowTheirCodesThroughTheFullCp437Table) {
+    struct CellCase { int code; char32_t shown; };
+    constexpr CellCase cases[] = {
+        {16, U'►'}, {17, U'◄'}, {196, U'─'}, {217, U'┘'}, {148, U'ö'}, {225, U'ß'},
+        {0, U' '}, {32, U' '}, {65, U'A'}, {1, U'☺'}, {127, U'⌂'}, {255, U'\u00A0'},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CellCharacter(static_cast<std::uint8_t>(c.code)), c.shown);
+    }
+    EXPECT_FALSE(AttributeLook(0x07).bold);
+    EXPECT_FALSE(AttributeLook(0x07).reverse);
+    EXPECT_TRUE(AttributeLook(0x0F).bold);
+    EXPECT_TRUE(AttributeLook(0x70).reverse);
+}
+
+TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
+    const TextPlacement wide = PlaceTextScreen(24, 80);
+    EXPECT_TRUE(wide.frame.fits);
+    EXPECT_TRUE(wide.statusLine);
+    EXPECT_EQ(wide.frame.top, (24 - 11) / 2);
+    EXPECT_EQ(wide.frame.left, (80 - 42) / 2);
+
+    const TextPlacement exact = PlaceTextScreen(10, 42);  // the frame, no room below
+    EXPECT_TRUE(exact.frame.fits);
+    EXPECT_FALSE(exact.statusLine);
+    EXPECT_EQ(exact.frame.top, 0);
+    EXPECT_EQ(exact.frame.left, 0);
+
+    EXPECT_FALSE(PlaceTextScreen(10, 41).frame.fits);
+    EXPECT_FALSE(PlaceTextScreen(9, 80).frame.fits);
+    EXPECT_FALSE(PlaceTextScreen(0, 0).frame.fits);
+}
+
+// The status line of a machine in prompt or stream mode, with the editor's
+// mode and the printer echo.
+std::wstring_view StatusOf(bool promptMode, bool insertMode, bool printerEcho) {
+    MachineStatus status;
+    status.promptMode = promptMode;
+    status.insertMode = insertMode;
+    status.printerEcho = printerEcho;
+    return StatusText(status);
+}
+
+TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
+    EXPECT_EQ(StatusOf(true, true, false), L" Einfügen");
+    EXPECT_EQ(StatusOf(true, false, false), L" Überschreiben");
+    EXPECT_EQ(StatusOf(true, true, true), L" Einfügen      Druckerecho an");
+    EXPECT_EQ(StatusOf(false, true, false), L"");  // stream mode edits nothing
+    EXPECT_EQ(StatusOf(false, false, true), L" Druckerecho an");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LE(StatusOf(i & 1, i & 2, i & 4).size(), static_cast<std::size_t>(FrameColumns));
+}
+
+std::string Picture() {
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    WriteScreenPicture(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
+    InitMachine(nullptr);
+    TeletypeText(Cp437("Hilfe: ? <─┘").View());
+    SetCursor(40, 8);
+    WriteCharacters(16, 1);
+    SetCursor(1, 8);
+    WriteCharacters(0, 1);
+    const std::string blank(40, ' ');
+    std::string expected = "┌";
+    for (int i = 0; i < 40; ++i) expected += "─";
+    expected += "┐\n│Hilfe: ? <─┘" + std::string(28, ' ') + "│\n";
+    for (int row = 2; row <= 7; ++row) expected += "│" + blank + "│\n";
+    expected += "│" + std::string(39, ' ') + "►│\n└";
+    for (int i = 0; i < 40; ++i) expected += "─";
+    expected += "┘\n";
+    EXPECT_EQ(Picture(), expected);
+}
+
+// ---- the dot plane ---------------------------------------------------------------
+
+class DotPlane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitMachine(nullptr);
+        SetVideoMode(GraphicsMode4);
+    }
+    // Draws a 5 × 7 glyph from its column bytes, `y` the row below it.
+    static void Glyph(int x, int y, std::array<std::uint8_t, 5> columns) {
+        for (int k = 0; k < 5; ++k)
+            for (int b = 0; b < 7; ++b)
+                if (columns[static_cast<std::size_t>(k)] & (1 << b)) WriteDot(x + k, y - 7 + b, 3);
+    }
+};
+
+TEST_F(DotPlane, BrailleCellsShowTwoByFourDots) {
+    EXPECT_EQ(BrailleCell(0, 0), U' ');  // empty is a blank, not U+2800
+    WriteDot(0, 0, 3);
+    EXPECT_EQ(BrailleCell(0, 0), U'\u2801');
+    WriteDot(1, 3, 3);
+    EXPECT_EQ(BrailleCell(0, 0), U'\u2881');
+    for (int x = 238; x < 240; ++x)
+        for (int y = 60; y < 64; ++y) WriteDot(x, y, 3);
+    EXPECT_EQ(BrailleCell(BrailleColumns - 1, BrailleRows - 1), U'\u28FF');
+    WriteDot(2, 4, 3);  // the next cell to the right and down
+    EXPECT_EQ(BrailleCell(1, 1), U'\u2801');
+}
+
+TEST_F(DotPlane, ReducedCellsFoldThreeDotColumnsIntoTwo) {
+    // Columns 0 and 1 fall onto the left braille column, 2 onto the right.
+    WriteDot(0, 0, 3);
+    WriteDot(1, 1, 3);
+    WriteDot(2, 2, 3);
+    EXPECT_EQ(ReducedCell(0, 0), U'\u2823');
+    // Every dot row of a curve is kept: a column of four dots stays four.
+    for (int y = 4; y < 8; ++y) WriteDot(134, y, 3);
+    EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 1), U'\u28B8');
+    EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 0), U' ');
+}
+
+TEST_F(DotPlane, DrawnLabelsAreShownAsTextWhereTheyStand) {
+    struct LabelCase {
+        int x, y;
+        const char* drawn;
+        int row, column;
+        const char* shown;  // CP437
+    };
+    const LabelCase cases[] = {
+        {140, 7, "X-LI:", 0, 47, "X-LI:"},                         // the plot's first label
+        {140, 64, "$              08", 14, 47, "\x8E              08"},  // "$" draws Ä; 17 fit
+        {140, 40, "y-min:", 8, 47, " -   :"},                       // no glyph: a blank
+        {146, 15, "1234567890123456789", 2, 48, "1234567890123456"},  // cut at the edge
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        ReducedLabel label;
+        ASSERT_TRUE(ReduceLabel(DrawnText{c.x, c.y, ShortString<DrawnTextLength>(std::string_view(c.drawn))}, label));
+        EXPECT_EQ(label.row, c.row);
+        EXPECT_EQ(label.column, c.column);
+        EXPECT_EQ(label.text.View(), c.shown);
+    }
+    ReducedLabel label;
+    EXPECT_FALSE(ReduceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
+    EXPECT_FALSE(ReduceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
+}
+
+TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
+    constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
+    ReducedLabel label;
+    for (int line = 0; line < LabelLines; ++line) {
+        ASSERT_TRUE(ReduceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}}, label));
+        EXPECT_EQ(label.row, rows[line]);
+    }
+    EXPECT_EQ(ReducedColumns, 64);  // fits an 80-column terminal with its frame
+}
+
+}  // namespace
+}  // namespace vorlix
