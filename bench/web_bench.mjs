@@ -98,7 +98,8 @@ try {
   await stopPage.waitForTimeout(300);
   const stop = await stopPage.evaluate(() => new Promise((done) => {
     const start = performance.now();
-    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true }));
+    // Where typed keys arrive: the page's key field.
+    document.getElementById('keys').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true }));
     const look = () => {
       const waited = performance.now() - start;
       if (document.body.dataset.state === 'waiting') return done(waited);
