@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # terminal_restore_test.sh — the terminal comes back whole on every way
-# out: SIGTERM, SIGHUP and SIGINT sent from outside, a crash, the terminal
+# out: SIGTERM, SIGHUP and SIGINT sent from outside (exit code 128 + the
+# signal, also in the middle of a computation), a crash, the terminal
 # closing under the program; a resize re-draws, and a window too small for
-# the frame asks to be enlarged until it is.
+# the frame asks to be enlarged until it is, keeping the keys typed
+# meanwhile until the screen shows again. After E exactly one last screen
+# stays, also on terminals without an alternate screen, and without its
+# frame where the frame would wrap.
 set -euo pipefail
 vorlix=${1:?usage: terminal_restore_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -24,11 +28,11 @@ for sig in TERM HUP INT; do
     send_text "12"
     wait_row 4 "[d] 12"
     kill -s "$sig" "$(vorlix_pid)"
-    restored 0
+    restored $((128 + $(kill -l "$sig")))
 done
 
-# Busy computing when the signal comes: the grace ends, the terminal is
-# restored and the signal takes its course (143).
+# Busy computing when the signal comes: the work stops, the terminal is
+# restored and the program ends with 128 + the signal.
 expect='^ *0\.00872'
 if works '$SIN(0,1)' && ! timeout 1 "$vorlix" M '\i=60000' 'F(X)=$SIN(0,X)' <<<'$F(0,1)' >/dev/null 2>&1; then
     start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
