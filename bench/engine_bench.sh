@@ -1,26 +1,45 @@
 #!/usr/bin/env bash
 # engine_bench.sh — times whole runs of the calculator on engine-heavy input,
-# beside the same work done by `bc -l` and `python3`.
+# beside the same work done by `bc -l`, `python3` and `calc` (apcalc).
 #
-# Not a test: run it by hand after building. It assumes build/vorlix (or
-# the binary named by VORLIX) and times `vorlix M < input` for each case,
-# best of RUNS runs (default 5), with hyperfine when it is installed and a
-# plain bash timing loop otherwise. The inputs are generated into a
-# temporary directory. Per-unit figures subtract the start-up time.
+# Not a test: run it by hand after building a Release tree. It times
+# `vorlix M < input` for each case, the median of RUNS runs (default 5)
+# with hyperfine, and the same work in each peer, all in one run so that
+# the ratios are fair under load. With VORLIX_BASE set to another build it
+# shows that build's times too (before/after). Its set-up installs bc,
+# python3, apcalc and hyperfine from Debian when they are missing. Per-unit
+# figures subtract the start-up time.
 #
-#   bash bench/engine_bench.sh            # all cases
-#   RUNS=10 VORLIX=build-x/vorlix bash bench/engine_bench.sh
+#   bash bench/engine_bench.sh
+#   RUNS=10 VORLIX=build-release/vorlix VORLIX_BASE=build-base/vorlix bash bench/engine_bench.sh
 #
-# Targets: at most 0.6 µs per function evaluation inside $F, at most 5 µs
-# per plain expression line, start-up within 1.5 ms.
+# Targets: every row but start-up at least 2x faster than the best peer;
+# at most 0.8 µs per plain line, 60 ns per evaluation inside $F, 0.5 µs
+# per LIST line and 80 ns per level of recursion.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-vorlix=${VORLIX:-$root/build/vorlix}
+vorlix=${VORLIX:-$root/build-release/vorlix}
+[ -x "$vorlix" ] || vorlix=$root/build/vorlix
+base=${VORLIX_BASE:-}
 runs=${RUNS:-5}
 [ -x "$vorlix" ] || { echo "no calculator at $vorlix: build it first" >&2; exit 1; }
 have() { command -v "$1" >/dev/null 2>&1; }
-have python3 || { echo "python3 is needed for the inputs and the sums" >&2; exit 1; }
+
+# Set-up: the peers and the timer, from Debian.
+missing=()
+have bc || missing+=(bc)
+have python3 || missing+=(python3)
+have calc || missing+=(apcalc)
+have hyperfine || missing+=(hyperfine)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "bench: installing ${missing[*]}" >&2
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null ||
+        { "${sudo_cmd[@]}" apt-get update -qq && "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null; }
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,15 +54,17 @@ def write(name, text):
         f.write(text)
 
 # 100,000 plain expression lines, radians: + - * / ^, parentheses, SQRT SIN COS LN.
-vx, bc, py = ["R"], [], ["from math import *", "#--"]
+vx, bc, py, ca = ["R"], [], ["from math import *", "#--"], []
 for i in range(100000):
     a, b, c, d, e = i % 97, i % 13 + 1, i % 50 + 1, i % 9 + 1, i % 7 + 1
     vx.append(f"({a}.5+2.25)*3-{b}/7^0.5+SQRT({c})*SIN(0.{d})-COS(1.1)/LN(3.{e})")
     bc.append(f"({a}.5+2.25)*3-{b}/e(0.5*l(7))+sqrt({c})*s(0.{d})-c(1.1)/l(3.{e})")
     py.append(f"({a}.5+2.25)*3-{b}/7**0.5+sqrt({c})*sin(0.{d})-cos(1.1)/log(3.{e})")
+    ca.append(f"({a}.5+2.25)*3-{b}/7^0.5+sqrt({c})*sin(0.{d})-cos(1.1)/ln(3.{e})")
 write("plain.vx", "\n".join(vx + ["E"]) + "\n")
 write("plain.bc", "\n".join(bc + ["quit"]) + "\n")
 write("plain.py", "\n".join(py) + "\n")
+write("plain.calc", "\n".join(ca + ["quit"]) + "\n")
 
 # The Simpson integral of x*sin(x)+1 over 0..10 with 30000 intervals.
 write("integral.vx", "R\n\\i=30000\nF(X)=X*SIN(X)+1\n$F(0,10)\nE\n")
@@ -55,6 +76,12 @@ for (j=0; j<=n; j++) {
   o = 1-o
 }
 h*t/3
+quit
+""")
+write("integral.calc", """define f(x) = x*sin(x)+1;
+n=30000; h=10/n; t=0; w=1; x=0;
+for (j=0; j<=n; j++) { t += w*f(x); x += h; if (j+1 == n) w=1; else if ((j+1) % 2) w=4; else w=2; }
+print h*t/3;
 quit
 """)
 write("integral.py", """from math import sin
@@ -69,6 +96,7 @@ print(h*t/3)
 # The recursive factorial of 10 on 20,000 lines.
 write("factorial.vx", "F(X)=IF(X<1,1,X*F(X-1))\n" + "F(10)\n"*20000 + "E\n")
 write("factorial.bc", "define f(x) { if (x<1) return (1); return (x*f(x-1)) }\n" + "f(10)\n"*20000 + "quit\n")
+write("factorial.calc", "define f(x) = (x<1) ? 1 : x*f(x-1);\n" + "f(10)\n"*20000 + "quit\n")
 write("factorial.py", "f = lambda x: 1 if x < 1 else x*f(x-1)\n#--\n" + "f(10)\n"*20000)
 
 # The zero of x*x-2 in 0..2 on 20,000 lines: 10 scan steps, bisection to 1e-4.
@@ -87,6 +115,17 @@ define r(a,b) {
     t=b-a; if (t<0) t=-t; if (t<0.0001) break
   }
   return ((a+b)/2)
+}
+""" + "r(0,2)\n"*20000 + "quit\n")
+write("root.calc", """define f(x) = x*x-2;
+define r(a,b) {
+  local h,p,i,q,m;
+  h=(b-a)/10; p=(f(a)>0); i=0;
+  while (1) { i++; q=(f(a+i*h)>0); if (i==10 || q!=p) break; }
+  if (q==p) return 0;
+  a=a+(i-1)*h; b=a+h;
+  while (1) { m=(a+b)/2; if ((f(m)>0)==p) a=m; else b=m; if (abs(b-a)<0.0001) break; }
+  return round((a+b)/2, 4);
 }
 """ + "r(0,2)\n"*20000 + "quit\n")
 write("root.py", """def f(x): return x*x-2
@@ -109,12 +148,14 @@ def r(a, b):
 # The value table of sin(x)*x over 10,000 points.
 write("list.vx", "F(X)=SIN(X)*X\nR\nLIST F(1,10000,1)\nE\n")
 write("list.bc", "for (x=1; x<=10000; x++) { x; s(x)*x }\nquit\n")
+write("list.calc", "for (x=1; x<=10000; x++) print x, sin(x)*x;\nquit\n")
 write("list.py", "from math import sin\nfor x in range(1, 10001): print(x, sin(x)*x)\n")
 
 # Start-up to E alone.
 write("startup.vx", "E\n")
 write("startup.bc", "quit\n")
 write("startup.py", "")
+write("startup.calc", "quit\n")
 EOF
 
 # A python3 runner that works as the calculator does: the definitions
@@ -136,28 +177,16 @@ EOF
 # The interpreter itself, not a version manager's shim in front of it.
 python=$(python3 -c 'import sys; print(sys.executable)')
 
-# Seconds (as a decimal) of the best of $1 runs of the command $3... with
+# Seconds (as a decimal): the median of $1 runs of the command $3... with
 # standard input from $2.
-best_time() {
+median_time() {
     local count=$1 input=$2
     shift 2
-    if have hyperfine; then
-        local line
-        printf -v line '%q ' "$@"
-        hyperfine --runs "$count" --warmup 1 --style none --export-json "$work/h.json" \
-            "$line < $input > /dev/null" >/dev/null 2>&1
-        "$python" -c 'import json,sys; print(min(json.load(open(sys.argv[1]))["results"][0]["times"]))' "$work/h.json"
-        return
-    fi
-    local best="" start end elapsed
-    for ((r = 0; r < count; ++r)); do
-        start=${EPOCHREALTIME/[.,]/}
-        "$@" <"$input" >/dev/null 2>&1 || true
-        end=${EPOCHREALTIME/[.,]/}
-        elapsed=$((end - start))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    done
-    "$python" -c "print($best / 1e6)"
+    local line
+    printf -v line '%q ' "$@"
+    hyperfine --runs "$count" --warmup 1 --style none --export-json "$work/h.json" \
+        "$line < $input > /dev/null" >/dev/null 2>&1
+    "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/h.json"
 }
 
 # bc takes long over the plain lines: it computes one tenth of them, and its
@@ -169,54 +198,69 @@ declare -A seconds
 for case in startup plain integral factorial root list; do
     count=$runs
     [ "$case" = startup ] && count=$((runs * 10))
-    seconds[$case,vorlix]=$(best_time "$count" "$work/$case.vx" "$vorlix" M)
-    seconds[$case,bc]=""
-    if have bc; then
-        if [ "$case" = plain ]; then
-            t=$(best_time "$count" "$work/plain10.bc" bc -lq)
-            seconds[$case,bc]=$("$python" -c "print($t * 10)")
-        else
-            seconds[$case,bc]=$(best_time "$count" "$work/$case.bc" bc -lq)
-        fi
+    seconds[$case,vorlix]=$(median_time "$count" "$work/$case.vx" "$vorlix" M)
+    if [ -n "$base" ]; then
+        seconds[$case,base]=$(median_time "$count" "$work/$case.vx" "$base" M)
     fi
+    if [ "$case" = plain ]; then
+        t=$(median_time "$count" "$work/plain10.bc" bc -lq)
+        seconds[$case,bc]=$("$python" -c "print($t * 10)")
+    else
+        seconds[$case,bc]=$(median_time "$count" "$work/$case.bc" bc -lq)
+    fi
+    seconds[$case,calc]=$(median_time "$count" "$work/$case.calc" calc -q)
     case $case in
         integral | list | startup)
-            seconds[$case,python]=$(best_time "$count" /dev/null "$python" "$work/$case.py") ;;
+            seconds[$case,python]=$(median_time "$count" /dev/null "$python" "$work/$case.py") ;;
         *)
-            seconds[$case,python]=$(best_time "$count" /dev/null "$python" "$work/lines.py" "$work/$case.py") ;;
+            seconds[$case,python]=$(median_time "$count" /dev/null "$python" "$work/lines.py" "$work/$case.py") ;;
     esac
 done
 
 # ---- report ---------------------------------------------------------------
 
-"$python" - "$runs" "$(have hyperfine && echo hyperfine || echo 'bash loop')" <<EOF
+"$python" - "$runs" <<EOF
 import sys
-runs, timer = sys.argv[1], sys.argv[2]
+runs = sys.argv[1]
 s = {}
 $(for key in "${!seconds[@]}"; do echo "s['$key'] = '${seconds[$key]}'"; done)
 def t(case, who):
     v = s.get(f"{case},{who}", "")
     return float(v) if v else None
 start = t("startup", "vorlix")
+base_start = t("startup", "base")
+# case, title, units, unit, per-unit target (seconds)
 cases = [
-    ("startup",   "start-up to E",                      1,      "per run",        1.5e-3),
-    ("plain",     "100,000 plain expression lines",     100000, "per line",       5e-6),
-    ("integral",  "\$F(0,10), \\\\i=30000 (30,001 evals)", 30001,  "per evaluation", 0.6e-6),
-    ("factorial", "F(10) recursive, 20,000 lines",      20000,  "per line",       None),
+    ("startup",   "start-up to E",                      1,      "per run",        None),
+    ("plain",     "100,000 plain expression lines",     100000, "per line",       0.8e-6),
+    ("integral",  "\$F(0,10), \\\\i=30000 (30,001 evals)", 30001,  "per evaluation", 60e-9),
+    ("factorial", "F(10) recursive, 20,000 lines",      220000, "per level",      80e-9),
     ("root",      "%F(0,2), 20,000 lines",              20000,  "per line",       None),
-    ("list",      "LIST of SIN(X)*X, 10,000 points",    10000,  "per point",      None),
+    ("list",      "LIST of SIN(X)*X, 10,000 points",    10000,  "per LIST line",  0.5e-6),
 ]
-print(f"best of {runs} runs, start-up of {int(runs)*10} ({timer}); ratios: the other program's time over vorlix's")
-print("bc computes a tenth of the plain lines, its time scaled up; per-unit figures leave out the start-up")
-print(f"{'case':40} {'vorlix':>9} {'bc -l':>9} {'python3':>9} {'bc/vx':>7} {'py/vx':>7}  per unit (vorlix)")
+have_base = base_start is not None
+print(f"median of {runs} runs (start-up: {int(runs)*10}), hyperfine; bc computes a tenth of the plain lines, scaled up")
+print("ratio: vorlix over the best peer (target <= 0.5 but for start-up); per unit: vorlix, start-up left out")
+head = f"{'case':40}"
+if have_base: head += f" {'before':>9}"
+head += f" {'vorlix':>9} {'bc -l':>9} {'python3':>9} {'calc':>9} {'ratio':>6}  per unit"
+print(head)
+fmt = lambda x: f"{x*1000:7.1f}ms" if x is not None else f"{'-':>9}"
 for case, title, units, unit, target in cases:
-    v, b, p = t(case, "vorlix"), t(case, "bc"), t(case, "python")
-    fmt = lambda x: f"{x*1000:8.1f}ms" if x is not None else f"{'-':>10}"
-    ratio = lambda x: f"{x/v:7.1f}" if x is not None and v else f"{'-':>7}"
+    v = t(case, "vorlix")
+    peers = [x for x in (t(case, "bc"), t(case, "python"), t(case, "calc")) if x is not None]
+    best = min(peers) if peers else None
+    row = f"{title:40}"
+    if have_base: row += f" {fmt(t(case, 'base'))}"
+    row += f" {fmt(v)} {fmt(t(case, 'bc'))} {fmt(t(case, 'python'))} {fmt(t(case, 'calc'))}"
+    row += f" {v/best:6.2f}" if best else f" {'-':>6}"
     work = v if case == "startup" else max(v - start, 0.0)
     per = work / units
-    mark = ""
+    text = f"{per*1e9:8.0f} ns" if per < 1e-6 else f"{per*1e6:8.2f} µs"
+    if have_base and case != "startup":
+        before = max(t(case, "base") - base_start, 0.0) / units
+        text += f" (before {before*1e9:.0f} ns)" if before < 1e-6 else f" (before {before*1e6:.2f} µs)"
     if target is not None:
-        mark = f"  (target {target*1e6:g} µs: {'met' if per <= target else 'MISSED'})"
-    print(f"{title:40} {fmt(v)}{fmt(b)}{fmt(p)} {ratio(b)} {ratio(p)}  {per*1e6:8.3f} µs {unit}{mark}")
+        text += f"  target {target*1e9:g} ns: {'met' if per <= target else 'missed'}"
+    print(row + "  " + text + f" {unit}")
 EOF

@@ -1,31 +1,22 @@
 // main.cpp — the program entry: options, frontend, calculator, exit code.
 #include <cstdio>
-#include <cstring>
 
 #include "frontend/frontend_select.h"
 #include "machine/machine.h"
 #include "console/printer.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf(
-                "Usage: vorlix [LINE ...]\n"
-                "Each LINE is executed as an input line before the first prompt.\n");
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Vorlix V 3.1b\n");
-            return 0;
-        }
-    }
+    const vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
+    if (commandLine.action != vorlix::CommandLineAction::Run)
+        return vorlix::AnswerOption(commandLine, stdout, stderr);
     std::unique_ptr<vorlix::Frontend> frontend = vorlix::MakeFrontend();
     if (!frontend) return 1;
     vorlix::InitMachine(frontend.get());
     int exitCode = 0;
     try {
-        vorlix::RunCalculator(argc, argv);
+        vorlix::RunCalculator(static_cast<int>(commandLine.lines.size()), commandLine.lines.data());
     } catch (const vorlix::ProgramEnd& end) {
         exitCode = end.exitCode;
     }

@@ -7,10 +7,15 @@
 
 #include "base/cp437.h"
 #include "base/short_string.h"
+#include "base/version.h"
 
 namespace vorlix {
 
-inline constexpr LineText BannerTitle = Cp437("Vorlix V 3.1b");
+inline constexpr LineText BannerTitle = [] {
+    LineText title("Vorlix V ");
+    title.Append(VersionNumber);
+    return title;
+}();
 inline constexpr LineText BannerHint = Cp437("Hilfe: ? <─┘, Ende: e <─┘");
 
 inline constexpr LineText VariablesHeading = Cp437("─  Var  ─────────────");

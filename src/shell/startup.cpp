@@ -85,8 +85,8 @@ void RunMainLoop() {
     }
 }
 
-void RunCalculator(int argc, char** argv) {
-    StartUp(argc - 1, argv + 1);
+void RunCalculator(int lineCount, const char* const* lines) {
+    StartUp(lineCount, lines);
     RunMainLoop();
 }
 

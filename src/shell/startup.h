@@ -35,7 +35,7 @@ void StartUp(int argumentCount, const char* const* arguments);
 // The main loop; returns only by ProgramEnd.
 [[noreturn]] void RunMainLoop();
 
-// StartUp with argv[1..argc-1], then RunMainLoop.
-[[noreturn]] void RunCalculator(int argc, char** argv);
+// StartUp with the input lines of the command line, then RunMainLoop.
+[[noreturn]] void RunCalculator(int lineCount, const char* const* lines);
 
 }  // namespace vorlix

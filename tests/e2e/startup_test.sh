@@ -68,9 +68,29 @@ expect_transcript "stream mode: M switches back to the prompt" '2\nM\n3\n' 0 M <
 [d]
 EOF
 
-run_vorlix '' --help
-expect_true "--help prints usage and exits 0" test "$RC" = 0 -a "${OUT#Usage: vorlix}" != "$OUT"
-run_vorlix '' X=1 --version
-expect_true "--version prints the version and exits 0" test "$RC" = 0 -a "$OUT" = "Vorlix V 3.1b"
+# Options are looked at before anything runs; the first from the left decides.
+for option in -h --help; do
+    run_vorlix '' 'SAVE(RAN)' "$option"
+    expect_true "$option prints the usage, exits 0 and runs nothing" \
+        test "$RC" = 0 -a "${OUT#Usage: vorlix}" != "$OUT" -a ! -e "$WORK/RAN.clc" -a -z "$ERR"
+done
+for option in -V --version; do
+    run_vorlix '' X=1 "$option"
+    expect_true "$option prints the version and exits 0" test "$RC" = 0 -a "$OUT" = "Vorlix V 3.1b"
+done
+run_vorlix '2+3\n' 'SAVE(RAN)' M --frobnicate -h
+expect_true "an unknown option: one line on standard error, exit 2, nothing runs" \
+    test "$RC" = 2 -a -z "$OUT" -a ! -e "$WORK/RAN.clc" \
+    -a "$ERR" = "vorlix: unknown option '--frobnicate'; see 'vorlix --help'"
+expect_transcript "after -- every argument is an input line" 'v\n' 0 M -- --x=3 -h <<'EOF'
+Fehler: unbekannte Variable
+─  Var  ─────────────
+LE   =       0
+--x  =       3
+EOF
+expect_transcript "lines that look like options are input lines" '' 0 M - -5 --5 <<'EOF'
+Fehler: leere Anweisung
+Fehler: leere Anweisung
+EOF
 
 finish

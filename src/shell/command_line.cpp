@@ -1,0 +1,91 @@
+// command_line.cpp — options and input lines of the command line.
+#include "shell/command_line.h"
+
+#include "shell/shell_texts.h"
+
+namespace vorlix {
+
+namespace {
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// "--" and a letter: a long option, known or not.
+bool LooksLikeLongOption(std::string_view argument) {
+    return argument.size() > 2 && argument.starts_with("--") && IsLetter(argument[2]);
+}
+
+constexpr char UsageText[] =
+    "Usage: vorlix [OPTION ...] [LINE ...]\n"
+    "A line-oriented scientific calculator on a 40 x 8 screen of its own.\n"
+    "\n"
+    "Each LINE is an input line of the calculator (an expression, an\n"
+    "assignment or a command), run in order before the first prompt; values\n"
+    "are not printed, messages are. Quote a line that holds blanks or shell\n"
+    "characters: vorlix 'LOAD(WORK)' 'X=2*PI'.\n"
+    "The line M switches to stream mode: lines are then read from standard\n"
+    "input, one per line, without prompt or echo (vorlix M < script).\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "  --             end the options: every later argument is an input line\n"
+    "\n"
+    "With standard input and output on a terminal Vorlix runs full-screen;\n"
+    "otherwise headless: standard input is the keyboard, standard output the\n"
+    "transcript of the screen (UTF-8).\n"
+    "\n"
+    "Environment:\n"
+    "  VORLIX_PRINTER   where printed output goes: a path, or |command\n"
+    "                   (default: LPT1.txt in the current directory)\n"
+    "  VORLIX_PLOT_PNG  a path; every plot is also written there as a PNG\n"
+    "\n"
+    "Exit status: 0 after the command E or the end of input; 1 when no\n"
+    "frontend can start; 2 for an unknown option; 128+N when signal N\n"
+    "(SIGINT, SIGTERM, SIGHUP) ended it.\n"
+    "\n"
+    "Documentation: man vorlix, and the user guide guide.md in\n"
+    "share/doc/vorlix of the installation (docs/ in the source tree).\n";
+
+}  // namespace
+
+int AnswerOption(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
+    switch (commandLine.action) {
+        case CommandLineAction::Help: std::fputs(UsageText, out); return 0;
+        case CommandLineAction::Version:
+            std::fprintf(out, "%.*s\n", static_cast<int>(BannerTitle.Length()), BannerTitle.Data());
+            return 0;
+        case CommandLineAction::UnknownOption:
+            std::fprintf(err, "vorlix: unknown option '%.*s'; see 'vorlix --help'\n",
+                         static_cast<int>(commandLine.unknownOption.size()),
+                         commandLine.unknownOption.data());
+            return 2;
+        case CommandLineAction::Run: break;
+    }
+    return 0;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded) {
+            result.lines.push_back(argv[i]);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            return {CommandLineAction::Help, {}, {}};
+        } else if (argument == "-V" || argument == "--version") {
+            return {CommandLineAction::Version, {}, {}};
+        } else if (LooksLikeLongOption(argument)) {
+            return {CommandLineAction::UnknownOption, argument, {}};
+        } else {
+            result.lines.push_back(argv[i]);
+        }
+    }
+    return result;
+}
+
+}  // namespace vorlix
