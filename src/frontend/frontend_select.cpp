@@ -17,6 +17,7 @@ std::unique_ptr<Frontend> MakeFrontend() {
         std::fprintf(stderr, "vorlix: %.*s, continuing without full screen\n",
                      static_cast<int>(why.size()), why.data());
     }
+    HeadlessFrontend::InstallSignalHandlers();
     return std::make_unique<HeadlessFrontend>(stdin, stdout);
 }
 
