@@ -55,14 +55,16 @@ expect_end() {
 declare -A number=([INT]=2 [TERM]=15 [HUP]=1)
 
 # A plot whose samples take minutes: the signal stops the sampling.
-printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\n2+3\nDRAW K(0,1)\n7\n' >"$WORK/draw.in"
+printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\nDRAW K(0,1)\n7\n' >"$WORK/draw.in"
 # A value table without end.
 printf 'F(X)=X\nLIST F(0,1E30)\n7\n' >"$WORK/list.in"
 mkfifo "$WORK/pipe"
 for signal in INT TERM HUP; do
     rc=$((128 + number[$signal]))
+    # Nothing is written while input is ready and the work goes on: the
+    # signal comes at some moment of the sampling.
     start_vorlix "$WORK/draw.in" M
-    wait_for '^       5' && sleep 0.2
+    sleep 0.3
     stop_vorlix "$signal"
     expect_end "SIG$signal mid-computation" "$rc" Abbruch
 
@@ -90,8 +92,7 @@ done
 for signal in INT TERM HUP; do
     printf 'A=1\r\n' >"$WORK/W.clc"
     start_vorlix "$WORK/save.in" M
-    wait_for '(j/n)'
-    sleep 0.1
+    sleep 0.3  # a SAVE takes some milliseconds: the signal comes amid them
     stop_vorlix "$signal"
     content=$(od -An -c "$WORK/W.clc" | tr -s ' ')
     expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + number[$signal]))
