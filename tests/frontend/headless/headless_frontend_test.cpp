@@ -25,6 +25,15 @@ namespace {
 using testing::ExitCodeOf;
 using testing::HeadlessRun;
 
+// What the file at `path` holds now.
+std::string FileText(const char* path) {
+    std::FILE* f = std::fopen(path, "r");
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
+
 // ---- the transcript ----------------------------------------------------------
 
 TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
@@ -66,13 +75,7 @@ TEST(HeadlessTranscript, IsFlushedBeforeEveryWait) {
     std::rewind(in);
     HeadlessFrontend frontend(in, out);
     InitMachine(&frontend);
-    const auto onDisk = [&path] {
-        std::FILE* f = std::fopen(path, "r");
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-        std::fclose(f);
-        return text;
-    };
+    const auto onDisk = [&path] { return FileText(path); };
     ScreenText("[d]");
     EXPECT_EQ(onDisk(), "");  // still in the buffer
     EXPECT_EQ(ReadRawKey(), 'k');
@@ -101,13 +104,7 @@ TEST(HeadlessTranscript, IsWrittenOutOnlyWhenTheNextReadWouldBlock) {
     HeadlessFrontend frontend(in, out);
     InitMachine(&frontend);
     PromptMode = false;
-    const auto onDisk = [&path] {
-        std::FILE* f = std::fopen(path, "r");
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-        std::fclose(f);
-        return text;
-    };
+    const auto onDisk = [&path] { return FileText(path); };
     std::thread partner([&] {
         for (int i = 0; i < 2000 && onDisk() != "5\n7\n"; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
