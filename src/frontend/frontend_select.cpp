@@ -21,6 +21,7 @@ std::unique_ptr<Frontend> MakeFrontend() {
                      static_cast<int>(why.size()), why.data());
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
+    HeadlessFrontend::InstallSignalHandlers();
     return std::make_unique<HeadlessFrontend>(stdin, stdout);
 }
 

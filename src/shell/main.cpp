@@ -3,6 +3,7 @@
 
 #include "frontend/frontend_select.h"
 #include "machine/machine.h"
+#include "console/pending_files_standin.h"
 #include "console/printer.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     } catch (const vorlix::ProgramEnd& end) {
         exitCode = end.exitCode;
     }
+    // A SAVE ended half-way removes its own new file; this is the last net.
+    vorlix::RemovePendingTemporaryFiles();
     vorlix::ClosePrinter();
     frontend->Shutdown();
     return exitCode;

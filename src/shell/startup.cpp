@@ -2,6 +2,8 @@
 #include "shell/startup.h"
 
 #include "base/cp437.h"
+#include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/line_source.h"
@@ -23,18 +25,23 @@ constinit int HistoryPosition = 1;
 
 namespace {
 
-// One line, and the edited definition EDFU may have left behind.
-void InterpretWithReexecution() {
-    ReexecuteLine = false;
-    InterpretLine();
-    if (ReexecuteLine) InterpretLine();
-}
-
 constexpr char AngleLetter(std::uint8_t mode) {
     return mode == Radians ? 'r' : mode == Gon ? 'g' : 'd';
 }
 
 }  // namespace
+
+void InterpretInputLine() {
+    ReexecuteLine = false;
+    InterpretLine();
+    if (ReexecuteLine && !InterruptRequested()) InterpretLine();
+    if (!InterruptRequested()) return;
+    // The stopped command may have ended without an evaluation of its own
+    // seeing the request (a listing between its lines, a LOAD between two).
+    ReportError(Interrupted);
+    if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
+    ClearInterrupt();
+}
 
 void ResetAll() {
     ClearFunctions();
@@ -58,7 +65,7 @@ void StartUp(int argumentCount, const char* const* arguments) {
     for (int i = 0; i < argumentCount; ++i) {
         InputLine = Cp437<LineText::Capacity>(arguments[i]);
         // An EDFU given on the command line keeps its edit, as at the prompt.
-        InterpretWithReexecution();
+        InterpretInputLine();
     }
     ResultEcho = true;
     if (PromptMode) {
@@ -81,7 +88,7 @@ void RunMainLoop() {
         } else {
             ReadStandardLine(InputLine);
         }
-        InterpretWithReexecution();
+        InterpretInputLine();
     }
 }
 
