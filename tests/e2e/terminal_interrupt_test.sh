@@ -8,11 +8,6 @@ set -euo pipefail
 vorlix=${1:?usage: terminal_interrupt_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
 
-expect='^ *0\.04166'
-if ! works 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
-    echo "SKIP: no nested integral yet"
-    exit 0
-fi
 nested=('H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=1000' 'A=7')
 status() { screen | sed -n 17p; }  # the row under the frame in 80 × 24
 last_row() { rows | grep -v '^ *$' | tail -1; }
@@ -20,7 +15,7 @@ last_row() { rows | grep -v '^ *$' | tail -1; }
 interrupt() {
     send_text "$1"
     keys Enter
-    until_true eval '[ "$(status)" = "                    Abbruch: Strg-C" ]' ||
+    until_true eval 'status | grep -Eq "^ {20}Abbruch: Strg-C( |$)"' ||
         fail "no \"Abbruch: Strg-C\" while computing: \"$(status)\""
     keys C-c
     wait_for "│Abbruch "
@@ -38,7 +33,7 @@ wait_row 4 "[d]"
 # Keys typed while computing are typed ahead; Ctrl-C among them stops.
 send_text '$K(0,1)'
 keys Enter
-until_true eval '[ "$(status)" = "                    Abbruch: Strg-C" ]' ||
+until_true eval 'status | grep -Eq "^ {20}Abbruch: Strg-C( |$)"' ||
     fail "no \"Abbruch: Strg-C\" while computing: \"$(status)\""
 send_text "A+"
 keys C-c
@@ -46,16 +41,7 @@ wait_row 5 "Abbruch"
 wait_row 6 "[d] A+"
 [ "$(status)" = "                    Einfügen" ] || fail "status \"$(status)\" at the prompt"
 keys C-y
-if ! goes_on; then
-    echo "SKIP: the main loop does not withdraw the interrupt yet: no checks of 2+3 after"
-    echo "      Ctrl-C, nor of Ctrl-C during DRAW, LIST with the printer echo and at mehr.."
-    keys C-y
-    send_text e
-    keys Enter
-    wait_exit
-    echo "PASS"
-    exit 0
-fi
+goes_on || fail "2+3 after an interrupted integral"
 interrupt "DRAW K(0,1)"
 goes_on || fail "2+3 after an interrupted DRAW"
 send_text "A"
