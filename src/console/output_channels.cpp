@@ -3,6 +3,7 @@
 
 #include "base/cp437.h"
 #include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
 #include "console/printer.h"
@@ -64,8 +65,8 @@ bool AskYesNo(std::string_view prompt) {
 }
 
 void ReportError(int code) {
-    if (code == Interrupted) {  // a stop on request is no failure
-        OutputLine(InterruptedLine.View());
+    if (code == Interrupted) {  // a stop on request is no failure, shown once
+        if (TakeInterruptNotice()) OutputLine(InterruptedLine.View());
         return;
     }
     LineText line = ErrorPrefix;

@@ -34,7 +34,7 @@ void ScreenLineEnd();
 // either case; any other key gives the line "Wie bitte ? " and another key.
 [[nodiscard]] bool AskYesNo(std::string_view prompt);
 // The line "Fehler: " + the message of `code`; for Interrupted the line
-// "Abbruch".
+// "Abbruch", once for each request to stop (TakeInterruptNotice).
 void ReportError(int code);
 // `text` with every blank removed while OutputToWorkspace is on.
 [[nodiscard]] LineText FileForm(std::string_view text);

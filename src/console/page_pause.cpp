@@ -1,7 +1,7 @@
 // page_pause.cpp — the "mehr.." pause.
 #include "console/page_pause.h"
 
-#include "machine/keys.h"
+#include "base/interrupt.h"
 #include "machine/machine.h"
 #include "console/line_source.h"
 #include "console/output_channels.h"
@@ -10,13 +10,21 @@ namespace vorlix {
 
 constinit int LineCounter = 0;
 
+namespace {
+constexpr std::uint8_t CtrlC = 3;  // the raw byte; an extended key never starts with it
+}  // namespace
+
 void PagePause() {
     if (!PromptMode || PrinterEcho || OutputToWorkspace || LineCounter < 7) return;
     LineCounter = 0;
     ScreenText("mehr..");
     {
         const WaitScope wait(Activity::AwaitingAnyKey);
-        (void)ReadKey();
+        // Ctrl-C ends the listing: it asks the listing to stop, as Ctrl-C
+        // while computing does. Every other key goes on.
+        const std::uint8_t key = ReadRawKey();
+        if (key == 0) (void)ReadRawKey();  // an extended key goes on, PgDn too
+        if (key == CtrlC) RequestInterrupt();
     }
     ScreenLineEnd();
 }

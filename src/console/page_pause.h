@@ -12,7 +12,8 @@ extern int LineCounter;
 
 // When PromptMode is on, PrinterEcho and OutputToWorkspace are off and
 // LineCounter is 7 or more: LineCounter := 0, "mehr.." on the screen, wait
-// for and take one key, end the line. Otherwise nothing.
+// for and take one key, end the line. The key Ctrl-C (byte 3) requests a
+// stop (RequestInterrupt): the listing ends there. Otherwise nothing.
 void PagePause();
 
 }  // namespace vorlix

@@ -2,6 +2,7 @@
 #include "engine/user_functions.h"
 
 #include "base/cp437.h"
+#include "base/interrupt.h"
 #include "base/error_codes.h"
 #include "console/output_channels.h"  // engine → console: output lines only
 #include "console/page_pause.h"
@@ -166,6 +167,7 @@ LineText DefinitionText(std::string_view name) {
 void ListFunctions() {
     LineCounter = 0;
     for (int i = 1; i <= UserFunctionCount; ++i) {
+        if (InterruptRequested()) return;  // also Ctrl-C at the pause
         if (!Slot(i).used) continue;
         ++LineCounter;
         const LineText line = DefinitionText(Slot(i).name.View());

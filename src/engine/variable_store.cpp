@@ -2,6 +2,7 @@
 #include "engine/variable_store.h"
 
 #include "base/cp437.h"
+#include "base/interrupt.h"
 #include "base/error_codes.h"
 #include "base/number_text.h"
 #include "console/output_channels.h"  // engine → console: output lines only
@@ -85,6 +86,7 @@ void ListVariables() {
     LineCounter = 0;
     // LE is never written into the workspace file.
     for (int i = OutputToWorkspace ? 1 : 0; i <= UserVariableCount; ++i) {
+        if (InterruptRequested()) return;  // also Ctrl-C at the pause
         if (!Slot(i).used) continue;
         ++LineCounter;
         OutputLine(VariableLine(i).View());

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/terminal/line_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
+#include "frontend/terminal/terminal_signals.h"
 
 namespace vorlix {
 
@@ -14,10 +16,15 @@ std::unique_ptr<Frontend> MakeFrontend() {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         std::string_view why;
         if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
-        std::fprintf(stderr, "vorlix: %.*s, continuing without full screen\n",
+        // A person at a terminal that cannot show the full screen: lines.
+        std::fprintf(stderr, "vorlix: %.*s – weiter im Zeilenmodus\n",
                      static_cast<int>(why.size()), why.data());
+        if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
+    HeadlessFrontend::InstallSignalHandlers();
     return std::make_unique<HeadlessFrontend>(stdin, stdout);
 }
+
+void SetLastResortCleanup(void (*cleanup)()) { vorlix::SetEmergencyCleanup(cleanup); }
 
 }  // namespace vorlix

@@ -1,7 +1,9 @@
 // frontend_select.h — picks the frontend at start.
 //
 // The terminal frontend when standard input and output are both terminals
-// (and the terminal can be initialised), the headless one otherwise.
+// and the terminal can show the full screen; on a terminal that cannot
+// (TERM dumb or unknown) one warning line on standard error and the line
+// mode (line_frontend.h); the headless frontend otherwise.
 #pragma once
 
 #include <memory>
@@ -13,5 +15,11 @@ namespace vorlix {
 // The frontend for this run. On failure to start any frontend it returns
 // null after a message on standard error (the program then exits with 1).
 [[nodiscard]] std::unique_ptr<Frontend> MakeFrontend();
+
+// An async-signal-safe function every frontend runs before the process
+// dies without unwinding (an ending signal whose grace ran out, a crash),
+// such as the removal of a workspace file being written. The entry point
+// passes it before MakeFrontend; null for nothing.
+void SetLastResortCleanup(void (*cleanup)());
 
 }  // namespace vorlix

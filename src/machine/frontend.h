@@ -19,6 +19,10 @@ public:
 
     // CP437 text that reached the teletype, in order; "\n" for a line end.
     virtual void Transcript(std::string_view cp437) = 0;
+    // Text for the transcript that the screen does not show (the line
+    // editor's confirmed line, TranscriptText), in order with the rest. A
+    // frontend whose terminal echoed the typed line itself may drop it.
+    virtual void EchoedText(std::string_view cp437) { Transcript(cp437); }
     // Shows the current screen (or dot plane in graphics mode).
     virtual void Present() = 0;
     // Blocks until at least one key byte has been pushed into the machine's

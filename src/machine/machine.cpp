@@ -151,7 +151,7 @@ void TeletypeLineEnd() {
 }
 
 void TranscriptText(std::string_view text) {
-    if (Machine.frontend) Machine.frontend->Transcript(text);
+    if (Machine.frontend) Machine.frontend->EchoedText(text);
 }
 
 bool KeyAvailable() {

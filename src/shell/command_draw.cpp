@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "base/interrupt.h"
+
 #include "console/output_channels.h"
 #include "console/plot_picture.h"
 #include "engine/evaluator.h"
@@ -17,7 +19,7 @@ bool SampleFunction(const CallName& name, Number left, Number right, PlotSamples
     LineText call(name.View());
     call.Append("(LE)");
     bool defined = false;
-    for (int i = 0; i < PlotSampleCount; ++i) {
+    for (int i = 0; i < PlotSampleCount && !InterruptRequested(); ++i) {
         Number& sample = samples.values[static_cast<std::size_t>(i)];
         const Number x = left + i * step;
         // An interval wider than the number range gives no abscissa; LE
@@ -46,7 +48,9 @@ bool SampleFunction(const CallName& name, Number left, Number right, PlotSamples
 
 void PlotFunction(const CallName& name, Number left, Number right) {
     PlotSamples samples;
-    if (!SampleFunction(name, left, right, samples)) {
+    const bool defined = SampleFunction(name, left, right, samples);
+    if (InterruptRequested()) return;  // stopped while sampling: no plot, no message
+    if (!defined) {
         OutputLine(NotDefinedAnywhere.View());
         return;
     }

@@ -2,6 +2,7 @@
 #include "shell/command_list.h"
 
 #include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "base/number_text.h"
 #include "console/output_channels.h"
 #include "console/page_pause.h"
@@ -20,13 +21,20 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
     }
     LineText call(name.View());
     call.Append("(LE)");
-    while (x <= to) {
+    // A request to stop (Ctrl-C, also at the pause) ends the table after
+    // the row in progress; the caller shows "Abbruch".
+    while (x <= to && !InterruptRequested()) {
         VariableTable[0].value = x;
         PagePause();
+        if (InterruptRequested()) break;
         ShortString<18> head(FormatNumber(x).View());
         head.Append(' ');
         OutputText(head.View());
         const Number value = Evaluate(call);
+        if (ErrorCode == Interrupted) {  // no value: the row ends after x
+            OutputLine("");
+            break;
+        }
         if (ErrorCode == NoError) {
             OutputLine(FormatNumber(value).View());
         } else {

@@ -1,6 +1,8 @@
 // command_load.cpp — reading a workspace file back.
 #include <cstddef>
 
+#include "base/interrupt.h"
+
 #include "console/help_window.h"
 #include "console/output_channels.h"
 #include "console/workspace_file.h"
@@ -66,7 +68,9 @@ void LoadWorkspace(LineText name) {
         return;
     }
     const LoadScope scope;
-    while (ReadWorkspaceLine(InputLine)) {
+    // A request to stop ends the loading after the line in progress: the
+    // lines run so far stay, the rest is not run.
+    while (!InterruptRequested() && ReadWorkspaceLine(InputLine)) {
         if (InputLine.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
             ReadHelpSection();
             continue;
@@ -75,7 +79,7 @@ void LoadWorkspace(LineText name) {
         // edited definition interpreted right after it.
         ReexecuteLine = false;
         InterpretLine();
-        if (ReexecuteLine) InterpretLine();
+        if (ReexecuteLine && !InterruptRequested()) InterpretLine();
     }
 }
 

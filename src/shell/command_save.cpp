@@ -1,6 +1,8 @@
 // command_save.cpp — writing the workspace file.
 #include <cstddef>
 
+#include "base/interrupt.h"
+
 #include "console/help_window.h"
 #include "console/output_channels.h"
 #include "console/workspace_file.h"
@@ -76,6 +78,8 @@ void SaveWorkspace(LineText name) {
     }
     SaveScope scope;
     WriteWorkspace();
+    // Stopped while writing: the new file is dropped, the old one stays whole.
+    if (InterruptRequested()) return;
     if (!scope.Commit()) OutputLine(SaveFailed.View());
 }
 

@@ -3,7 +3,6 @@
 
 #include "frontend/frontend_select.h"
 #include "machine/machine.h"
-#include "console/printer.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 
@@ -14,13 +13,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<vorlix::Frontend> frontend = vorlix::MakeFrontend();
     if (!frontend) return 1;
     vorlix::InitMachine(frontend.get());
-    int exitCode = 0;
-    try {
-        vorlix::RunCalculator(static_cast<int>(commandLine.lines.size()), commandLine.lines.data());
-    } catch (const vorlix::ProgramEnd& end) {
-        exitCode = end.exitCode;
-    }
-    vorlix::ClosePrinter();
+    const int exitCode = vorlix::RunCalculatorToEnd(static_cast<int>(commandLine.lines.size()),
+                                                    commandLine.lines.data());
     frontend->Shutdown();
     return exitCode;
 }

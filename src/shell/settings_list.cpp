@@ -1,6 +1,7 @@
 // settings_list.cpp — the settings list of the \ command and of SAVE.
 #include "shell/settings_list.h"
 
+#include "base/interrupt.h"
 #include "base/number_text.h"
 #include "base/short_string.h"
 #include "console/output_channels.h"
@@ -26,6 +27,7 @@ void ListSettings() {
         {"\\n =", static_cast<Number>(Settings.scanSteps), DefaultScanSteps},
     };
     for (const SettingLine& setting : lines) {
+        if (InterruptRequested()) return;
         if (OutputToWorkspace && setting.value == setting.defaultValue) continue;
         LineText line(setting.label);
         line.Append(FormatNumber(setting.value).View());

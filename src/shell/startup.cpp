@@ -2,11 +2,14 @@
 #include "shell/startup.h"
 
 #include "base/cp437.h"
+#include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "console/help_window.h"
 #include "console/line_editor.h"
 #include "console/line_source.h"
 #include "machine/machine.h"
 #include "console/output_channels.h"
+#include "console/pending_files_standin.h"
 #include "console/printer.h"
 #include "engine/settings.h"
 #include "engine/user_functions.h"
@@ -23,18 +26,23 @@ constinit int HistoryPosition = 1;
 
 namespace {
 
-// One line, and the edited definition EDFU may have left behind.
-void InterpretWithReexecution() {
-    ReexecuteLine = false;
-    InterpretLine();
-    if (ReexecuteLine) InterpretLine();
-}
-
 constexpr char AngleLetter(std::uint8_t mode) {
     return mode == Radians ? 'r' : mode == Gon ? 'g' : 'd';
 }
 
 }  // namespace
+
+void InterpretInputLine() {
+    ReexecuteLine = false;
+    InterpretLine();
+    if (ReexecuteLine && !InterruptRequested()) InterpretLine();
+    if (!InterruptRequested()) return;
+    // The stopped command may have ended without an evaluation of its own
+    // seeing the request (a listing between its lines, a LOAD between two).
+    ReportError(Interrupted);
+    if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
+    ClearInterrupt();
+}
 
 void ResetAll() {
     ClearFunctions();
@@ -58,7 +66,7 @@ void StartUp(int argumentCount, const char* const* arguments) {
     for (int i = 0; i < argumentCount; ++i) {
         InputLine = Cp437<LineText::Capacity>(arguments[i]);
         // An EDFU given on the command line keeps its edit, as at the prompt.
-        InterpretWithReexecution();
+        InterpretInputLine();
     }
     ResultEcho = true;
     if (PromptMode) {
@@ -81,13 +89,26 @@ void RunMainLoop() {
         } else {
             ReadStandardLine(InputLine);
         }
-        InterpretWithReexecution();
+        InterpretInputLine();
     }
 }
 
 void RunCalculator(int lineCount, const char* const* lines) {
     StartUp(lineCount, lines);
     RunMainLoop();
+}
+
+int RunCalculatorToEnd(int lineCount, const char* const* lines) {
+    int exitCode = 0;
+    try {
+        RunCalculator(lineCount, lines);
+    } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+    }
+    // A SAVE ended half-way removes its own new file; this is the last net.
+    RemovePendingTemporaryFiles();
+    ClosePrinter();
+    return exitCode;
 }
 
 }  // namespace vorlix

@@ -22,6 +22,13 @@ extern bool ReexecuteLine;
 // The history slot (1..5) into which the next edited line goes.
 extern int HistoryPosition;
 
+// Interprets InputLine, then once more when EDFU left an edited definition
+// in it. When a request to stop came meanwhile, the command has ended as
+// far as it got: "Abbruch" is shown (once), the program ends when a request
+// to end came with it (RequestProgramEnd), and the request is cleared, so
+// that the next line runs normally.
+void InterpretInputLine();
+
 // Functions, variables 1..20, settings with the angle mode, help text — in
 // this order. LE stays.
 void ResetAll();
@@ -37,5 +44,10 @@ void StartUp(int argumentCount, const char* const* arguments);
 
 // StartUp with the input lines of the command line, then RunMainLoop.
 [[noreturn]] void RunCalculator(int lineCount, const char* const* lines);
+
+// RunCalculator until the program ends, then what every entry point does on
+// the way out: removes the file of a SAVE left half-way and closes the
+// printer. Returns the exit code the program ended with.
+[[nodiscard]] int RunCalculatorToEnd(int lineCount, const char* const* lines);
 
 }  // namespace vorlix

@@ -45,6 +45,7 @@ public:
 
     // Everything written to standard output so far.
     std::string Output() {
+        frontend_.Flush();
         std::fflush(out_);
         const long end = std::ftell(out_);
         std::string text(static_cast<std::size_t>(end), '\0');

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # terminal_restore_test.sh — the terminal comes back whole on every way
-# out: SIGTERM, SIGHUP and SIGINT sent from outside, a crash, the terminal
+# out: SIGTERM, SIGHUP and SIGINT sent from outside (exit code 128 + the
+# signal, also in the middle of a computation), a crash, the terminal
 # closing under the program; a resize re-draws, and a window too small for
-# the frame asks to be enlarged until it is.
+# the frame asks to be enlarged until it is, keeping the keys typed
+# meanwhile until the screen shows again. After E exactly one last screen
+# stays, also on terminals without an alternate screen, and without its
+# frame where the frame would wrap.
 set -euo pipefail
 vorlix=${1:?usage: terminal_restore_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -24,11 +28,11 @@ for sig in TERM HUP INT; do
     send_text "12"
     wait_row 4 "[d] 12"
     kill -s "$sig" "$(vorlix_pid)"
-    restored 0
+    restored $((128 + $(kill -l "$sig")))
 done
 
-# Busy computing when the signal comes: the grace ends, the terminal is
-# restored and the signal takes its course (143).
+# Busy computing when the signal comes: the work stops, the terminal is
+# restored and the program ends with 128 + the signal.
 expect='^ *0\.00872'
 if works '$SIN(0,1)' && ! timeout 1 "$vorlix" M '\i=60000' 'F(X)=$SIN(0,X)' <<<'$F(0,1)' >/dev/null 2>&1; then
     start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
@@ -99,4 +103,50 @@ restored_after_e() {
     cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed"
 }
 restored_after_e
+
+# Keys typed while the window is too small wait until it shows again.
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+tm resize-window -x 30 -y 8
+wait_for "Fenster zu klein –"
+send_text e
+keys Enter
+sleep 0.3  # nothing may happen unseen
+alive || fail "a line typed in a window too small was carried out unseen"
+tm resize-window -x 80 -y 24
+restored_after_e
+
+# Without an alternate screen (linux, vt100): one last screen after E.
+for term in linux vt100; do
+    start 80 24 "$term"
+    wait_row 4 "[d]"
+    send_text e
+    keys Enter
+    restored_after_e
+    [ "$(screen | grep -c "┌────────────────────────────────────────┐")" = 1 ] ||
+        fail "not one last screen after E with TERM=$term"
+    screen | grep -Fxq "│[d] e                                   │" || fail "no last screen with TERM=$term"
+    lacks "Einfügen" || fail "the drawn screen stays beside the last one with TERM=$term"
+done
+
+# Narrower than the frame at E (typed ahead while computing, the window
+# shrunk meanwhile): the 40 × 8 text without a frame, nothing wrapped.
+expect='^ *0\.04166'
+if works '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
+    start 80 24 tmux-256color '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
+    wait_row 4 "[d]"
+    send_text '$F(0,1)'
+    keys Enter
+    send_text e
+    keys Enter
+    wait_for "Abbruch: Strg-C"  # computing, the keys taken ahead
+    tm resize-window -x 41 -y 9
+    restored_after_e
+    lacks "┌" || fail "a frame in 41 columns"
+    lacks "│" || fail "a frame in 41 columns"
+    screen | grep -Eq "^ +0\.0416667$" || fail "no result in the last screen"
+    screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
+else
+    echo "SKIP: no nested integral yet"
+fi
 echo "PASS"

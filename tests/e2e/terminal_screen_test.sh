@@ -2,7 +2,7 @@
 # terminal_screen_test.sh — the calculator as a full-screen program: the
 # banner, prompt and field in the frame, a result, E leaving the last
 # screen in the normal terminal with its modes as they were, a locale
-# without UTF-8, and plain lines where the terminal cannot be used.
+# without UTF-8, and lines where the terminal cannot show the full screen.
 set -euo pipefail
 vorlix=${1:?usage: terminal_screen_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -90,9 +90,9 @@ send_text e
 keys Enter
 wait_exit
 
-# TERM unknown: one line of warning, then plain lines as without a terminal.
+# TERM unknown: one line of warning, then the line mode (terminal_line_test.sh).
 start 80 24 no-such-terminal
-wait_for "vorlix: the terminal type is unknown, continuing without full screen"
+wait_for "vorlix: Terminaltyp unbekannt – weiter im Zeilenmodus"
 wait_for "Vorlix V 3.1b"
 lacks "┌" || fail "a frame without a usable terminal"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "alternate screen without a usable terminal"

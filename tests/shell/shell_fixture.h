@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/interrupt.h"
 #include "base/number_text.h"
 #include "machine/frontend.h"
 #include "console/line_source.h"
@@ -26,6 +27,8 @@ public:
     std::string transcript;  // CP437, "\n" for each line end
     std::string keys;        // key bytes still to come
     std::string lines;       // stream-mode lines still to come, "\n" after each
+    int stopAtTick = 0;      // > 0: the work tick of that number requests a stop
+    int ticks = 0;           // work ticks so far
 
     void Transcript(std::string_view cp437) override { transcript.append(cp437); }
     void Present() override {}
@@ -33,6 +36,10 @@ public:
         if (keys.empty()) EndProgram(0);
         (void)PushKeyBytes(std::string_view(keys).substr(0, 1));
         keys.erase(0, 1);
+    }
+    void Working() override {
+        ++ticks;
+        if (stopAtTick > 0 && --stopAtTick == 0) RequestInterrupt();
     }
     void ReadLine(LineText& line) override {
         if (lines.empty()) EndProgram(0);
@@ -81,6 +88,8 @@ protected:
         frontend.transcript.clear();
         frontend.keys.clear();
         frontend.lines.clear();
+        frontend.stopAtTick = 0;
+        ClearInterrupt();
         exitCode = -1;
     }
 
@@ -93,9 +102,7 @@ protected:
             for (;;) {
                 const std::size_t end = script.find('\n');
                 InputLine = Cp437<LineText::Capacity>(script.substr(0, end));
-                ReexecuteLine = false;
-                InterpretLine();
-                if (ReexecuteLine) InterpretLine();
+                InterpretInputLine();
                 if (end == std::string_view::npos) break;
                 script.remove_prefix(end + 1);
             }

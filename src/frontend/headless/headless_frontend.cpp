@@ -1,54 +1,175 @@
 // headless_frontend.cpp — standard input and output as keyboard and screen.
 #include "frontend/headless/headless_frontend.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "base/cp437.h"
+#include "base/interrupt.h"
 #include "base/utf8_reader.h"
 #include "machine/machine.h"
 
 namespace vorlix {
 
+namespace {
+
+// The UTF-8 form of every CP437 code, so that the transcript is encoded by
+// table lookups into the output buffer.
+struct Utf8Form {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+};
+constexpr std::array<Utf8Form, 256> MakeUtf8Forms() {
+    std::array<Utf8Form, 256> forms{};
+    for (int code = 0; code < 256; ++code) {
+        Utf8Form& form = forms[static_cast<std::size_t>(code)];
+        if (code == '\n') {
+            form.bytes[0] = '\n';
+            form.length = 1;
+            continue;
+        }
+        char bytes[4] = {};
+        form.length = static_cast<std::uint8_t>(
+            EncodeUtf8(Cp437ToUnicode(static_cast<unsigned char>(code)), bytes));
+        for (int i = 0; i < 4; ++i) form.bytes[static_cast<std::size_t>(i)] = bytes[i];
+    }
+    return forms;
+}
+constexpr std::array<Utf8Form, 256> Utf8Forms = MakeUtf8Forms();
+
+constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RequestEndOnSignal(int signal) {
+    RequestProgramEnd(128 + signal);
+}
+
+void EndProgramWhenRequested() {
+    if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
+}
+
+}  // namespace
+
 HeadlessFrontend::HeadlessFrontend(std::FILE* input, std::FILE* output)
     : input_(input), output_(output) {}
+
+void HeadlessFrontend::InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestEndOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked read returns at once
+    for (const int signal : EndSignals) sigaction(signal, &action, nullptr);
+}
 
 void HeadlessFrontend::Transcript(std::string_view cp437) {
     if (!output_) return;
     for (const char c : cp437) {
-        if (c == '\n') {
-            std::fputc('\n', output_);
-            continue;
-        }
-        char bytes[4];
-        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
-        std::fwrite(bytes, 1, static_cast<std::size_t>(n), output_);
+        if (outCount_ + 4 > out_.size()) Flush();  // a full buffer is written out
+        const Utf8Form& form = Utf8Forms[Byte(c)];
+        std::memcpy(out_.data() + outCount_, form.bytes.data(), 4);
+        outCount_ += form.length;
     }
 }
 
-void HeadlessFrontend::Present() {
-    if (output_) std::fflush(output_);
+void HeadlessFrontend::Present() {}
+
+void HeadlessFrontend::Flush() {
+    if (!output_ || outCount_ == 0) return;
+    WriteOut(out_.data(), outCount_);
+    outCount_ = 0;
 }
 
-void HeadlessFrontend::Shutdown() { Present(); }
+void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
+    const int fd = fileno(output_);
+    if (fd < 0) {  // a stream without a descriptor
+        (void)std::fwrite(bytes, 1, size, output_);
+        std::fflush(output_);
+        return;
+    }
+    std::fflush(output_);  // whatever the stream itself still holds goes first
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0) {
+            // Interrupted by a signal that ends the program: a reader that
+            // does not take the text must not hold the end up.
+            if (errno == EINTR && RequestedExitCode() == 0) continue;
+            return;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void HeadlessFrontend::Shutdown() { Flush(); }
+
+bool HeadlessFrontend::WaitReadable(int fd) {
+    // The end signals are blocked from the last look at the request until
+    // ppoll, which lets them in while it waits: one that comes in between
+    // makes ppoll return at once instead of being missed.
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    for (const int signal : EndSignals) sigaddset(&blocked, signal);
+    sigprocmask(SIG_BLOCK, &blocked, &previous);
+    bool readable = false;
+    if (RequestedExitCode() == 0) {
+        pollfd wanted{fd, POLLIN, 0};
+        readable = ppoll(&wanted, 1, nullptr, &previous) > 0 || errno != EINTR;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return readable;
+}
+
+void HeadlessFrontend::ReadBlock() {
+    // Keep the bytes not yet taken (at most a few) at the front.
+    const std::size_t kept = inEnd_ - inBegin_;
+    std::memmove(in_.data(), in_.data() + inBegin_, kept);
+    inBegin_ = 0;
+    inEnd_ = kept;
+    const int fd = fileno(input_);
+    if (fd < 0) {  // a stream without a descriptor
+        Flush();
+        const std::size_t n = std::fread(in_.data() + kept, 1, in_.size() - kept, input_);
+        if (n == 0) endSeen_ = true;
+        inEnd_ += n;
+        return;
+    }
+    for (;;) {
+        EndProgramWhenRequested();
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 0) == 0) {  // the read would block: the partner waits for us
+            Flush();
+            if (!WaitReadable(fd)) continue;
+        }
+        const ssize_t n = read(fd, in_.data() + kept, in_.size() - kept);
+        if (n < 0 && errno == EINTR) continue;
+        // Once ended, stay ended, even on a terminal that would read on; a
+        // read error ends the input as well.
+        if (n <= 0) {
+            endSeen_ = true;
+            return;
+        }
+        inEnd_ += static_cast<std::size_t>(n);
+        return;
+    }
+}
 
 int HeadlessFrontend::Peek(int k) {
-    while (aheadCount_ <= k) {
+    const std::size_t at = static_cast<std::size_t>(k);
+    while (inEnd_ - inBegin_ <= at) {
         if (endSeen_ || !input_) return -1;
-        const int c = std::fgetc(input_);
-        if (c == EOF) {
-            // Once ended, stay ended, even on a terminal that would read on.
-            endSeen_ = true;
-            return -1;
-        }
-        ahead_[static_cast<std::size_t>(aheadCount_++)] = c;
+        ReadBlock();
     }
-    return ahead_[static_cast<std::size_t>(k)];
+    return in_[inBegin_ + at];
 }
 
 int HeadlessFrontend::Take() {
     const int c = Peek(0);
     if (c < 0) return -1;
-    for (int i = 1; i < aheadCount_; ++i)
-        ahead_[static_cast<std::size_t>(i - 1)] = ahead_[static_cast<std::size_t>(i)];
-    --aheadCount_;
+    ++inBegin_;
     return c;
 }
 
@@ -59,7 +180,7 @@ int HeadlessFrontend::NextCharacter() {
     char32_t point = 0;
     const int n = PeekUtf8([this](int k) { return Peek(k); }, point);
     if (n == 0) return Take();  // an invalid byte counts as the CP437 code it is
-    for (int i = 0; i < n; ++i) (void)Take();
+    inBegin_ += static_cast<std::size_t>(n);
     const int code = UnicodeToCp437(point);
     return code < 0 ? Dropped : code;
 }
@@ -71,7 +192,8 @@ void HeadlessFrontend::SkipLineFeedAfterEnter() {
 }
 
 void HeadlessFrontend::WaitForInput() {
-    Present();
+    EndProgramWhenRequested();
+    if (inBegin_ == inEnd_) Flush();
     SkipLineFeedAfterEnter();
     for (;;) {
         const int c = NextCharacter();
@@ -99,11 +221,21 @@ void HeadlessFrontend::WaitForInput() {
 }
 
 void HeadlessFrontend::ReadLine(LineText& line) {
-    Present();
+    EndProgramWhenRequested();
     line.Clear();
     SkipLineFeedAfterEnter();
     if (Peek(0) < 0) EndProgram(0);
     for (;;) {
+        // The common case at once: plain characters up to the line end.
+        const unsigned char* from = in_.data() + inBegin_;
+        const unsigned char* end = in_.data() + inEnd_;
+        const unsigned char* at = from;
+        while (at != end && *at < 0x80 && *at != '\n' && *at != '\r') ++at;
+        if (at != from) {
+            (void)line.Append(std::string_view(reinterpret_cast<const char*>(from),
+                                               static_cast<std::size_t>(at - from)));
+            inBegin_ += static_cast<std::size_t>(at - from);
+        }
         const int c = NextCharacter();
         if (c == EndOfInput) return;  // a last line without a line end
         if (c == Dropped) continue;

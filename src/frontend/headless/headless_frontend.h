@@ -1,16 +1,25 @@
 // headless_frontend.h — the frontend for pipes, files and CI.
 //
 // The screen exists in memory only. Standard output carries, as UTF-8,
-// exactly the teletype text in order (a line end as "\n"), flushed before
-// every wait for input; screen clearing, the help window, the plot and the
-// line editor's drawing leave no trace in it.
+// exactly the teletype text in order (a line end as "\n"); screen clearing,
+// the help window, the plot and the line editor's drawing leave no trace in
+// it. The text is gathered in a buffer and written out before every real
+// wait for input: when the next read of standard input would block, at a
+// wait for a key when no input byte is buffered, and at the end (Shutdown).
+// So a pipe with more input ready costs no write per line, and a partner
+// that waits for an answer always has it.
+//
+// Standard input is read in blocks. SIGINT, SIGTERM and SIGHUP (once
+// InstallSignalHandlers has run) request the end of the program with 128 +
+// the signal's number (RequestProgramEnd): work in progress stops, and a
+// wait, also one blocked in a read, ends the program at once.
 //
 // Standard input is keyboard and line source at once, one decoder for both:
 // a UTF-8 sequence becomes its CP437 code (an invalid byte is taken as the
 // CP437 code it is; a character CP437 lacks is dropped).
 //   keys:  LF, CR and CR LF are one Enter (13); 127 is Backspace (8); the
 //          byte 0 followed by any byte is an extended key with that scan
-//          code. One key is decoded per wait, so nothing is read ahead.
+//          code. One key is decoded per wait.
 //   lines: a line ends at LF or CR LF (a lone CR is a character of the
 //          line); its first 81 characters are the line, the rest of it is
 //          skipped; a last line without a line end is still a line. An LF
@@ -19,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -38,6 +48,13 @@ public:
     void ReadLine(LineText& line) override;
     void Shutdown() override;
 
+    // Writes out the transcript gathered so far.
+    void Flush();
+
+    // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
+    // number; a system call they interrupt is not restarted.
+    static void InstallSignalHandlers();
+
 private:
     static constexpr int EndOfInput = -2;
     static constexpr int Dropped = -1;
@@ -51,11 +68,25 @@ private:
     int NextCharacter();
     // Drops an LF that completes a CR already taken as Enter.
     void SkipLineFeedAfterEnter();
+    // Reads the next block of standard input behind the bytes not yet
+    // taken; the transcript is written out first when the read would block.
+    // Sets endSeen_ at the end of input; ends the program on a request.
+    void ReadBlock();
+    // Blocks until standard input is readable; false on a signal.
+    bool WaitReadable(int fd);
+    // Writes `size` bytes to the output; gives up on a write error or when
+    // a signal asks for the end while the output does not take them.
+    void WriteOut(const char* bytes, std::size_t size);
+
+    static constexpr std::size_t BlockSize = 1 << 16;
 
     std::FILE* input_;
     std::FILE* output_;
-    std::array<int, 4> ahead_{};  // bytes read but not yet taken
-    int aheadCount_ = 0;
+    std::array<unsigned char, BlockSize> in_{};  // bytes read; [inBegin_, inEnd_) not yet taken
+    std::size_t inBegin_ = 0;
+    std::size_t inEnd_ = 0;
+    std::array<char, BlockSize> out_{};  // UTF-8 transcript not yet written
+    std::size_t outCount_ = 0;
     bool endSeen_ = false;        // the input has ended; it is not read again
     bool afterCarriageReturn_ = false;  // the last key was a CR
 };

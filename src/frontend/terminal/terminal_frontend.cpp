@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/interrupt.h"
 #include "machine/echo_line.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
@@ -31,12 +32,24 @@ namespace {
 
 constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
+constexpr int CtrlC = 3;  // what the terminal sends for Ctrl-C: while computing, a stop
 
 constexpr long long OutputDrawInterval = 100;  // milliseconds
+// While computing: how often the terminal is looked at (Ctrl-C stops the
+// work well within a tenth of a second), and how long the work runs before
+// the status line says how to stop it.
+constexpr long long LookInterval = 20;
+constexpr long long BusyDelay = 300;
+
+#ifdef CLOCK_MONOTONIC_COARSE
+constexpr clockid_t CheapClock = CLOCK_MONOTONIC_COARSE;  // a few nanoseconds a look
+#else
+constexpr clockid_t CheapClock = CLOCK_MONOTONIC;
+#endif
 
 long long Milliseconds() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CheapClock, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
@@ -131,7 +144,7 @@ bool ScreenBlank() {
 std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
-        why = "TERM is not set";
+        why = "TERM ist nicht gesetzt";
         return nullptr;
     }
     // Only the character type: numbers keep the C locale's decimal point.
@@ -148,18 +161,18 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         return nullptr;
     };
     // The terminal's description first: a newterm that fails keeps memory.
-    if (!TerminalTypeKnown()) return fail("the terminal type is unknown");
+    if (!TerminalTypeKnown()) return fail("Terminaltyp unbekannt");
 
     SaveTerminalModes();
     InstallSignalHandlers();  // first, so that ncurses leaves these signals to us
     ::screen* terminal = newterm(nullptr, stdout, stdin);
-    if (terminal == nullptr) return fail("the terminal type is unknown");
+    if (terminal == nullptr) return fail("Terminaltyp unbekannt");
     set_term(terminal);
     const char* address = tigetstr("cup");
     if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
         endwin();
         delscreen(terminal);
-        return fail("the terminal cannot place its cursor");
+        return fail("das Terminal kann den Cursor nicht setzen");
     }
     raw();       // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
     noecho();
@@ -175,6 +188,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     set_escdelay(EscapeDelay);
     wtimeout(stdscr, 0);  // reads never block; the waits poll
 
+    const char* enter = tigetstr("smcup");
+    const bool alternate = enter != nullptr && enter != reinterpret_cast<const char*>(-1) && *enter != '\0';
+    ShortString<64> clear;
+    AppendCapability(clear, "clear");
     ShortString<255> leave;
     AppendCapability(leave, "sgr0");
     AppendCapability(leave, "cnorm");
@@ -183,6 +200,9 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     SetLeaveSequence(leave.View());
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend(terminal));
     frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
+    frontend->busySince_ = frontend->lastDraw_;
+    frontend->alternateScreen_ = alternate;
+    frontend->clearScreen_ = clear;
     return frontend;
 }
 
@@ -194,9 +214,16 @@ void TerminalFrontend::Shutdown() {
     endwin();
     ForgetTerminal();
     RemoveSignalHandlers();
-    // What the user saw last stays visible in the normal terminal.
+    // What the user saw last stays visible in the normal terminal, once:
+    // without an alternate screen the drawing is still there, so it is
+    // cleared first; the frame only where it fits, so that nothing wraps.
     if (!endedByTerminal_ && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
-        WriteScreenPicture(stdout);
+        if (!alternateScreen_) std::fwrite(clearScreen_.View().data(), 1, clearScreen_.Length(), stdout);
+        winsize size{};
+        const int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0
+                                ? size.ws_col
+                                : COLS;
+        WriteScreenPicture(stdout, columns);
         std::fflush(stdout);
     }
     delscreen(terminal_);
@@ -207,14 +234,31 @@ void TerminalFrontend::Shutdown() {
 
 void TerminalFrontend::Present() {
     if (shutDown_) return;
-    HandleSignals();
+    HandleSignals(true);
     if (Machine.keyCount > 0) return;
     Draw();
 }
 
 void TerminalFrontend::Transcript(std::string_view) {
-    if (shutDown_ || Machine.keyCount > 0) return;
+    if (shutDown_) return;
+    if (Milliseconds() - lastLook_ >= LookInterval) LookAtTerminal();
+    if (Machine.keyCount > 0) return;
     if (Milliseconds() - lastDraw_ >= OutputDrawInterval) Draw();
+}
+
+void TerminalFrontend::Working() {
+    if (shutDown_ || Milliseconds() - lastLook_ < LookInterval) return;
+    LookAtTerminal();
+}
+
+void TerminalFrontend::LookAtTerminal() {
+    lastLook_ = Milliseconds();
+    HandleSignals(false);
+    // A window too small leaves the keys in the terminal: they are typed
+    // when the user can see them act.
+    if (!tooSmall_) (void)TakeKeys(Machine.status.activity == Activity::Working);
+    const bool busy = Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
+    if (busy && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
 void TerminalFrontend::Draw() {
@@ -223,11 +267,14 @@ void TerminalFrontend::Draw() {
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
     werase(stdscr);
+    const bool busy = Machine.status.activity == Activity::Working && lastDraw_ - busySince_ >= BusyDelay;
     bool cursor = false;
     if (Machine.videoMode == GraphicsMode4) {
-        DrawDotPlane(rows, columns);
+        tooSmall_ = !DrawDotPlane(rows, columns, busy);
     } else {
-        cursor = DrawTextScreen(rows, columns);
+        tooSmall_ = !DrawTextScreen(rows, columns, busy);
+        // At a wait for any key the cursor marks no place.
+        cursor = !tooSmall_ && Machine.status.activity != Activity::AwaitingAnyKey;
     }
     curs_set(cursor ? 1 : 0);
     if (!cursor) wmove(stdscr, 0, 0);
@@ -235,7 +282,7 @@ void TerminalFrontend::Draw() {
     doupdate();
 }
 
-bool TerminalFrontend::DrawTextScreen(int rows, int columns) {
+bool TerminalFrontend::DrawTextScreen(int rows, int columns, bool busy) {
     const TextPlacement place = PlaceTextScreen(rows, columns);
     if (!place.frame.fits) {
         DrawTooSmall(rows, columns, TextSizeHint);
@@ -251,44 +298,46 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns) {
         }
     }
     if (place.statusLine)
-        PutText(top + FrameRows, left, StatusText(Machine.status), FrameColumns);
+        PutText(top + FrameRows, left, StatusText(Machine.status, busy), FrameColumns);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
     return true;
 }
 
-void TerminalFrontend::DrawDotPlane(int rows, int columns) {
-    const bool full = columns >= BrailleColumns && rows >= BrailleRows;
-    const int width = full ? BrailleColumns : ReducedColumns;
-    if (!full && (columns < ReducedColumns || rows < BrailleRows)) {
+bool TerminalFrontend::DrawDotPlane(int rows, int columns, bool busy) {
+    const PlotForm form = columns >= BrailleColumns && rows >= BrailleRows ? PlotForm::Wide : PlotForm::Reduced;
+    const bool wide = form == PlotForm::Wide;
+    const int width = wide ? BrailleColumns : ReducedColumns;
+    if (!wide && (columns < ReducedColumns || rows < BrailleRows)) {
         DrawTooSmall(rows, columns, PlotSizeHint);
-        return;
+        return false;
     }
-    Placement place = Centre(rows, columns, BrailleRows + 2, width + 2);
+    const bool statusLine = rows >= BrailleRows + 3;
+    Placement place = Centre(rows, columns, BrailleRows + 2 + (statusLine ? 1 : 0), width + 2);
     const bool framed = place.fits;
     if (framed) {
         Frame(place.top, place.left, BrailleRows + 2, width + 2);
+        if (statusLine)
+            PutText(place.top + BrailleRows + 2, place.left, StatusText(Machine.status, busy), width + 2);
         ++place.top;
         ++place.left;
     } else {
         place = Centre(rows, columns, BrailleRows, width);
     }
+    // The curve and the axes as dots; the label area as text, from the
+    // record of what was drawn there.
+    const int dotCells = wide ? WideLabelTextColumn : ReducedPlotColumns;
     for (int row = 0; row < BrailleRows; ++row) {
-        if (full) {
-            for (int column = 0; column < BrailleColumns; ++column)
-                Put(place.top + row, place.left + column, BrailleCell(column, row));
-        } else {
-            for (int column = 0; column < ReducedPlotColumns; ++column)
-                Put(place.top + row, place.left + column, ReducedCell(column, row));
-        }
+        for (int column = 0; column < dotCells; ++column)
+            Put(place.top + row, place.left + column, wide ? BrailleCell(column, row) : ReducedCell(column, row));
     }
-    if (full) return;
     for (int i = 0; i < Machine.drawnTextCount; ++i) {
-        ReducedLabel label;
-        if (!ReduceLabel(Machine.drawnTexts[static_cast<std::size_t>(i)], label)) continue;
+        PlacedLabel label;
+        if (!PlaceLabel(Machine.drawnTexts[static_cast<std::size_t>(i)], form, label)) continue;
         for (std::size_t k = 0; k < label.text.Length(); ++k)
             Put(place.top + label.row, place.left + label.column + static_cast<int>(k),
                 CellCharacter(Byte(label.text[k])));
     }
+    return true;
 }
 
 void TerminalFrontend::Resize() {
@@ -303,11 +352,12 @@ void TerminalFrontend::Resize() {
 
 void TerminalFrontend::EndFromTerminal() {
     endedByTerminal_ = true;
-    EndProgram(0);
+    const int signal = EndSignal();
+    EndProgram(signal != 0 ? 128 + signal : 0);
 }
 
-void TerminalFrontend::HandleSignals() {
-    if (EndSignal() != 0) EndFromTerminal();
+void TerminalFrontend::HandleSignals(bool mayEnd) {
+    if (mayEnd && EndSignal() != 0) EndFromTerminal();
     bool redraw = TakeResize();
     if (TakeContinue()) {
         // Whoever stopped us may have changed the terminal's modes.
@@ -317,7 +367,7 @@ void TerminalFrontend::HandleSignals() {
     if (redraw) Resize();
 }
 
-bool TerminalFrontend::TakeKeys() {
+bool TerminalFrontend::TakeKeys(bool working) {
     bool pushed = false;
     // Stop while a whole decoded step might not fit into the queue.
     while (static_cast<int>(Machine.keys.size()) - Machine.keyCount >= static_cast<int>(KeyBytes::Capacity)) {
@@ -325,6 +375,11 @@ bool TerminalFrontend::TakeKeys() {
         // no UTF-8; the decoder drops that byte alone.
         const int code = wgetch(stdscr);
         if (code == ERR) break;
+        // Taken before the decoder, which goes on with what it had begun.
+        if (working && code == CtrlC) {
+            RequestInterrupt();
+            continue;
+        }
         KeyBytes bytes;
         if (code >= KEY_MIN) {
             if (code == KEY_RESIZE) {
@@ -341,10 +396,11 @@ bool TerminalFrontend::TakeKeys() {
     return pushed;
 }
 
-bool TerminalFrontend::AwaitInput() {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
+bool TerminalFrontend::AwaitInput(bool keys) {
+    // Without keys a hang-up still ends the wait (poll reports it always).
+    pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(keys ? POLLIN : 0), 0}, {WakeDescriptor(), POLLIN, 0}};
     const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
-    const int ready = poll(watched, count, decoder_.Pending() ? EscapeDelay : -1);
+    const int ready = poll(watched, count, keys && decoder_.Pending() ? EscapeDelay : -1);
     if (ready < 0) return false;  // a signal: the caller looks at the flags
     if (ready == 0) {
         KeyBytes bytes;
@@ -364,14 +420,16 @@ bool TerminalFrontend::AwaitInput() {
 
 void TerminalFrontend::WaitForInput() {
     for (;;) {
-        HandleSignals();
-        if (TakeKeys()) return;
-        if (AwaitInput()) return;
+        HandleSignals(true);
+        const bool keys = !tooSmall_;
+        if ((keys && TakeKeys(false)) || AwaitInput(keys)) break;
     }
+    busySince_ = Milliseconds();
 }
 
 void TerminalFrontend::ReadLine(LineText& line) {
     if (!ReadEchoedLine(line, KeyEndOfInput)) EndFromTerminal();
+    busySince_ = Milliseconds();
 }
 
 }  // namespace vorlix

@@ -8,12 +8,25 @@
 // (terminal_keys.h). In stream mode (command M) lines are typed with plain
 // echo on the virtual screen.
 //
+// While the program computes, the frontend looks at the terminal every few
+// hundredths of a second (from Working and Transcript): Ctrl-C then asks
+// the work to stop (RequestInterrupt) instead of being a key, every other
+// key is taken into the key queue as type-ahead, and after a moment of
+// computing the status line says how to stop. At every wait Ctrl-C is the
+// key it always is (code 3). The status line under the frame says what a
+// wait for any key or for a yes/no answer expects; the cursor is hidden at
+// a wait for any key (the plot, the help window, "mehr..").
+//
 // The terminal is restored on every way out: Shutdown after the program's
-// end (after E the last text screen is printed into the normal terminal),
-// the end of input (the terminal closed) and the ending signals, which end
-// the program in order from the wait (terminal_signals.h), and fatal
-// signals, restored from the handler. A resize re-draws; a terminal too
-// small for the picture shows a request to enlarge it until it grows.
+// end (after E the last text screen is printed into the normal terminal,
+// once: a terminal without an alternate screen is cleared first; framed
+// only when the frame fits), the end of input (the terminal closed) and the
+// ending signals, which stop the work and end the program in order from
+// the next wait with exit code 128 + the signal (terminal_signals.h), and
+// fatal signals, restored from the handler. A resize re-draws; a terminal
+// too small for the picture shows a request to enlarge it until it grows,
+// and keys typed meanwhile wait in the terminal until the picture is
+// visible again.
 #pragma once
 
 #include <memory>
@@ -38,8 +51,12 @@ public:
     TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
     // The screen shows the teletype's text. While the program computes
-    // without waiting (a slow listing), it is drawn every tenth of a second.
+    // without waiting (a slow listing), it is drawn every tenth of a second,
+    // and the terminal is looked at as in Working.
     void Transcript(std::string_view) override;
+    // Takes Ctrl-C and type-ahead; after BusyDelay of work shows the status
+    // "Abbruch: Strg-C". Looks at the clock only, most of the time.
+    void Working() override;
     // Draws the screen, unless more keys are already waiting (then the
     // wait that follows them draws).
     void Present() override;
@@ -58,23 +75,36 @@ private:
     explicit TerminalFrontend(::screen* terminal) : terminal_(terminal) {}
 
     void Draw();
-    [[nodiscard]] bool DrawTextScreen(int rows, int columns);  // true: cursor shown
-    void DrawDotPlane(int rows, int columns);
+    // Each false when the terminal is too small for the picture (the
+    // request to enlarge it shown instead).
+    [[nodiscard]] bool DrawTextScreen(int rows, int columns, bool busy);
+    [[nodiscard]] bool DrawDotPlane(int rows, int columns, bool busy);
     void Resize();
-    // Ends the program on an ending signal; re-draws after resize or continue.
-    void HandleSignals();
+    // Re-draws after resize or continue; at a wait (`mayEnd`) ends the
+    // program on an ending signal.
+    void HandleSignals(bool mayEnd);
+    // While computing: signals, keys and the busy status, at most every
+    // LookInterval.
+    void LookAtTerminal();
     // Decodes what the terminal has ready into the key queue; true when
-    // bytes were pushed.
-    [[nodiscard]] bool TakeKeys();
+    // bytes were pushed. `working`: Ctrl-C requests an interrupt instead.
+    [[nodiscard]] bool TakeKeys(bool working);
     // Blocks until input, a signal or the end of the escape delay; true
-    // when that delay ended a pending Esc (its bytes pushed).
-    [[nodiscard]] bool AwaitInput();
-    // The terminal is gone or asked us to end: leave with exit code 0.
+    // when that delay ended a pending Esc (its bytes pushed). `keys` false:
+    // input is left waiting, only a signal or a hang-up ends the wait.
+    [[nodiscard]] bool AwaitInput(bool keys);
+    // The terminal is gone or asked us to end: leave with exit code 0, or
+    // 128 + the ending signal.
     [[noreturn]] void EndFromTerminal();
 
     ::screen* terminal_;
     KeyDecoder decoder_;
     long long lastDraw_ = 0;         // monotonic milliseconds of the last drawing
+    long long lastLook_ = 0;         // ... of the last look at the terminal while computing
+    long long busySince_ = 0;        // ... when the last wait ended
+    bool tooSmall_ = false;          // the last drawing asked to enlarge the terminal
+    bool alternateScreen_ = true;    // the terminal switches to a screen of its own
+    ShortString<64> clearScreen_;    // its sequence that clears the screen
     bool endedByTerminal_ = false;   // end of input or a signal, not E
     bool shutDown_ = false;
 };

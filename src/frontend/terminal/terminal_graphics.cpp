@@ -37,13 +37,16 @@ char32_t ReducedCell(int cellColumn, int cellRow) {
     return BrailleOf(bits);
 }
 
-bool ReduceLabel(const DrawnText& drawn, ReducedLabel& label) {
+bool PlaceLabel(const DrawnText& drawn, PlotForm form, PlacedLabel& label) {
     const int top = drawn.y - GlyphHeight;
     if (drawn.x < LabelColumn || drawn.x >= DotColumns || top < 0 || top >= DotRows) return false;
+    const bool wide = form == PlotForm::Wide;
+    const int start = wide ? WideLabelTextColumn : LabelTextColumn;
+    const int end = start + LabelLength;
     label.row = top / 4;
-    label.column = LabelTextColumn + (drawn.x - LabelColumn) / GlyphAdvance;
+    label.column = start + (drawn.x - LabelColumn) / GlyphAdvance;
     label.text.Clear();
-    for (std::size_t i = 0; i < drawn.text.Length() && label.column + static_cast<int>(i) < ReducedColumns; ++i)
+    for (std::size_t i = 0; i < drawn.text.Length() && label.column + static_cast<int>(i) < end; ++i)
         label.text.Append(static_cast<char>(GlyphCharacter(Byte(drawn.text[i]))));
     return true;
 }

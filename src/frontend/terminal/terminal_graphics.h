@@ -8,12 +8,16 @@
 // right) so that the curve keeps every dot row and no sample is lost; and
 // the labels, which the plot draws from dot column 140 on, shown as text
 // beside the plot from the machine's record of drawn texts, each on the
-// cell row where it stands in the picture.
+// cell row where it stands in the picture. The full form shows the labels
+// as the same text in its label area, so that they can be read: braille
+// glyphs of 3 × 2 cells a character cannot.
 //
 // An empty cell is a blank, not U+2800, so that terminals without braille
 // glyphs show empty space. The pictures read the machine's dot plane
 // (ReadDot); a dot is set when its colour is not 0.
 #pragma once
+
+#include <cstdint>
 
 #include "base/glyph_font.h"
 #include "base/plot_layout.h"
@@ -32,19 +36,27 @@ inline constexpr int LabelTextColumn = LabelColumn / 3 + 1;            // 47, a 
 inline constexpr int LabelLength = (DotColumns - LabelColumn + GlyphAdvance - 1) / GlyphAdvance;  // 17
 inline constexpr int ReducedColumns = LabelTextColumn + LabelLength;  // 64
 
+// In the wide form the label area (dot columns 140 on) is text too, from
+// cell 70 on: the cells before it show the curve and the axes as dots.
+inline constexpr int WideLabelTextColumn = LabelColumn / 2;  // 70
+
 using LabelText = ShortString<LabelLength>;
 
-// A drawn text as the reduced form shows it: the cell row and the cell
-// column of its first character, and the characters its glyphs show
-// (GlyphCharacter), as many as fit up to ReducedColumns.
-struct ReducedLabel {
+enum class PlotForm : std::uint8_t { Wide, Reduced };
+
+// A drawn text as a form shows it: the cell row and the cell column of its
+// first character, and the characters its glyphs show (GlyphCharacter), as
+// many as fit into the form's width. Both forms show the same characters,
+// on the same cell rows; the columns count characters from the start of the
+// label area (LabelTextColumn, WideLabelTextColumn).
+struct PlacedLabel {
     int row = 0;
     int column = 0;
     LabelText text;
 };
-// The reduced form of `drawn`; false for a text that starts before the
+// `drawn` as `form` shows it; false for a text that starts before the
 // label area or below the plane (the plot area shows it as dots).
-[[nodiscard]] bool ReduceLabel(const DrawnText& drawn, ReducedLabel& label);
+[[nodiscard]] bool PlaceLabel(const DrawnText& drawn, PlotForm form, PlacedLabel& label);
 
 // The braille character of the cell showing dots (2c..2c+1, 4r..4r+3).
 [[nodiscard]] char32_t BrailleCell(int cellColumn, int cellRow);

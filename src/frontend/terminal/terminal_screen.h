@@ -61,13 +61,17 @@ struct TextPlacement {
 };
 [[nodiscard]] constexpr TextPlacement PlaceTextScreen(int rows, int columns);
 
-// The status line (at most FrameColumns characters): the editing mode in
-// prompt mode, and the printer echo when it is on.
-[[nodiscard]] std::wstring_view StatusText(const MachineStatus& status);
+// The status line (at most FrameColumns characters) and whether the printer
+// echo is on. At a wait for any key or for a yes/no answer it says what is
+// expected; while the program has been computing for longer than a moment
+// (`busy`) how to stop it; otherwise the editing mode in prompt mode.
+[[nodiscard]] std::wstring_view StatusText(const MachineStatus& status, bool busy = false);
 
-// Writes the machine's text screen in its frame to `out` as UTF-8 lines
-// (what stays in the normal terminal after the program ends).
-void WriteScreenPicture(std::FILE* out);
+// Writes the machine's text screen to `out` as UTF-8 lines (what stays in
+// the normal terminal after the program ends): in its frame when `columns`
+// has room for it, else the bare 40 × 8 text with its trailing blanks left
+// out, each line cut to `columns`, so that no line wraps.
+void WriteScreenPicture(std::FILE* out, int columns = FrameColumns);
 
 // ---------------------------------------------------------------------------
 

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 
+#include "base/interrupt.h"
+#include "machine/machine.h"
+
 namespace vorlix {
 
 namespace {
@@ -27,6 +30,8 @@ volatile sig_atomic_t RestorePending = 0;  // 1 while the terminal is in full-sc
 volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t ResizeSeen = 0;
 volatile sig_atomic_t ContinueSeen = 0;
+volatile sig_atomic_t LineInterruptSeen = 0;
+void (*EmergencyCleanup)() = nullptr;
 int WakePipe[2] = {-1, -1};
 
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -50,7 +55,23 @@ void RestoreModes(int fd, const SavedModes& saved) {
     if (saved.valid) (void)tcsetattr(fd, TCSANOW, &saved.modes);
 }
 
+void RunEmergencyCleanup() {
+    if (EmergencyCleanup != nullptr) EmergencyCleanup();
+}
+
+// Ctrl-C in line mode: while the program computes it stops the work; at a
+// wait it is the key it always is, which the wait takes from the flag.
+void OnLineInterrupt(int) {
+    if (Machine.status.activity == Activity::Working) {
+        RequestInterrupt();
+    } else {
+        LineInterruptSeen = 1;
+    }
+    Wake();
+}
+
 void OnEndingSignal(int sig) {
+    RequestInterrupt();  // the work stops at its next step; the wait ends the program
     if (EndingSignal == 0) {
         EndingSignal = sig;
         // The grace to reach a wait and end in order; Shutdown cancels it.
@@ -65,6 +86,7 @@ void OnFlagSignal(int sig) {
     if (sig == SIGALRM && EndingSignal != 0) {
         // The grace is over: restore and let the ending signal act.
         const int ending = EndingSignal;
+        RunEmergencyCleanup();
         RestoreTerminalNow();
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
@@ -77,6 +99,7 @@ void OnFlagSignal(int sig) {
 }
 
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
+    RunEmergencyCleanup();
     RestoreTerminalNow();
     sigaction(sig, &Previous[sig], nullptr);
     // A fault repeats when the instruction runs again, and meets the
@@ -92,7 +115,7 @@ void Install(int sig, void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, &Previous[sig]);
     // A signal ignored from the start (nohup) stays ignored.
-    if (handler == OnEndingSignal && Previous[sig].sa_handler == SIG_IGN)
+    if ((handler == OnEndingSignal || handler == OnLineInterrupt) && Previous[sig].sa_handler == SIG_IGN)
         sigaction(sig, &Previous[sig], nullptr);
 }
 
@@ -138,7 +161,7 @@ void RestoreTerminalNow() {
 
 void ForgetTerminal() { RestorePending = 0; }
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(bool lineMode) {
     if (Installed) return;
     if (WakePipe[0] < 0 && pipe(WakePipe) == 0) {
         for (int fd : WakePipe) {
@@ -146,7 +169,8 @@ void InstallSignalHandlers() {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int sig : EndingSignals) Install(sig, OnEndingSignal);
+    for (int sig : EndingSignals)
+        Install(sig, lineMode && sig == SIGINT ? OnLineInterrupt : OnEndingSignal);
     for (int sig : FlagSignals) Install(sig, OnFlagSignal);
     for (int sig : FatalSignals) InstallFatal(sig);
     Installed = true;
@@ -177,6 +201,14 @@ bool TakeResize() {
     ResizeSeen = 0;
     return true;
 }
+
+bool TakeLineInterrupt() {
+    if (!LineInterruptSeen) return false;
+    LineInterruptSeen = 0;
+    return true;
+}
+
+void SetEmergencyCleanup(void (*cleanup)()) { EmergencyCleanup = cleanup; }
 
 bool TakeContinue() {
     if (!ContinueSeen) return false;

@@ -7,14 +7,17 @@
 // leave full-screen mode. Once Forget is called (after endwin) the restore
 // does nothing.
 //
-// Signals that ask the program to end (SIGTERM, SIGHUP, SIGINT) only set a
-// flag and wake the wait for input through a pipe; the wait then ends the
-// program in order (exit code 0). Should the program be busy computing
-// instead, it has a grace of one to two seconds (an alarm, cancelled by
-// RemoveSignalHandlers) to reach its next wait; after that the handler
-// restores the terminal itself and lets the signal take its default course. Fatal signals (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT) restore the terminal and go on
-// to whatever handled them before (the default action, or a sanitizer).
+// Signals that ask the program to end (SIGTERM, SIGHUP, SIGINT) set a flag,
+// ask the work in progress to stop (RequestInterrupt, base/interrupt.h) and
+// wake the wait for input through a pipe; the next wait then ends the
+// program in order with exit code 128 + the signal's number. Should a step
+// never return, the program has a grace of one to two seconds (an alarm,
+// cancelled by RemoveSignalHandlers) to reach that wait; after that the
+// handler runs the emergency clean-up, restores the terminal itself and
+// lets the signal take its default course. Fatal signals (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGABRT, SIGQUIT) run the clean-up, restore the terminal
+// and go on to whatever handled them before (the default action, or a
+// sanitizer).
 // SIGWINCH (resize) and SIGCONT (continued after a stop) set flags and wake
 // the wait. Installed before ncurses starts, so that ncurses leaves these
 // signals to us.
@@ -35,7 +38,18 @@ void RestoreTerminalNow();
 // The terminal has been restored in order: the emergency restore is off.
 void ForgetTerminal();
 
-void InstallSignalHandlers();
+// `lineMode` false: the full-screen set above. True (the line mode): the
+// same, except that SIGINT is the terminal's Ctrl-C: while the program
+// computes it asks the work to stop; at a wait it is noted for the wait
+// (TakeLineInterrupt). The program goes on in both cases.
+void InstallSignalHandlers(bool lineMode = false);
+// True once after each SIGINT at a wait in line mode.
+[[nodiscard]] bool TakeLineInterrupt();
+
+// What must happen before the process dies without unwinding (the grace
+// run out, a crash): an async-signal-safe function, such as the removal of
+// a workspace file being written. Null: nothing.
+void SetEmergencyCleanup(void (*cleanup)());
 // Puts the previous handlers back and cancels a pending grace alarm.
 void RemoveSignalHandlers();
 

@@ -1,7 +1,6 @@
 // web_frontend.cpp — showing the machine on the page, keys from the page.
 #include "frontend/web/web_frontend.h"
 
-#include "base/interrupt.h"
 #include "frontend/web/page_bridge.h"
 #include "machine/echo_line.h"
 #include "machine/machine.h"
@@ -25,10 +24,6 @@ void WebFrontend::Transcript(std::string_view cp437) {
 void WebFrontend::Present() { PagePresent(); }
 
 void WebFrontend::WaitForInput() {
-    // A stop requested during the last command has done its work once the
-    // program waits for input again: withdraw it, so that the next command
-    // runs. (The shell's main loop does not clear it itself.)
-    ClearInterrupt();
     for (;;) {
         PageWaitForKeys();
         lastYield_ = PageNow();

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "console/printer.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/web_frontend.h"
 #include "machine/machine.h"
@@ -27,13 +26,7 @@ int main() {
     (void)setenv("VORLIX_PRINTER", PrinterFile, 1);
     vorlix::WebFrontend frontend;
     vorlix::InitMachine(&frontend);
-    int exitCode = 0;
-    try {
-        vorlix::RunCalculator(0, nullptr);
-    } catch (const vorlix::ProgramEnd& end) {
-        exitCode = end.exitCode;
-    }
-    vorlix::ClosePrinter();
+    const int exitCode = vorlix::RunCalculatorToEnd(0, nullptr);
     frontend.Shutdown();
     vorlix::PageEnded(exitCode);
     return exitCode;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/cp437.h"
@@ -22,6 +24,15 @@ namespace {
 
 using testing::ExitCodeOf;
 using testing::HeadlessRun;
+
+// What the file at `path` holds now.
+std::string FileText(const char* path) {
+    std::FILE* f = std::fopen(path, "r");
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+}
 
 // ---- the transcript ----------------------------------------------------------
 
@@ -64,13 +75,7 @@ TEST(HeadlessTranscript, IsFlushedBeforeEveryWait) {
     std::rewind(in);
     HeadlessFrontend frontend(in, out);
     InitMachine(&frontend);
-    const auto onDisk = [&path] {
-        std::FILE* f = std::fopen(path, "r");
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-        std::fclose(f);
-        return text;
-    };
+    const auto onDisk = [&path] { return FileText(path); };
     ScreenText("[d]");
     EXPECT_EQ(onDisk(), "");  // still in the buffer
     EXPECT_EQ(ReadRawKey(), 'k');
@@ -82,6 +87,46 @@ TEST(HeadlessTranscript, IsFlushedBeforeEveryWait) {
     std::fclose(in);
     std::fclose(out);
     std::remove(path);
+}
+
+TEST(HeadlessTranscript, IsWrittenOutOnlyWhenTheNextReadWouldBlock) {
+    // Lines from a pipe: while more input is ready, nothing is written; the
+    // read that would block writes the answers out first, and the partner
+    // sends the next line only once it has them.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    ASSERT_EQ(write(pipeEnds[1], "2+3\nX=7\n", 8), 8);
+    char path[] = "/tmp/vorlix-transcript-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::FILE* out = fdopen(fd, "w");
+    std::FILE* in = fdopen(pipeEnds[0], "r");
+    HeadlessFrontend frontend(in, out);
+    InitMachine(&frontend);
+    PromptMode = false;
+    const auto onDisk = [&path] { return FileText(path); };
+    std::thread partner([&] {
+        for (int i = 0; i < 2000 && onDisk() != "5\n7\n"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        (void)write(pipeEnds[1], "E\n", 2);
+        close(pipeEnds[1]);
+    });
+    LineText line;
+    ReadStandardLine(line);
+    OutputLine("5");
+    ReadStandardLine(line);
+    EXPECT_EQ(line, "X=7");
+    EXPECT_EQ(onDisk(), "");  // more input was ready
+    OutputLine("7");
+    ReadStandardLine(line);   // blocks until the partner has seen both answers
+    EXPECT_EQ(line, "E");
+    EXPECT_EQ(onDisk(), "5\n7\n");
+    partner.join();
+    InitMachine(nullptr);
+    std::fclose(in);
+    std::fclose(out);
+    std::remove(path);
+    PromptMode = true;
 }
 
 // ---- keys --------------------------------------------------------------------

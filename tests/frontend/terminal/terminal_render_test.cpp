@@ -50,12 +50,14 @@ TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
 
 // The status line of a machine in prompt or stream mode, with the editor's
 // mode and the printer echo.
-std::wstring_view StatusOf(bool promptMode, bool insertMode, bool printerEcho) {
+std::wstring_view StatusOf(bool promptMode, bool insertMode, bool printerEcho,
+                          Activity activity = Activity::AwaitingLine, bool busy = false) {
     MachineStatus status;
     status.promptMode = promptMode;
     status.insertMode = insertMode;
     status.printerEcho = printerEcho;
-    return StatusText(status);
+    status.activity = activity;
+    return StatusText(status, busy);
 }
 
 TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
@@ -64,14 +66,32 @@ TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
     EXPECT_EQ(StatusOf(true, true, true), L" Einfügen      Druckerecho an");
     EXPECT_EQ(StatusOf(false, true, false), L"");  // stream mode edits nothing
     EXPECT_EQ(StatusOf(false, false, true), L" Druckerecho an");
-    for (int i = 0; i < 8; ++i)
-        EXPECT_LE(StatusOf(i & 1, i & 2, i & 4).size(), static_cast<std::size_t>(FrameColumns));
+    for (int i = 0; i < 64; ++i)
+        EXPECT_LE(StatusOf(i & 1, i & 2, i & 4, static_cast<Activity>(i >> 3 & 3), i & 32).size(),
+                  static_cast<std::size_t>(FrameColumns));
 }
 
-std::string Picture() {
+TEST(TerminalStatusLine, SaysWhatAWaitExpectsAndHowToStopLongWork) {
+    struct StatusCase { Activity activity; bool busy; bool echo; std::wstring_view shown; };
+    const StatusCase cases[] = {
+        {Activity::AwaitingAnyKey, false, false, L" weiter: beliebige Taste"},
+        {Activity::AwaitingAnyKey, false, true, L" weiter: beliebige Taste  Druckerecho an"},
+        {Activity::AwaitingYesNo, false, false, L" j/n"},
+        {Activity::Working, true, false, L" Abbruch: Strg-C"},
+        {Activity::Working, true, true, L" Abbruch: Strg-C  Druckerecho an"},
+        {Activity::Working, false, false, L" Einfügen"},  // a moment of work changes nothing
+        {Activity::AwaitingLine, true, false, L" Einfügen"},  // busy means nothing at a wait
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.activity));
+        EXPECT_EQ(StatusOf(true, true, c.echo, c.activity, c.busy), c.shown);
+    }
+}
+
+std::string Picture(int columns = FrameColumns) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
-    WriteScreenPicture(file);
+    WriteScreenPicture(file, columns);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
@@ -95,6 +115,18 @@ TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
     for (int i = 0; i < 40; ++i) expected += "─";
     expected += "┘\n";
     EXPECT_EQ(Picture(), expected);
+    EXPECT_EQ(Picture(100), expected);
+}
+
+TEST(TerminalPicture, LeavesTheFrameOutWhereItWouldWrap) {
+    InitMachine(nullptr);
+    TeletypeText(Cp437("Hilfe: ? <─┘").View());
+    SetCursor(1, 2);
+    WriteCharacters('x', 40);
+    const std::string rest = std::string(6, '\n');
+    EXPECT_EQ(Picture(41), "Hilfe: ? <─┘\n" + std::string(40, 'x') + "\n" + rest);
+    EXPECT_EQ(Picture(5), "Hilfe\nxxxxx\n" + rest);
+    EXPECT_EQ(Picture(0), std::string(8, '\n'));
 }
 
 // ---- the dot plane ---------------------------------------------------------------
@@ -138,11 +170,11 @@ TEST_F(DotPlane, ReducedCellsFoldThreeDotColumnsIntoTwo) {
     EXPECT_EQ(ReducedCell(ReducedPlotColumns - 1, 0), U' ');
 }
 
-TEST_F(DotPlane, DrawnLabelsAreShownAsTextWhereTheyStand) {
+TEST_F(DotPlane, DrawnLabelsAreShownAsTheSameTextInBothForms) {
     struct LabelCase {
         int x, y;
         const char* drawn;
-        int row, column;
+        int row, column;    // in the reduced form; the wide form is 23 cells further left
         const char* shown;  // CP437
     };
     const LabelCase cases[] = {
@@ -151,27 +183,37 @@ TEST_F(DotPlane, DrawnLabelsAreShownAsTextWhereTheyStand) {
         {140, 40, "y-min:", 8, 47, " -   :"},                       // no glyph: a blank
         {146, 15, "1234567890123456789", 2, 48, "1234567890123456"},  // cut at the edge
     };
+    constexpr int shift = LabelTextColumn - WideLabelTextColumn;
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.drawn);
-        ReducedLabel label;
-        ASSERT_TRUE(ReduceLabel(DrawnText{c.x, c.y, ShortString<DrawnTextLength>(std::string_view(c.drawn))}, label));
-        EXPECT_EQ(label.row, c.row);
-        EXPECT_EQ(label.column, c.column);
-        EXPECT_EQ(label.text.View(), c.shown);
+        const DrawnText drawn{c.x, c.y, ShortString<DrawnTextLength>(std::string_view(c.drawn))};
+        PlacedLabel reduced;
+        PlacedLabel wide;
+        ASSERT_TRUE(PlaceLabel(drawn, PlotForm::Reduced, reduced));
+        ASSERT_TRUE(PlaceLabel(drawn, PlotForm::Wide, wide));
+        EXPECT_EQ(reduced.row, c.row);
+        EXPECT_EQ(reduced.column, c.column);
+        EXPECT_EQ(reduced.text.View(), c.shown);
+        EXPECT_EQ(wide.row, c.row);
+        EXPECT_EQ(wide.column, c.column - shift);
+        EXPECT_EQ(wide.text.View(), c.shown);
     }
-    ReducedLabel label;
-    EXPECT_FALSE(ReduceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
-    EXPECT_FALSE(ReduceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))}, label));
+    PlacedLabel label;
+    EXPECT_FALSE(PlaceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))}, PlotForm::Wide, label));
+    EXPECT_FALSE(PlaceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))}, PlotForm::Reduced, label));
 }
 
 TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
     constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
-    ReducedLabel label;
+    PlacedLabel label;
     for (int line = 0; line < LabelLines; ++line) {
-        ASSERT_TRUE(ReduceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}}, label));
+        ASSERT_TRUE(PlaceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}}, PlotForm::Reduced, label));
         EXPECT_EQ(label.row, rows[line]);
     }
     EXPECT_EQ(ReducedColumns, 64);  // fits an 80-column terminal with its frame
+    // The wide form's text starts where the label glyphs did, right of every curve cell.
+    EXPECT_EQ(WideLabelTextColumn * 2, LabelColumn);
+    EXPECT_LE(WideLabelTextColumn + LabelLength, BrailleColumns);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// line_frontend.h — the calculator on a terminal that cannot show the full screen.
+//
+// For a real terminal whose TERM gives no cursor addressing (dumb) or
+// names no known type: lines, as people type them on such a terminal. The
+// terminal keeps its own line editing and echo (canonical mode); a line
+// reaches the program when Enter is pressed, and the program does not echo
+// it a second time. What the program writes is the teletype text as UTF-8,
+// as in the headless transcript, with a blank after the prompt.
+//
+// A typed line becomes key bytes for whatever waits: for a line, the whole
+// line (replacing what the editor holds, so that the line is exactly what
+// was typed) and Enter; for a yes/no answer its first character; for any
+// key (the help window, whose text is printed, the plot, whose labels are
+// printed, "mehr..") Enter alone continues. Escape sequences (arrow and
+// function keys) and control characters other than Backspace and Ctrl-P
+// are dropped, never typed as characters.
+//
+// Ctrl-C is the terminal's interrupt character: while the program computes
+// it stops the work (RequestInterrupt); at a wait the terminal drops the
+// line begun, the prompt is shown again, and the wait gets the key Ctrl-C
+// (code 3) as in the full screen. Ctrl-Z and Ctrl-\ are switched off, as
+// the full screen has them as keys. SIGTERM, SIGHUP and SIGINT from outside
+// end the program as in the full screen (terminal_signals.h), and the
+// terminal's modes are restored on every way out.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "base/short_string.h"
+#include "frontend/terminal/terminal_keys.h"
+#include "machine/frontend.h"
+
+namespace vorlix {
+
+class LineFrontend : public Frontend {
+public:
+    // Takes the terminal on standard input into line mode. Null when its
+    // modes cannot be read (then nothing is changed).
+    [[nodiscard]] static std::unique_ptr<LineFrontend> Start();
+    ~LineFrontend() override;
+
+    LineFrontend(const LineFrontend&) = delete;
+    LineFrontend& operator=(const LineFrontend&) = delete;
+
+    void Transcript(std::string_view cp437) override;
+    // The terminal has shown the typed line already.
+    void EchoedText(std::string_view) override {}
+    void Present() override;
+    void WaitForInput() override;
+    void ReadLine(LineText& line) override;
+    void Shutdown() override;
+
+private:
+    LineFrontend() = default;
+
+    // Blocks until a whole line is typed and decodes it into `typed_`:
+    // characters, Backspace and Ctrl-P. False when Ctrl-C came instead.
+    // Ends the program at the end of input or on an ending signal.
+    [[nodiscard]] bool AwaitLine();
+    // What a wait for any key shows: the help text or the plot's labels.
+    void ShowWindow();
+    void Write(std::string_view cp437);
+
+    KeyDecoder decoder_;
+    ShortString<160> typed_;    // the line being typed, decoded
+    ShortString<162> pending_;  // key bytes not yet taken into the key queue
+    ShortString<81> row_;       // what the program wrote since its last line end
+    bool echoEnded_ = false;    // the terminal's echo of Enter ended the row
+    bool shutDown_ = false;
+};
+
+}  // namespace vorlix

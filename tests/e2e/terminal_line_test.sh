@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# terminal_line_test.sh — a terminal that cannot show the full screen
+# (TERM=dumb) gets lines made for people: one warning line, the terminal's
+# own echo and nothing echoed twice, keys that send escape sequences typing
+# nothing, Ctrl-C stopping work and dropping the line begun at the prompt,
+# Ctrl-Z stopping nothing, the help text and the plot's labels printed,
+# and the terminal's modes back at every way out.
+set -euo pipefail
+vorlix=${1:?usage: terminal_line_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+count() { screen | grep -cxF -- "$1" || true; }
+restored() {  # $1: the expected exit code
+    wait_exit
+    [ "$(cat "$work/rc")" = "$1" ] || fail "exit code $(cat "$work/rc"), expected $1"
+    cmp -s "$work/stty.before" "$work/stty.after" ||
+        fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty.after" || true)"
+}
+
+start 80 24 dumb
+wait_for "[d]"
+[ "$(screen | grep -c "^vorlix:")" = 1 ] || fail "not one warning line"
+screen | grep -qxF "vorlix: das Terminal kann den Cursor nicht setzen – weiter im Zeilenmodus" ||
+    fail "no warning in German"
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "the alternate screen in line mode"
+send_text "1+1"
+keys Enter
+wait_for "       2"
+[ "$(count "[d] 1+1")" = 1 ] || fail "the line is not shown once"
+[ "$(count "       2")" = 1 ] || fail "the result is not shown once"
+keys Left Enter  # the terminal echoes ^[[D; the program takes no character from it
+until_true eval '[ "$(screen | grep -c "^\[d\]")" = 3 ]' || fail "no prompt after the arrow key"
+lacks "Fehler" || fail "an arrow key typed characters"
+
+# Ctrl-C at the prompt drops the line begun; Ctrl-Z stops nothing.
+send_text "12"
+keys C-c
+wait_for "[d] 12^C"
+keys C-z
+send_text "7"
+keys Enter
+wait_for "[d] ^Z7"
+until_true eval 'screen | grep -qx " *7"' || fail "the dropped line was computed"
+alive || fail "Ctrl-Z stopped the program"
+
+# The help window's text and the plot's labels, each until Enter.
+send_text "?"
+keys Enter
+wait_for "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e"
+wait_for 'Bef.: "v" Var-Liste, "XX=" Var-Löschen'
+keys Enter
+expect='^ *1 *$'
+if works 'SIN(90)'; then
+    send_text "DRAW SIN(0,360)"
+    keys Enter
+    wait_for "X-LI: 0  X-RE: 360  Y-MIN: -0.9997252  Y-MAX: 0.9997252"
+    keys Enter
+fi
+send_text "e"
+keys Enter
+restored 0
+
+# Ctrl-C during a long computation stops it; the program goes on.
+expect='^ *0\.04166'
+if works 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
+    start 80 24 dumb 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=1000'
+    wait_for "[d]"
+    send_text '$K(0,1)'
+    keys Enter
+    sleep 0.3
+    keys C-c
+    wait_for "Abbruch"
+    alive || fail "Ctrl-C ended the program"
+    kill -s TERM "$(vorlix_pid)"
+    restored 143
+else
+    echo "SKIP: no nested integral yet"
+fi
+echo "PASS"
