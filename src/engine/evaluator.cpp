@@ -275,6 +275,20 @@ std::size_t FindOperator(std::string_view text) {
 
 namespace {
 
+Number Run(std::string_view text, const KeptPlan& kept);
+
+// True when the checks of a step all pass with nothing to report and its
+// plan will not be needed beyond them: nothing to abandon, no request, the
+// budget and the depth not reached, no work tick due, a text of 1 to 79.
+bool PlainStep(std::string_view text) {
+    return AbandonCode == NoError && !InterruptRequested() && StepCount < StepBudget &&
+           ((TickCount + 1) & (WorkTickSteps - 1)) != 0 && StepDepth < StepDepthLimit &&
+           !text.empty() && text.size() < 80;
+}
+
+// EvaluateLinked.
+Number LinkedStep(std::string_view text, PlanRef parent, int link);
+
 // The step once its text has passed the checks: what its plan says. The
 // plan is read before anything is evaluated (a lookup below may reuse its
 // entry).
@@ -287,11 +301,11 @@ Number Run(std::string_view text, const KeptPlan& kept) {
         case StepKind::Infix: {
             // Both operands, the left one first, whatever happens in it.
             const std::size_t at = plan.at;
-            const Number left = EvaluateLinked(work.substr(0, at - 1), kept.ref, LeftOperand);
-            const Number right = EvaluateLinked(work.substr(at), kept.ref, RightOperand);
+            const Number left = LinkedStep(work.substr(0, at - 1), kept.ref, LeftOperand);
+            const Number right = LinkedStep(work.substr(at), kept.ref, RightOperand);
             return Infix(work[at - 1], left, right);
         }
-        case StepKind::Negate: return Checked(-EvaluateLinked(work.substr(1), kept.ref, LeftOperand));
+        case StepKind::Negate: return Checked(-LinkedStep(work.substr(1), kept.ref, LeftOperand));
         case StepKind::Name: return NameStep(work, plan);
         case StepKind::Call: break;
     }
@@ -314,6 +328,26 @@ Number Step(std::string_view text, Find find) {
     return Run(text, find());
 }
 
+Number LinkedStep(std::string_view text, PlanRef parent, int link) {
+    // With the checks passing and the link holding, the same step without a
+    // lookup; a literal or a stored marker without a frame of its own.
+    if (PlainStep(text)) {
+        if (const PlanRef ref = HeldLink(parent, link)) {
+            const StepPlan& plan = HeldPlan(ref);
+            ++StepCount;
+            ++TickCount;
+            if (plan.kind == StepKind::Literal) return plan.literal;
+            Number value = 0.0;
+            if (plan.kind == StepKind::Marker &&
+                StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
+                return value;
+            const DepthGuard depth;
+            return Run(text, {&plan, ref});
+        }
+    }
+    return Step(text, [=] { return LinkedPlan(parent, link, text); });
+}
+
 }  // namespace
 
 Number EvaluateStep(std::string_view text) {
@@ -321,7 +355,15 @@ Number EvaluateStep(std::string_view text) {
 }
 
 Number EvaluateLinked(std::string_view text, PlanRef parent, int link) {
-    return Step(text, [=] { return LinkedPlan(parent, link, text); });
+    return LinkedStep(text, parent, link);
+}
+
+Number CallArguments::Evaluate(int k) const {
+    return LinkedStep(Piece(k), call, FirstArgument + k);
+}
+
+Number CallArguments::EvaluateWhole() const {
+    return LinkedStep(text, call, WholeArguments);
 }
 
 Number EvaluateCached(std::string_view text, PlanRef& cache) {

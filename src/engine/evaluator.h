@@ -97,12 +97,8 @@ struct CallArguments {
         return text.substr(split.from[i], split.to[i] - split.from[i]);
     }
     // EvaluateStep of argument k, and of the whole text.
-    [[nodiscard]] Number Evaluate(int k) const {
-        return EvaluateLinked(Piece(k), call, FirstArgument + k);
-    }
-    [[nodiscard]] Number EvaluateWhole() const {
-        return EvaluateLinked(text, call, WholeArguments);
-    }
+    [[nodiscard]] Number Evaluate(int k) const;
+    [[nodiscard]] Number EvaluateWhole() const;
 };
 
 // True once the running evaluation has been abandoned (too deep, too

@@ -12,24 +12,14 @@
 
 namespace vorlix {
 
+constinit std::array<detail::PlanEntry, detail::PlanSlots> detail::PlanTable = {};
+
 namespace {
 
-// One remembered text and its plan; an entry with length 0 is free (a step
-// text is never empty).
-struct PlanEntry {
-    PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
-    std::uint64_t hash = 0;
-    std::uint8_t length = 0;
-    StepPlan plan;
-    PlanRef links[PlanLinkCount] = {};  // by PlanLink
-    char text[79] = {};
-};
+using detail::PlanEntry;
+using detail::PlanSlots;
+using detail::PlanTable;
 
-// Direct-mapped: a text has one place, and a newcomer takes it over. The
-// texts that repeat (bodies, method texts, the pieces of a line evaluated
-// at many points) are few, so they keep their places.
-constexpr std::size_t PlanSlots = 1024;
-constinit std::array<PlanEntry, PlanSlots> PlanTable = {};
 constexpr PlanRef EntryMask = PlanSlots - 1;
 constinit std::uint64_t LastPlanId = 0;
 

@@ -22,6 +22,8 @@
 // Nothing is allocated.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -102,6 +104,37 @@ struct KeptPlan {
     const StepPlan* plan = nullptr;
     PlanRef ref = 0;
 };
+
+namespace detail {
+// One remembered text and its plan; an entry with length 0 is free (a step
+// text is never empty).
+struct PlanEntry {
+    PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
+    std::uint64_t hash = 0;
+    std::uint8_t length = 0;
+    StepPlan plan;
+    PlanRef links[PlanLinkCount] = {};  // by PlanLink
+    char text[79] = {};
+};
+// Direct-mapped: a text has one place, and a newcomer takes it over. The
+// texts that repeat (bodies, method texts, the pieces of a line evaluated
+// at many points) are few, so they keep their places.
+inline constexpr std::size_t PlanSlots = 1024;
+extern std::array<PlanEntry, PlanSlots> PlanTable;
+}  // namespace detail
+
+// The reference linked from the plan kept at `parent` as `link`, when both
+// still hold; else 0. A step's fast path: no lookup, no change.
+[[nodiscard]] inline PlanRef HeldLink(PlanRef parent, int link) {
+    const detail::PlanEntry& entry = detail::PlanTable[parent & (detail::PlanSlots - 1)];
+    if (parent == 0 || entry.self != parent) return 0;
+    const PlanRef ref = entry.links[link];
+    return ref != 0 && detail::PlanTable[ref & (detail::PlanSlots - 1)].self == ref ? ref : 0;
+}
+// The plan a reference that holds names.
+[[nodiscard]] inline const StepPlan& HeldPlan(PlanRef ref) {
+    return detail::PlanTable[ref & (detail::PlanSlots - 1)].plan;
+}
 
 // The plan of `text` (1 to 79 characters): the enclosing parentheses
 // dropped, then a marker, a literal, a leading "+" dropped, an operator,
