@@ -76,7 +76,7 @@ struct ArgumentSplit {
 };
 
 struct StepPlan {
-    StepKind kind = StepKind::Name;
+    StepKind kind = StepKind::Marker;  // all zero: the table starts in zero pages
     std::uint8_t begin = 0;  // the text the kind works on: characters
     std::uint8_t end = 0;    // begin..end-1 (0-based) of the step's text
     std::uint8_t at = 0;     // Infix: the operator's 1-based position in it
