@@ -11,7 +11,10 @@
 # expressions (literals of every form, operators, signs, parentheses,
 # built-ins, constants, variables), definitions and deletions, recursive
 # functions, the numerical methods with their settings, angle modes,
-# value tables, the V/F/S listings and faulty lines. Script i uses seed i,
+# value tables, the V/F/S listings, faulty lines, and parameters and
+# characters from 128 up inside names, methods and conditions. A few fixed
+# scripts after them reach the limits: the temporary value stack, the
+# nesting bound and the step budget. Script i uses seed i,
 # so a difference repeats; the first differing scripts are kept in
 # build-compare/diff-*.
 #
@@ -106,7 +109,22 @@ def faulty(r):
                      "\\x=1", "X" * 85, "1" * 80, "F(X,,Y)=X", "LONGNAME=1",
                      "LONGF(X)=X", "=5", "F()=F+1", "F", "G()=G*2", "G"])
 
+# Texts where a parameter or a typed character from 128 up (ß is the
+# placeholder of a second parameter, ü a marker) sits inside names, method
+# names, argument lists and conditions, and calls that use them.
+TRICKY_DEFS = ["F(X,Y)=\u00df+Y", "F(X)=X+\u00fc", "F(X)=SIN(A,X)", "F(X)=$\u00df(0,1)+X",
+               "G(X,Y)=$\u00df(0,X)+Y", "F(X)=%,X,(0,1)", "G(X)=X<1", "F(X)=IF(X=1,X,X<>2)",
+               "H(A,B)=IF(A>=B,A,B)+IF(A=<B,1,2)", "K(X)=$F(0,X)", "K(X)=F'(X)+F~(X)",
+               "G(X)=%F(X,X+3)", "f(x)=x(2)+x", "H(X)=(X)Y", "H(X)=X)(", "F(X)=IF(X<1,1,X*F(X-1))",
+               "G(A,B,C)=IF(A<1,0,G(A-1,B,C))", "H(X)=IF(X<1,0,H(X-1)+$F(0,X))", "K()=K2+1",
+               "F(X)=MIN(X,\u00df)", "G(X,Y)=Y*\u00df-X", "H(X,Y,Z)=MAX(X,Y,Z)+IF(Z,X,Y)"]
+TRICKY_USES = ["F(2,3)", "F(4)", "G(1,2)", "G(5)", "H(1,2)", "H(3)", "K(2)", "F(10)", "F(11)",
+               "G(2,0,0)", "G(3,0,0)", "$F(9,12)", "%F(9,12)", "F'(10)", "H(3,2,1)", "A,\u00fc=3",
+               "\u00fc=5", "F(1)+G(2)*H(3)", "K", "LIST F(8,12,1)", "LIST H(0,3,1)"]
+
 def line(r):
+    if r.random() < 0.06:
+        return r.choice(TRICKY_DEFS if r.random() < 0.5 else TRICKY_USES)
     kind = r.randrange(100)
     if kind < 35: return expr(r)
     if kind < 45: return f"{r.choice(VARS[:6] + ['Q'])}={expr(r)}"
@@ -126,9 +144,27 @@ def line(r):
 for i in range(1, count + 1):
     r = random.Random(i)
     text = [line(r) for _ in range(length)] + ["E"]
-    with open(os.path.join(work, f"s{i}.vx"), "w") as f:
+    with open(os.path.join(work, f"s{i}.vx"), "w", encoding="utf-8") as f:
         f.write("\n".join(text) + "\n")
+
+# The limits, after the random scripts: the temp stack at every depth, the
+# nesting bound, and the step budget (an integral of integrals), each with
+# plain lines after it.
+LIMITS = [
+    ["F(X)=IF(X<1,1,X*F(X-1))"] + [f"F({n})" for n in range(0, 14)] + ["$F(8,12)", "%F(9,13)", "F'(10)", "2+3"],
+    ["G(A,B,C)=IF(A<1,0,G(A-1,B,C))"] + [f"G({n},1,2)" for n in range(0, 6)] + ["H(X)=G(X,X,X)+1", "H(2)", "H(3)", "1+1"],
+    ["F()=F+1", "1+F", "G()=H+1", "H()=G*2", "2*G", "H()=7", "G+0", "1+2"],
+    ["\\i=30000", "F(X)=X*X", "G(X)=$F(0,X)", "$G(0,1)", "G(2)", "3*3"],
+    ["\\i=2000", "F(X)=$SIN(0,X)", "G(X)=$F(0,X)", "$G(0,1)", "F(1)", "LIST F(0,2,1)"],
+]
+for k, body in enumerate(LIMITS):
+    with open(os.path.join(work, f"s{count + 1 + k}.vx"), "w", encoding="utf-8") as f:
+        f.write("\n".join(body + ["E"]) + "\n")
+with open(os.path.join(work, "extra"), "w") as f:
+    f.write(str(len(LIMITS)))
 EOF
+seeded=$scripts
+scripts=$((scripts + $(cat "$work/extra")))
 
 run_all() {  # binary tag
     local i
@@ -160,7 +196,7 @@ for ((i = 1; i <= scripts; ++i)); do
 done
 output_lines=$(cat "$work"/s*.base | wc -l)
 errors=$(cat "$work"/s*.base | grep -c "Fehler" || true)
-echo "base $base against the working tree: $scripts scripts of $lines lines (seeds 1..$scripts), ${elapsed}s"
+echo "base $base against the working tree: $scripts scripts of $lines lines (seeds 1..$seeded and $((scripts - seeded)) at the limits), ${elapsed}s"
 echo "output lines compared: $output_lines (of them error messages: $errors)"
 echo "identical: $same, different: $differ"
 [ "$differ" -eq 0 ]

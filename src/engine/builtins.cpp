@@ -20,7 +20,7 @@ constexpr Number Int32Low = -2147483648.0;
 constexpr Number Int32High = 2147483647.0;
 
 // MIN and MAX: both arguments, left first; further ones are ignored.
-Number MinMax(bool isMax, std::string_view arguments) {
+Number MinMax(bool isMax, const CallArguments& arguments) {
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, 2, values);
     const Number a = values[0];
@@ -29,68 +29,108 @@ Number MinMax(bool isMax, std::string_view arguments) {
     return isMax ? a : b;
 }
 
-// IF(condition, then, else): only the chosen part is evaluated, and none
-// once any code is set.
-Number Conditional(std::string_view arguments) {
-    const std::string_view condition = TakeFirstArgument(arguments);
-    if (!CompareCondition(condition)) (void)TakeFirstArgument(arguments);
-    if (ErrorCode != NoError) return 1.0;
-    return EvaluateStep(TakeFirstArgument(arguments));
+// The comparison `condition`, split as `plan` says; the sides' plans are
+// linked from the call's plan `call`.
+bool Compare(std::string_view condition, const ComparisonPlan& plan, PlanRef call) {
+    if (plan.op == CompareOp::Malformed) {
+        ErrorCode = InvalidComparison;
+        return false;
+    }
+    const Number left = EvaluateLinked(condition.substr(0, plan.first - 1), call, ConditionLeft);
+    const Number right = EvaluateLinked(condition.substr(plan.last), call, ConditionRight);
+    switch (plan.op) {
+        case CompareOp::Equal: return left == right;
+        case CompareOp::LessEqual: return left <= right;
+        case CompareOp::GreaterEqual: return left >= right;
+        case CompareOp::Less: return left < right;
+        case CompareOp::Greater: return left > right;
+        case CompareOp::NotEqual: return left != right;
+        default: break;
+    }
+    ErrorCode = InvalidComparison;  // =<, => or ><
+    return false;
 }
 
-// The one-argument functions, in the order the names are compared.
-Number OneArgument(std::string_view name, Number x) {
-    const Number f = AngleFactor;
-    if (name == "SIN") return Checked(std::sin(x * f));
-    if (name == "COS") return Checked(std::cos(x * f));
-    if (name == "TAN") return Tangent(x * f);
-    if (name == "SQRT") {
-        if (x < 0) return SetError(SqrtOfNegative);
-        return Checked(std::sqrt(x));
-    }
-    if (name == "ASIN") {
-        if (x > 1 || x < -1) return SetError(AsinOutOfRange);
-        return Checked(ArcSine(x) / f);
-    }
-    if (name == "ACOS") {
-        if (x > 1 || x < -1) return SetError(AcosOutOfRange);
-        return Checked(ArcCosine(x) / f);
-    }
-    if (name == "ATAN") return Checked(std::atan(x) / f);
-    if (name == "LN") {
-        if (x <= 0) return SetError(LnOfNonPositive);
-        return Checked(std::log(x));
-    }
-    if (name == "ABS") return std::fabs(x);
-    if (name == "INT") return Checked(std::trunc(x));
-    if (name == "FRAC") return Checked(x - std::trunc(x));
-    if (name == "RND") {
-        const Number r = std::round(x);  // halves away from zero
-        if (r < Int32Low || r > Int32High) return SetError(Overflow);
-        return Checked(r);
-    }
-    if (name == "SGN") return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-    if (name == "D2R") return Checked(x / 180 * Pi);
-    if (name == "D2G") return Checked(x / 18 * 20);
-    if (name == "G2R") return Checked(x / 200 * Pi);
-    if (name == "G2D") return Checked(x / 20 * 18);
-    if (name == "R2D") return Checked(x / Pi * 180);
-    if (name == "R2G") return Checked(x / Pi * 200);
-    return SetError(UnknownFunction);
+// IF(condition, then, else): only the chosen part is evaluated, and none
+// once any code is set.
+Number Conditional(const CallArguments& arguments, const ComparisonPlan* comparison) {
+    const std::string_view condition = arguments.Piece(0);
+    const ComparisonPlan plan = comparison != nullptr ? *comparison : PlanComparison(condition);
+    const bool holds = Compare(condition, plan, arguments.call);
+    if (ErrorCode != NoError) return 1.0;
+    return arguments.Evaluate(holds ? 1 : 2);
 }
+
+// The one-argument functions.
+Number OneArgument(BuiltinId id, Number x) {
+    const Number f = AngleFactor;
+    switch (id) {
+        case BuiltinId::Sin: return Checked(std::sin(x * f));
+        case BuiltinId::Cos: return Checked(std::cos(x * f));
+        case BuiltinId::Tan: return Tangent(x * f);
+        case BuiltinId::Sqrt:
+            if (x < 0) return SetError(SqrtOfNegative);
+            return Checked(std::sqrt(x));
+        case BuiltinId::Asin:
+            if (x > 1 || x < -1) return SetError(AsinOutOfRange);
+            return Checked(ArcSine(x) / f);
+        case BuiltinId::Acos:
+            if (x > 1 || x < -1) return SetError(AcosOutOfRange);
+            return Checked(ArcCosine(x) / f);
+        case BuiltinId::Atan: return Checked(std::atan(x) / f);
+        case BuiltinId::Ln:
+            if (x <= 0) return SetError(LnOfNonPositive);
+            return Checked(std::log(x));
+        case BuiltinId::Abs: return std::fabs(x);
+        case BuiltinId::Int: return Checked(std::trunc(x));
+        case BuiltinId::Frac: return Checked(x - std::trunc(x));
+        case BuiltinId::Rnd: {
+            const Number r = std::round(x);  // halves away from zero
+            if (r < Int32Low || r > Int32High) return SetError(Overflow);
+            return Checked(r);
+        }
+        case BuiltinId::Sgn: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+        case BuiltinId::D2r: return Checked(x / 180 * Pi);
+        case BuiltinId::D2g: return Checked(x / 18 * 20);
+        case BuiltinId::G2r: return Checked(x / 200 * Pi);
+        case BuiltinId::G2d: return Checked(x / 20 * 18);
+        case BuiltinId::R2d: return Checked(x / Pi * 180);
+        case BuiltinId::R2g: return Checked(x / Pi * 200);
+        default: return SetError(UnknownFunction);
+    }
+}
+
+// The names, by BuiltinId.
+constexpr std::string_view BuiltinNames[] = {
+    "",    "MIN", "MAX",  "IF",   "SIN", "COS", "TAN", "SQRT", "ASIN", "ACOS", "ATAN", "LN",
+    "ABS", "INT", "FRAC", "RND",  "SGN", "D2R", "D2G", "G2R",  "G2D",  "R2D",  "R2G",
+};
+static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinId::R2g) + 1);
 
 }  // namespace
 
-Number CallBuiltin(std::string_view name, std::string_view arguments) {
-    if (name == "MIN") return MinMax(false, arguments);
-    if (name == "MAX") return MinMax(true, arguments);
-    if (name == "IF") return Conditional(arguments);
-    // The whole argument text, commas included, before the name counts.
-    const Number x = EvaluateStep(arguments);
-    return OneArgument(name, x);
+BuiltinId FindBuiltin(std::string_view name) {
+    for (std::size_t id = 1; id < std::size(BuiltinNames); ++id)
+        if (name == BuiltinNames[id]) return static_cast<BuiltinId>(id);
+    return BuiltinId::Unknown;
 }
 
-bool CompareCondition(std::string_view condition) {
+Number CallBuiltin(BuiltinId id, const CallArguments& arguments, const ComparisonPlan* comparison) {
+    switch (id) {
+        case BuiltinId::Min: return MinMax(false, arguments);
+        case BuiltinId::Max: return MinMax(true, arguments);
+        case BuiltinId::If: return Conditional(arguments, comparison);
+        default: break;
+    }
+    // The whole argument text, commas included, before the name counts.
+    return OneArgument(id, arguments.EvaluateWhole());
+}
+
+Number CallBuiltin(std::string_view name, std::string_view arguments) {
+    return CallBuiltin(FindBuiltin(name), CallArguments(arguments), nullptr);
+}
+
+ComparisonPlan PlanComparison(std::string_view condition) {
     constexpr std::size_t Beyond = 200;
     std::size_t g = FindAtTopLevel('>', condition);
     std::size_t e = FindAtTopLevel('=', condition);
@@ -100,21 +140,23 @@ bool CompareCondition(std::string_view condition) {
     if (e == 0) e = Beyond;
     if (l == 0) l = Beyond;
     const std::size_t first = std::min({g, e, l});
-    if (last < 2 || last - first > 1) {
-        ErrorCode = InvalidComparison;
-        return false;
-    }
-    const Number left = EvaluateStep(condition.substr(0, first - 1));
-    const Number right = EvaluateStep(condition.substr(last));
+    ComparisonPlan plan;
+    if (last < 2 || last - first > 1) return plan;  // Malformed
+    plan.first = static_cast<std::uint8_t>(first);
+    plan.last = static_cast<std::uint8_t>(last);
     const std::string_view op = condition.substr(first - 1, last - first + 1);
-    if (op == "=") return left == right;
-    if (op == "<=") return left <= right;
-    if (op == ">=") return left >= right;
-    if (op == "<") return left < right;
-    if (op == ">") return left > right;
-    if (op == "<>") return left != right;
-    ErrorCode = InvalidComparison;  // =<, => or ><
-    return false;
+    plan.op = op == "="    ? CompareOp::Equal
+              : op == "<=" ? CompareOp::LessEqual
+              : op == ">=" ? CompareOp::GreaterEqual
+              : op == "<"  ? CompareOp::Less
+              : op == ">"  ? CompareOp::Greater
+              : op == "<>" ? CompareOp::NotEqual
+                           : CompareOp::Invalid;
+    return plan;
+}
+
+bool CompareCondition(std::string_view condition) {
+    return Compare(condition, PlanComparison(condition), 0);
 }
 
 Number Tangent(Number t) {

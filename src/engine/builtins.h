@@ -12,6 +12,7 @@
 // code 18, "Überlauf".
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "base/number.h"
@@ -19,10 +20,37 @@
 
 namespace vorlix {
 
+struct CallArguments;  // evaluator.h
+
+// The built-in a call's name selects; Unknown for none (code 7).
+enum class BuiltinId : std::uint8_t {
+    Unknown, Min, Max, If,
+    Sin, Cos, Tan, Sqrt, Asin, Acos, Atan, Ln, Abs, Int, Frac, Rnd, Sgn,
+    D2r, D2g, G2r, G2d, R2d, R2g,
+};
+// The built-in named `name` (upper case, compared whole).
+[[nodiscard]] BuiltinId FindBuiltin(std::string_view name);
+
+// Where an IF condition compares: the comparison characters are the
+// 1-based positions first..last; `op` is what they compare with, Malformed
+// when the condition has no valid comparison place (code 17 before either
+// side is evaluated), Invalid for =<, => and >< (code 17 after both).
+enum class CompareOp : std::uint8_t { Malformed, Equal, LessEqual, GreaterEqual, Less, Greater, NotEqual, Invalid };
+struct ComparisonPlan {
+    std::uint8_t first = 0;
+    std::uint8_t last = 0;
+    CompareOp op = CompareOp::Malformed;
+};
+[[nodiscard]] ComparisonPlan PlanComparison(std::string_view condition);
+
 // The call of built-in `name` (upper case, at most 6 characters) with
 // `arguments`; code 7 for a name that is none of them (set after the
 // argument was evaluated).
 [[nodiscard]] Number CallBuiltin(std::string_view name, std::string_view arguments);
+// The same for the built-in `id` and the call's arguments; `comparison`,
+// when not null, is the plan of an IF condition (the first argument).
+[[nodiscard]] Number CallBuiltin(BuiltinId id, const CallArguments& arguments,
+                                 const ComparisonPlan* comparison);
 inline Number CallBuiltin(const CallName& name, const LineText& arguments) {
     return CallBuiltin(name.View(), arguments.View());
 }

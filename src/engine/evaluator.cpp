@@ -7,6 +7,7 @@
 #include "base/interrupt.h"
 #include "base/number_text.h"
 #include "engine/builtins.h"
+#include "engine/names.h"
 #include "machine/machine.h"  // engine → machine: the work tick only
 #include "engine/settings.h"
 #include "engine/step_plan.h"
@@ -68,20 +69,35 @@ Number Infix(char op, Number left, Number right) {
     }
 }
 
-// Step 9: a text without "(": a constant, a variable or a function without
-// parameters; code 2 when it is none of them.
-Number NameStep(std::string_view text) {
-    if (text == "PI") return std::numbers::pi;
-    if (text == "E") return std::numbers::e;
-    if (text == "LE") return VariableTable[0].value;
-    const int variable = FindVariable(text);
+// A text without "(": a constant, a variable or a function without
+// parameters; code 2 when it is none of them. `key` is NameIndex::Key of
+// the text cut to 6 characters.
+Number NameStep(std::string_view text, NameConstant constant, std::uint64_t key) {
+    switch (constant) {
+        case NameConstant::Pi: return std::numbers::pi;
+        case NameConstant::E: return std::numbers::e;
+        case NameConstant::LastResult: return VariableTable[0].value;
+        case NameConstant::None: break;
+    }
+    const int variable = FindVariableKey(key);
     if (variable <= UserVariableCount && VariableTable[static_cast<std::size_t>(variable)].used)
         return VariableTable[static_cast<std::size_t>(variable)].value;
-    const int function = FindFunction(text);
+    const int function = FindFunctionKey(key);
     if (function <= UserFunctionCount && FunctionTable[static_cast<std::size_t>(function)].used &&
         FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
         return CallNamed(text, std::string_view());  // as if "()" followed
     return SetError(UnknownVariable);
+}
+
+Number NameStep(std::string_view text, const StepPlan& plan) {
+    if (plan.placeholders && Bound.count != 0) {
+        // The name as the text with the markers written in spells it (no
+        // constant: it holds a character from 128 up).
+        const LineText bound = BoundText(text);
+        return NameStep(bound.View(), NameConstant::None,
+                        NameIndex::Key(bound.View().substr(0, CallName::Capacity)));
+    }
+    return NameStep(text, plan.constant, plan.nameKey);
 }
 
 // Powers of ten that a double holds exactly.
@@ -259,9 +275,47 @@ std::size_t FindOperator(std::string_view text) {
 
 namespace {
 
-// EvaluateStep of `text`, which is operand `which` of the text planned at
-// `parent` (none for a text from elsewhere).
-Number Step(std::string_view text, PlanRef parent, int which) {
+Number Run(std::string_view text, const KeptPlan& kept);
+
+// True when the checks of a step all pass with nothing to report and its
+// plan will not be needed beyond them: nothing to abandon, no request, the
+// budget and the depth not reached, no work tick due, a text of 1 to 79.
+bool PlainStep(std::string_view text) {
+    return AbandonCode == NoError && !InterruptRequested() && StepCount < StepBudget &&
+           ((TickCount + 1) & (WorkTickSteps - 1)) != 0 && StepDepth < StepDepthLimit &&
+           !text.empty() && text.size() < 80;
+}
+
+// EvaluateLinked.
+Number LinkedStep(std::string_view text, PlanRef parent, int link);
+
+// The step once its text has passed the checks: what its plan says. The
+// plan is read before anything is evaluated (a lookup below may reuse its
+// entry).
+Number Run(std::string_view text, const KeptPlan& kept) {
+    const StepPlan& plan = *kept.plan;
+    const std::string_view work = text.substr(plan.begin, plan.end - plan.begin);
+    switch (plan.kind) {
+        case StepKind::Marker: return MarkerValue(Byte(BoundCharacter(work[0])));
+        case StepKind::Literal: return plan.literal;
+        case StepKind::Infix: {
+            // Both operands, the left one first, whatever happens in it.
+            const std::size_t at = plan.at;
+            const Number left = LinkedStep(work.substr(0, at - 1), kept.ref, LeftOperand);
+            const Number right = LinkedStep(work.substr(at), kept.ref, RightOperand);
+            return Infix(work[at - 1], left, right);
+        }
+        case StepKind::Negate: return Checked(-LinkedStep(work.substr(1), kept.ref, LeftOperand));
+        case StepKind::Name: return NameStep(work, plan);
+        case StepKind::Call: break;
+    }
+    return PlannedCall(work, plan, kept.ref);
+}
+
+// EvaluateStep of `text`, its plan found by `find` once the checks that
+// every step makes have passed.
+template <typename Find>
+Number Step(std::string_view text, Find find) {
     if (AbandonCode != NoError) return 1.0;
     if (InterruptRequested()) return Abandon(Interrupted);
     if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
@@ -271,29 +325,49 @@ Number Step(std::string_view text, PlanRef parent, int which) {
 
     if (text.empty()) return SetError(EmptyStatement);
     if (text.size() >= 80) return SetError(ExpressionTooLong);
-    const KeptPlan kept = parent.id != 0 ? OperandPlan(parent, which, text) : PlanStep(text);
-    const StepPlan& plan = kept.plan;
-    const std::string_view work = text.substr(plan.begin, plan.end - plan.begin);
-    switch (plan.kind) {
-        case StepKind::Marker: return MarkerValue(Byte(work[0]));
-        case StepKind::Literal: return plan.literal;
-        case StepKind::Infix: {
-            // Both operands, the left one first, whatever happens in it.
-            const Number left = Step(work.substr(0, plan.at - 1), kept.ref, 0);
-            const Number right = Step(work.substr(plan.at), kept.ref, 1);
-            return Infix(work[plan.at - 1], left, right);
+    return Run(text, find());
+}
+
+Number LinkedStep(std::string_view text, PlanRef parent, int link) {
+    // With the checks passing and the link holding, the same step without a
+    // lookup; a literal or a stored marker without a frame of its own.
+    if (PlainStep(text)) {
+        if (const PlanRef ref = HeldLink(parent, link)) {
+            const StepPlan& plan = HeldPlan(ref);
+            ++StepCount;
+            ++TickCount;
+            if (plan.kind == StepKind::Literal) return plan.literal;
+            Number value = 0.0;
+            if (plan.kind == StepKind::Marker &&
+                StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
+                return value;
+            const DepthGuard depth;
+            return Run(text, {&plan, ref});
         }
-        case StepKind::Negate: return Checked(-Step(work.substr(1), kept.ref, 0));
-        case StepKind::Name: return NameStep(work);
-        case StepKind::Call: break;
     }
-    return CallStep(work);
+    return Step(text, [=] { return LinkedPlan(parent, link, text); });
 }
 
 }  // namespace
 
 Number EvaluateStep(std::string_view text) {
-    return Step(text, PlanRef{}, 0);
+    return Step(text, [text] { return PlanStep(text); });
+}
+
+Number EvaluateLinked(std::string_view text, PlanRef parent, int link) {
+    return LinkedStep(text, parent, link);
+}
+
+Number CallArguments::Evaluate(int k) const {
+    return LinkedStep(Piece(k), call, FirstArgument + k);
+}
+
+Number CallArguments::EvaluateWhole() const {
+    return LinkedStep(text, call, WholeArguments);
+}
+
+Number EvaluateCached(std::string_view text, PlanRef& cache) {
+    return Step(text, [text, &cache] { return CachedPlan(cache, text); });
 }
 
 Number Evaluate(const LineText& text) {
@@ -325,6 +399,7 @@ Number Evaluate(const LineText& text) {
     StepDepth = 0;
     StepCount = 0;
     AbandonCode = NoError;
+    Bound = {};
     const Number value = EvaluateStep(line.View());
     if (AbandonCode != NoError) {
         ErrorCode = AbandonCode;

@@ -35,6 +35,7 @@
 #include "base/error_codes.h"
 #include "base/number.h"
 #include "base/short_string.h"
+#include "engine/step_plan.h"
 
 namespace vorlix {
 
@@ -70,6 +71,35 @@ extern std::uint64_t StepBudget;
 inline Number EvaluateStep(const LineText& text) {
     return EvaluateStep(text.View());
 }
+
+// The same for a text that the step of the plan kept at `parent` evaluates
+// as its `link` (PlanLink): its plan is found through the link.
+[[nodiscard]] Number EvaluateLinked(std::string_view text, PlanRef parent, int link);
+// The same for a text whose plan reference the caller keeps in `cache`.
+[[nodiscard]] Number EvaluateCached(std::string_view text, PlanRef& cache);
+
+// The argument text of a call, split into its first three arguments as
+// TakeFirstArgument cuts them off, with the call's kept plan (0: none)
+// whose links lead to their plans.
+struct CallArguments {
+    std::string_view text;
+    ArgumentSplit split;
+    PlanRef call = 0;
+
+    explicit CallArguments(std::string_view arguments)
+        : text(arguments), split(SplitArguments(arguments)) {}
+    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PlanRef plan)
+        : text(arguments), split(pieces), call(plan) {}
+
+    // Argument k (0..2); empty beyond the last.
+    [[nodiscard]] std::string_view Piece(int k) const {
+        const auto i = static_cast<std::size_t>(k);
+        return text.substr(split.from[i], split.to[i] - split.from[i]);
+    }
+    // EvaluateStep of argument k, and of the whole text.
+    [[nodiscard]] Number Evaluate(int k) const;
+    [[nodiscard]] Number EvaluateWhole() const;
+};
 
 // True once the running evaluation has been abandoned (too deep, too
 // long, interrupted): loops of the numerical methods stop early then.

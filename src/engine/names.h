@@ -38,7 +38,7 @@ public:
             }
             // A name occurring twice keeps the lower slot, as a search from
             // slot 1 up would find it.
-            const std::uint64_t key = Pack(UpperName(slot.name.View()).View());
+            const std::uint64_t key = Key(UpperName(slot.name.View()).View());
             std::size_t at = Bucket(key);
             while (keys_[at] != 0 && keys_[at] != key) at = (at + 1) % Buckets;
             if (keys_[at] == 0) {
@@ -51,25 +51,29 @@ public:
     // lowest free slot, else count + 1. A match wins over a free slot
     // before it.
     [[nodiscard]] int Find(std::string_view key) const {
-        const std::uint64_t packed = Pack(key.substr(0, CallName::Capacity));
+        return FindKey(Key(key.substr(0, CallName::Capacity)));
+    }
+    // The same for a key already packed by Key.
+    [[nodiscard]] int FindKey(std::uint64_t packed) const {
         if (packed != 0) {
             for (std::size_t at = Bucket(packed); keys_[at] != 0; at = (at + 1) % Buckets)
                 if (keys_[at] == packed) return slots_[at];
         }
         return lowestFree_;
     }
-
-private:
-    static constexpr std::size_t Buckets = 64;  // at most 20 names: short probes
     // A name of at most 4 characters as one number (never 0); 0 for a
-    // longer key, which no stored name can equal.
-    static std::uint64_t Pack(std::string_view name) {
+    // longer key, which no stored name can equal. A step's plan keeps the
+    // key of its name, so a lookup at evaluation time packs nothing.
+    static constexpr std::uint64_t Key(std::string_view name) {
         if (name.size() > 4) return 0;
         std::uint64_t key = (std::uint64_t{1} << 63) | (std::uint64_t{name.size()} << 32);
         for (std::size_t i = 0; i < name.size(); ++i)
             key |= std::uint64_t{Byte(name[i])} << (8 * i);
         return key;
     }
+
+private:
+    static constexpr std::size_t Buckets = 64;  // at most 20 names: short probes
     static std::size_t Bucket(std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
     }

@@ -19,7 +19,7 @@ bool Positive(Number value) {
 }
 
 // The interval ends a and b of %F(a,b) and $F(a,b).
-std::array<Number, 3> Interval(std::string_view arguments) {
+std::array<Number, 3> Interval(const CallArguments& arguments) {
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, 2, values);
     return values;
@@ -27,19 +27,30 @@ std::array<Number, 3> Interval(std::string_view arguments) {
 
 }  // namespace
 
-Number ApplyFunction(std::string_view function, Number point) {
+AppliedFunction::AppliedFunction(std::string_view function) : text_(function) {
+    (void)text_.Append('(');
+    (void)text_.Append(static_cast<char>(FirstMarker));  // the marker, written at each point
+    (void)text_.Append(')');
+}
+
+Number AppliedFunction::At(Number point) {
     const char marker = PushValue(point);
-    ShortString<CallName::Capacity + 3> text(function);
-    (void)text.Append('(');
-    (void)text.Append(marker);
-    (void)text.Append(')');
-    const Number value = EvaluateStep(text.View());
+    char& slot = text_[text_.Length() - 2];
+    // Another marker makes another text (pushes nest, so it is the same
+    // at every point but after a failed push).
+    if (slot != marker) plan_ = 0;
+    slot = marker;
+    const Number value = EvaluateCached(text_.View(), plan_);
     PopValues(1);
     return value;
 }
 
-Number FindRoot(std::string_view name, std::string_view arguments) {
-    const std::string_view function = name.substr(1);
+Number ApplyFunction(std::string_view function, Number point) {
+    return AppliedFunction(function).At(point);
+}
+
+Number FindRoot(std::string_view name, const CallArguments& arguments) {
+    AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     Number a = ends[0];
     Number b = ends[1];
@@ -48,14 +59,14 @@ Number FindRoot(std::string_view name, std::string_view arguments) {
     const Number h = (b - a) / steps;
     if (!std::isfinite(h)) return SetError(Overflow);
 
-    const bool startClass = Positive(ApplyFunction(function, a));
+    const bool startClass = Positive(function.At(a));
     if (ErrorCode == TempStackOverflow) return 1.0;
     // Each point from a and i, not summed up.
     int i = 0;
     bool pointClass = startClass;
     do {
         ++i;
-        pointClass = Positive(ApplyFunction(function, a + i * h));
+        pointClass = Positive(function.At(a + i * h));
         if (EvaluationAbandoned()) return 1.0;
     } while (i != steps && pointClass == startClass);
     if (pointClass == startClass) return SetError(NoRootFound);
@@ -67,7 +78,7 @@ Number FindRoot(std::string_view name, std::string_view arguments) {
         const Number middle = (a + b) / 2;
         // Narrower than the doubles near the zero allow: nothing more to gain.
         if (middle == a || middle == b) break;
-        if (Positive(ApplyFunction(function, middle)) == startClass)
+        if (Positive(function.At(middle)) == startClass)
             a = middle;
         else
             b = middle;
@@ -80,8 +91,8 @@ Number FindRoot(std::string_view name, std::string_view arguments) {
     return Checked(std::round(quotient) * tolerance);  // halves away from zero
 }
 
-Number Integrate(std::string_view name, std::string_view arguments) {
-    const std::string_view function = name.substr(1);
+Number Integrate(std::string_view name, const CallArguments& arguments) {
+    AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     const Number a = ends[0];
     const Number b = ends[1];
@@ -94,7 +105,7 @@ Number Integrate(std::string_view name, std::string_view arguments) {
     Number weight = 1;
     Number x = a;
     for (int j = 0; j <= intervals; ++j) {
-        sum += weight * ApplyFunction(function, x);
+        sum += weight * function.At(x);
         if (ErrorCode == TempStackOverflow || EvaluationAbandoned()) return 1.0;
         x += h;  // the point advances by adding h
         const int next = j + 1;
@@ -103,14 +114,14 @@ Number Integrate(std::string_view name, std::string_view arguments) {
     return Checked(h * sum / 3);
 }
 
-Number Differentiate(std::string_view name, std::string_view arguments) {
+Number Differentiate(std::string_view name, const CallArguments& arguments) {
     const char method = name.back();
-    const std::string_view function = name.substr(0, name.size() - 1);
-    const Number x = EvaluateStep(arguments);  // one expression, commas included
+    AppliedFunction function(name.substr(0, name.size() - 1));
+    const Number x = arguments.EvaluateWhole();  // one expression, commas included
     const Number h = Settings.step;
-    const Number low = ApplyFunction(function, Checked(x - h));
-    const Number middle = method == '"' ? ApplyFunction(function, x) : 0.0;
-    const Number high = ApplyFunction(function, Checked(x + h));
+    const Number low = function.At(Checked(x - h));
+    const Number middle = method == '"' ? function.At(x) : 0.0;
+    const Number high = function.At(Checked(x + h));
     if (ErrorCode == TempStackOverflow) return 1.0;
     switch (method) {
         case '\'': return Checked((high - low) / 2 / h);

@@ -20,33 +20,45 @@
 
 #include "base/number.h"
 #include "base/short_string.h"
+#include "engine/evaluator.h"
 
 namespace vorlix {
 
-// The function `function` (a name, possibly empty) at `point`: pushes the
-// point, evaluates function(marker), pops.
+// The function `function` (a name, possibly empty) at points: each pushes
+// the point, evaluates function(marker), pops. The text is the same at
+// every point of a method, so its plan is kept from one to the next.
+class AppliedFunction {
+public:
+    explicit AppliedFunction(std::string_view function);
+    [[nodiscard]] Number At(Number point);
+
+private:
+    ShortString<CallName::Capacity + 3> text_;
+    PlanRef plan_ = 0;
+};
+// At one point.
 [[nodiscard]] Number ApplyFunction(std::string_view function, Number point);
 
 // `name` is the call's name with its method character; `arguments` the
 // text between the parentheses.
 // %F(a,b): the first change of sign class from a towards b, scanned in \n
 // steps and bisected below \e, on the grid of \e; code 13 when none.
-[[nodiscard]] Number FindRoot(std::string_view name, std::string_view arguments);
+[[nodiscard]] Number FindRoot(std::string_view name, const CallArguments& arguments);
 // $F(a,b): Simpson's rule with \i intervals.
-[[nodiscard]] Number Integrate(std::string_view name, std::string_view arguments);
+[[nodiscard]] Number Integrate(std::string_view name, const CallArguments& arguments);
 // F'(x), F"(x), F~(x): central differences with the step \h; the argument
 // text is one expression.
-[[nodiscard]] Number Differentiate(std::string_view name, std::string_view arguments);
+[[nodiscard]] Number Differentiate(std::string_view name, const CallArguments& arguments);
 
 // The same for texts held in fixed strings.
 inline Number FindRoot(const CallName& name, const LineText& arguments) {
-    return FindRoot(name.View(), arguments.View());
+    return FindRoot(name.View(), CallArguments(arguments.View()));
 }
 inline Number Integrate(const CallName& name, const LineText& arguments) {
-    return Integrate(name.View(), arguments.View());
+    return Integrate(name.View(), CallArguments(arguments.View()));
 }
 inline Number Differentiate(const CallName& name, const LineText& arguments) {
-    return Differentiate(name.View(), arguments.View());
+    return Differentiate(name.View(), CallArguments(arguments.View()));
 }
 
 }  // namespace vorlix

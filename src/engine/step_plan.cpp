@@ -6,29 +6,34 @@
 
 #include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/names.h"
 #include "engine/temp_stack.h"
+#include "engine/user_functions.h"
 
 namespace vorlix {
 
+constinit std::array<detail::PlanEntry, detail::PlanSlots> detail::PlanTable = {};
+
 namespace {
 
-// One remembered text and its plan; an entry with length 0 is free (a step
-// text is never empty).
-struct PlanEntry {
-    std::uint64_t id = 0;  // unique among all plans ever kept; 0: free
-    std::uint64_t hash = 0;
-    std::uint8_t length = 0;
-    StepPlan plan;
-    PlanRef operands[2];  // links: Infix: left, right; Negate: the operand
-    char text[79] = {};
-};
+using detail::PlanEntry;
+using detail::PlanSlots;
+using detail::PlanTable;
 
-// Direct-mapped: a text has one place, and a newcomer takes it over. The
-// texts that repeat (bodies, method texts, the pieces of a line evaluated
-// at many points) are few, so they keep their places.
-constexpr std::size_t PlanSlots = 1024;
-constinit std::array<PlanEntry, PlanSlots> PlanTable = {};
+constexpr PlanRef EntryMask = PlanSlots - 1;
 constinit std::uint64_t LastPlanId = 0;
+
+// The entry a reference names, if it still holds that plan.
+PlanEntry* Held(PlanRef ref) {
+    PlanEntry& entry = PlanTable[ref & EntryMask];
+    return ref != 0 && entry.self == ref ? &entry : nullptr;
+}
+
+bool HasPlaceholder(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned>(Byte(c) - FirstPlaceholder) < 3u) return true;
+    return false;
+}
 
 // The n bytes at `p` (n at most 8) as one number.
 std::uint64_t Word(const char* p, std::size_t n) {
@@ -83,6 +88,24 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
     return true;
 }
 
+// The call part of a plan: `work` is name(arguments).
+void DecideCall(std::string_view work, StepPlan& plan) {
+    const std::size_t open = work.find('(');
+    plan.open = static_cast<std::uint8_t>(open);
+    const std::string_view name = work.substr(0, open).substr(0, CallName::Capacity);
+    plan.placeholders = HasPlaceholder(name);
+    plan.method = MethodOf(name);
+    plan.builtin = FindBuiltin(name);
+    plan.nameKey = NameIndex::Key(name);
+    const std::string_view arguments =
+        open + 1 < work.size() ? work.substr(open + 1, work.size() - open - 2) : std::string_view();
+    plan.arguments = SplitArguments(arguments);
+    if (plan.builtin == BuiltinId::If) {
+        plan.comparisonPlanned = true;
+        plan.comparison = PlanComparison(CallArguments(arguments, plan.arguments, 0).Piece(0));
+    }
+}
+
 StepPlan Decide(std::string_view text) {
     StepPlan plan;
     std::string_view work = StripEnclosing(text);
@@ -100,7 +123,16 @@ StepPlan Decide(std::string_view text) {
         return finish(StepKind::Infix);
     }
     if (!work.empty() && work[0] == '-') return finish(StepKind::Negate);
-    if (work.find('(') == std::string_view::npos) return finish(StepKind::Name);
+    if (work.find('(') == std::string_view::npos) {
+        plan.placeholders = HasPlaceholder(work);
+        plan.constant = work == "PI"   ? NameConstant::Pi
+                        : work == "E"  ? NameConstant::E
+                        : work == "LE" ? NameConstant::LastResult
+                                       : NameConstant::None;
+        plan.nameKey = NameIndex::Key(work.substr(0, CallName::Capacity));
+        return finish(StepKind::Name);
+    }
+    DecideCall(work, plan);
     return finish(StepKind::Call);
 }
 
@@ -127,32 +159,83 @@ std::string_view StripEnclosing(std::string_view text) {
 
 KeptPlan PlanStep(std::string_view text) {
     const std::uint64_t hash = HashText(text);
-    const std::size_t index = hash & (PlanSlots - 1);
+    const std::size_t index = hash & EntryMask;
     PlanEntry& entry = PlanTable[index];
     if (entry.hash == hash && entry.length == text.size() &&
         SameBytes(entry.text, text.data(), text.size()))
-        return {entry.plan, {entry.id, static_cast<std::uint16_t>(index)}};
+        return {&entry.plan, entry.self};
+    if (text.size() > sizeof entry.text) {  // never kept (no step text is this long)
+        static StepPlan unkept;
+        unkept = Decide(text);
+        return {&unkept, 0};
+    }
     const StepPlan plan = Decide(text);
-    if (text.size() > sizeof entry.text) return {plan, {}};
-    entry.id = ++LastPlanId;
+    entry.self = ++LastPlanId * PlanSlots + index;
     entry.hash = hash;
     entry.length = static_cast<std::uint8_t>(text.size());
     entry.plan = plan;
-    entry.operands[0] = entry.operands[1] = PlanRef{};
+    for (PlanRef& link : entry.links) link = 0;
     std::memcpy(entry.text, text.data(), text.size());
-    return {plan, {entry.id, static_cast<std::uint16_t>(index)}};
+    return {&entry.plan, entry.self};
 }
 
-KeptPlan OperandPlan(PlanRef parent, int which, std::string_view text) {
-    if (parent.id != 0 && PlanTable[parent.entry].id == parent.id) {
-        const PlanRef link = PlanTable[parent.entry].operands[which];
-        if (link.id != 0 && PlanTable[link.entry].id == link.id) return {PlanTable[link.entry].plan, link};
+KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
+    if (const PlanEntry* entry = Held(parent)) {
+        if (const PlanEntry* linked = Held(entry->links[link])) return {&linked->plan, linked->self};
     }
     const KeptPlan kept = PlanStep(text);
     // The lookup may have taken the parent's entry over.
-    if (parent.id != 0 && PlanTable[parent.entry].id == parent.id)
-        PlanTable[parent.entry].operands[which] = kept.ref;
+    if (PlanEntry* entry = Held(parent)) entry->links[link] = kept.ref;
     return kept;
+}
+
+KeptPlan CachedPlan(PlanRef& cache, std::string_view text) {
+    if (const PlanEntry* entry = Held(cache)) return {&entry->plan, entry->self};
+    const KeptPlan kept = PlanStep(text);
+    cache = kept.ref;
+    return kept;
+}
+
+StepPlan PlanCall(std::string_view text) {
+    StepPlan plan;
+    plan.kind = StepKind::Call;
+    plan.end = static_cast<std::uint8_t>(text.size());
+    DecideCall(text, plan);
+    return plan;
+}
+
+ArgumentSplit SplitArguments(std::string_view arguments) {
+    ArgumentSplit split;
+    const auto size = static_cast<std::uint8_t>(arguments.size());
+    split.from[0] = 0;
+    int k = 0;
+    int depth = 0;
+    // The first three commas outside all parentheses end arguments 1..3.
+    for (std::size_t i = 0; i < arguments.size() && k < 3; ++i) {
+        const char c = arguments[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ',') {
+            split.to[k] = static_cast<std::uint8_t>(i);
+            if (++k < 3) split.from[k] = static_cast<std::uint8_t>(i + 1);
+        }
+    }
+    if (k < 3) {
+        split.to[k] = size;  // the last argument runs to the end
+        for (int rest = k + 1; rest < 3; ++rest) split.from[rest] = split.to[rest] = size;
+    }
+    return split;
+}
+
+CallMethod MethodOf(std::string_view name) {
+    if (name.empty()) return CallMethod::Named;
+    if (name.front() == '%') return CallMethod::Root;
+    if (name.front() == '$') return CallMethod::Integral;
+    const char last = name.back();
+    if (last == '\'' || last == '"' || last == '~') return CallMethod::Derivative;
+    return CallMethod::Named;
 }
 
 }  // namespace vorlix

@@ -17,10 +17,6 @@ char PushValue(Number value) {
     return static_cast<char>(FirstMarker + TempStack.count++);
 }
 
-void PopValues(int n) {
-    TempStack.count = n < TempStack.count ? TempStack.count - n : 0;
-}
-
 void ClearTempStack() {
     TempStack.count = 0;
 }

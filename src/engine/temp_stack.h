@@ -30,7 +30,9 @@ extern TempStackState TempStack;
 // either way.
 [[nodiscard]] char PushValue(Number value);
 // Removes `n` entries pushed by the caller.
-void PopValues(int n);
+inline void PopValues(int n) {
+    TempStack.count = n < TempStack.count ? TempStack.count - n : 0;
+}
 // Empties the stack (Evaluate does, before the first step).
 void ClearTempStack();
 // The value named by `marker` (any code from 128 up). One that names no
@@ -38,5 +40,13 @@ void ClearTempStack();
 // push's 15), code 2: such a character, typed into a function body, is no
 // known value.
 [[nodiscard]] Number MarkerValue(unsigned char marker);
+// The same when the marker names a stored entry, as it does but after a
+// failed push: the entry's value.
+[[nodiscard]] inline bool StoredMarker(unsigned char marker, Number& value) {
+    const unsigned entry = static_cast<unsigned>(marker - FirstMarker);
+    if (entry >= static_cast<unsigned>(TempStack.count) || entry >= TempStackSize) return false;
+    value = TempStack.entries[entry];
+    return true;
+}
 
 }  // namespace vorlix

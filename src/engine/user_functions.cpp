@@ -15,6 +15,7 @@
 namespace vorlix {
 
 constinit std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable = {};
+constinit PlaceholderBinding Bound = {};
 
 namespace {
 
@@ -24,11 +25,10 @@ constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen")
 constinit NameIndex FunctionIndex;
 
 // Each body as a call evaluates it, made when the function is defined: the
-// body upper-cased, and where the placeholders of its parameters stand.
+// body upper-cased, placeholders kept, and the reference to its plan.
 struct PreparedBody {
-    LineText text;                                         // placeholders kept
-    std::uint8_t placeholderCount = 0;                     // of parameters 1..paramCount
-    std::array<std::uint8_t, LineText::Capacity> where{};  // their 0-based positions
+    LineText text;
+    PlanRef plan = 0;
 };
 constinit std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies = {};
 
@@ -39,19 +39,8 @@ FunctionSlot& Slot(int index) {
 // After any change of slot `index`: its prepared body and the name index.
 void SlotChanged(int index) {
     const FunctionSlot& slot = Slot(index);
-    PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
-    prepared = {};
-    for (std::size_t i = 0; i < slot.body.Length(); ++i) {
-        const char c = slot.body[i];
-        const int k = Byte(c) - FirstPlaceholder;
-        if (k >= 0 && k < slot.paramCount) prepared.where[prepared.placeholderCount++] = static_cast<std::uint8_t>(i);
-        (void)prepared.text.Append(UpperChar(c));
-    }
+    PreparedBodies[static_cast<std::size_t>(index)] = {Upper(slot.body), 0};
     FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
-}
-
-bool IsMethodSuffix(char c) {
-    return c == '\'' || c == '"' || c == '~';
 }
 
 // The 0-based index of `key` in the upper-cased `text` from `from` on, or
@@ -90,6 +79,10 @@ void ReplaceParameter(LineText& body, std::string_view name, char placeholder) {
 int FindFunction(std::string_view key) {
     static_assert(NoFunctionSlot == UserFunctionCount + 1);
     return FunctionIndex.Find(key);
+}
+
+int FindFunctionKey(std::uint64_t key) {
+    return FunctionIndex.FindKey(key);
 }
 
 void DefineFunction(std::string_view left, std::string_view right) {
@@ -184,52 +177,82 @@ void ClearFunctions() {
     }
 }
 
-void EvaluateArguments(std::string_view& arguments, int count, std::array<Number, 3>& values) {
-    for (int k = 0; k < count; ++k)
-        values[static_cast<std::size_t>(k)] = EvaluateStep(TakeFirstArgument(arguments));
+LineText BoundText(std::string_view text) {
+    LineText bound(text);
+    for (std::size_t i = 0; i < bound.Length(); ++i) bound[i] = BoundCharacter(bound[i]);
+    return bound;
 }
 
-Number CallUserFunction(int index, std::string_view arguments) {
-    const FunctionSlot& slot = Slot(index);
-    const int count = slot.paramCount;
+void EvaluateArguments(const CallArguments& arguments, int count, std::array<Number, 3>& values) {
+    for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
+}
+
+Number CallUserFunction(int index, const CallArguments& arguments) {
+    const int count = Slot(index).paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
-    char markers[3] = {};
+    PlaceholderBinding binding;
+    binding.count = count;
     for (int k = 0; k < count; ++k) {
-        markers[k] = PushValue(values[static_cast<std::size_t>(k)]);
+        binding.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
         // The body is not evaluated, and these pushes stay counted.
         if (ErrorCode == TempStackOverflow) return 1.0;
     }
-    const PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
-    LineText text = prepared.text;
-    for (std::size_t i = 0; i < prepared.placeholderCount; ++i) {
-        const std::size_t at = prepared.where[i];
-        text[at] = markers[Byte(text[at]) - FirstPlaceholder];
-    }
-    const Number value = EvaluateStep(text.View());
+    PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
+    const PlaceholderBinding caller = Bound;
+    Bound = binding;
+    const Number value = EvaluateCached(prepared.text.View(), prepared.plan);
+    Bound = caller;
     PopValues(count);
     return value;
 }
 
-Number CallNamed(std::string_view name, std::string_view arguments) {
-    name = name.substr(0, CallName::Capacity);
+namespace {
+
+// The call of `name` (cut to 6 characters) by what it selects: `method`,
+// else the used user function found by `key` (NameIndex::Key of the name;
+// looked up by the name itself when `byName`), else `builtin`.
+Number Dispatch(std::string_view name, CallMethod method, bool byName, std::uint64_t key,
+                BuiltinId builtin, const CallArguments& arguments, const ComparisonPlan* comparison) {
+    switch (method) {
+        case CallMethod::Root: return FindRoot(name, arguments);
+        case CallMethod::Integral: return Integrate(name, arguments);
+        case CallMethod::Derivative: return Differentiate(name, arguments);
+        case CallMethod::Named: break;
+    }
     if (!name.empty()) {
-        if (name.front() == '%') return FindRoot(name, arguments);
-        if (name.front() == '$') return Integrate(name, arguments);
-        if (IsMethodSuffix(name.back())) return Differentiate(name, arguments);
-        const int index = FindFunction(name);
+        const int index = byName ? FindFunction(name) : FindFunctionKey(key);
         if (index != NoFunctionSlot && Slot(index).used) return CallUserFunction(index, arguments);
     }
-    return CallBuiltin(name, arguments);
+    return CallBuiltin(builtin, arguments, comparison);
 }
 
-Number CallStep(std::string_view text) {
-    const std::size_t open = text.find('(');
-    if (open == std::string_view::npos) return CallNamed(text, std::string_view());
+}  // namespace
+
+Number CallNamed(std::string_view name, std::string_view arguments) {
+    name = name.substr(0, CallName::Capacity);
+    return Dispatch(name, MethodOf(name), true, 0, FindBuiltin(name), CallArguments(arguments), nullptr);
+}
+
+Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref) {
+    const std::size_t open = plan.open;
     // Everything after the "(" but the text's last character.
     const std::string_view arguments =
         open + 1 < text.size() ? text.substr(open + 1, text.size() - open - 2) : std::string_view();
-    return CallNamed(text.substr(0, open), arguments);
+    const CallArguments planned(arguments, plan.arguments, ref);
+    std::string_view name = text.substr(0, open).substr(0, CallName::Capacity);
+    const ComparisonPlan* comparison = plan.comparisonPlanned ? &plan.comparison : nullptr;
+    if (!plan.placeholders)
+        return Dispatch(name, plan.method, false, plan.nameKey, plan.builtin, planned, comparison);
+    // The name as the text with the markers written in spells it; no
+    // built-in has such a name.
+    const LineText bound = BoundText(name);
+    return Dispatch(bound.View(), plan.method, true, 0, plan.builtin, planned, comparison);
+}
+
+Number CallStep(std::string_view text) {
+    if (text.find('(') == std::string_view::npos) return CallNamed(text, std::string_view());
+    return PlannedCall(text, PlanCall(text), 0);
 }
 
 }  // namespace vorlix

@@ -9,6 +9,14 @@
 // ("Fehler: ungültige Funktion"), since the stored, cut name could never be
 // called or replaced as typed.
 //
+// A call evaluates the stored body itself, not a copy with the markers
+// written in: while it runs, the call's markers are bound to the
+// placeholders (Bound), and a step reads a bound placeholder as its
+// marker. A step sees a text only through its plan, which placeholders and
+// markers leave alike, through a lone marker, and through the names that
+// lookups compare: those are given the markers first. So the body means
+// what the text with the markers written in would mean.
+//
 // The call step lives here too: it sends a call to a numerical method, a
 // user function (which hides a built-in of the same name) or the
 // built-ins, in that order.
@@ -20,6 +28,7 @@
 
 #include "base/number.h"
 #include "base/short_string.h"
+#include "engine/evaluator.h"
 
 namespace vorlix {
 
@@ -37,10 +46,30 @@ struct FunctionSlot {                       // an empty slot is all zero
 // Index 0 is unused; slots 1..20.
 extern std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable;
 
+// The markers of the call whose body is being evaluated: placeholder k
+// (k < count) stands for markers[k]. Each call binds its own and gives the
+// caller's back when its body has returned; Evaluate starts with none.
+struct PlaceholderBinding {
+    int count = 0;
+    std::array<char, 3> markers{};
+};
+extern PlaceholderBinding Bound;
+
+// The character `c` of the running body as the step reads it: a bound
+// placeholder's marker, else `c`.
+[[nodiscard]] inline char BoundCharacter(char c) {
+    const unsigned k = static_cast<unsigned>(Byte(c) - FirstPlaceholder);
+    return k < static_cast<unsigned>(Bound.count) ? Bound.markers[k] : c;
+}
+// `text` with each bound placeholder turned into its marker.
+[[nodiscard]] LineText BoundText(std::string_view text);
+
 // Same search as FindVariable over the FunctionTable: the used slot named
 // `key` (upper case, cut to 6), else the lowest free slot, else
 // NoFunctionSlot.
 [[nodiscard]] int FindFunction(std::string_view key);
+// The same for a key packed by NameIndex::Key.
+[[nodiscard]] int FindFunctionKey(std::uint64_t key);
 // A definition line left=right (left holds "("), or a deletion when right
 // is empty. "kein Platz mehr für Funktionen" for a new definition on a full
 // table; a deletion of an absent name prints nothing. The body is neither
@@ -61,15 +90,17 @@ void ClearFunctions();
 inline Number CallStep(const LineText& text) {
     return CallStep(text.View());
 }
+// The same for the call text `text` planned as `plan`, kept at `ref`.
+[[nodiscard]] Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref);
 // The same for a name (cut to 6) and its argument text: a method for a
 // name that begins with % or $ or ends with ' " ~, else a used user
 // function (an empty name matches none), else a built-in.
 [[nodiscard]] Number CallNamed(std::string_view name, std::string_view arguments);
 // Evaluates the first `count` (0..3) arguments, left to right, into
-// `values`, taking them off `arguments`; a missing one is empty (code 1).
-void EvaluateArguments(std::string_view& arguments, int count, std::array<Number, 3>& values);
+// `values`; a missing one is empty (code 1).
+void EvaluateArguments(const CallArguments& arguments, int count, std::array<Number, 3>& values);
 // Calls the function in slot `index` with `arguments`. On a failed push
 // (code 15) it gives 1.0 at once and leaves its pushes on the stack.
-[[nodiscard]] Number CallUserFunction(int index, std::string_view arguments);
+[[nodiscard]] Number CallUserFunction(int index, const CallArguments& arguments);
 
 }  // namespace vorlix

@@ -37,6 +37,10 @@ int FindVariable(std::string_view key) {
     return VariableIndex.Find(key);
 }
 
+int FindVariableKey(std::uint64_t key) {
+    return VariableIndex.FindKey(key);
+}
+
 void AssignVariable(std::string_view left, std::string_view right) {
     if (left.size() > NameLength) {
         ReportError(InvalidVariable);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/number.h"
@@ -34,6 +35,8 @@ extern bool ResultEcho;
 // The slot holding `key` (1..20), else the lowest free slot, else
 // NoVariableSlot. The caller upper-cases `key`; it is cut to 6 characters.
 [[nodiscard]] int FindVariable(std::string_view key);
+// The same for a key packed by NameIndex::Key.
+[[nodiscard]] int FindVariableKey(std::uint64_t key);
 // The assignment line left=right, or a deletion when right is empty:
 // "kein Platz mehr für Variablen" when the name is absent and no slot is
 // free (deletions too); "Fehler: " + message when right fails, the slot

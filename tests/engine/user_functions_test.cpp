@@ -180,6 +180,35 @@ TEST_F(FunctionCall, ArgumentsReachTheBody) {
     EXPECT_DOUBLE_EQ(Eval("L(2)"), 2 * std::sin(2.0));
 }
 
+// A body means what its text with the markers written in would mean: a
+// typed ß is the placeholder of a second parameter, a typed ü the marker of
+// entry 1, and a name that holds a parameter is looked up with the marker
+// of the call's depth in it.
+TEST_F(FunctionCall, TheBodyReadsAsItsTextWithTheMarkers) {
+    Assign(Cp437("A,\u00c7=3").View());  // the name A,Ç: Ç is the marker of entry 0
+    const struct {
+        const char* definition;
+        const char* call;
+        Number value;
+        ErrorNumber code;
+    } cases[] = {
+        {"F(X,Y)=\u00df+Y", "F(1,2)", 4, NoError},
+        {"F(X)=X+\u00fc", "F(4)", 5, UnknownVariable},     // no entry 1: the marker is 1.0
+        {"F(X)=X+\u00fc", "F(4)+F(F(2))", 5 + 4, UnknownVariable},
+        {"F(X)=ABS(A,X)", "F(5)", 3, NoError},              // the variable A,Ç
+        {"F(X)=ABS(A,X)", "2*F(F(5))", 6, NoError},  // each call holds entry 0
+        {"G(Y)=F(Y)+0", "G(5)", 1, UnknownVariable},  // F's entry is 1: the name A,ü
+        {"F(X)=IF(X=<1,X,2)", "F(0)", 1, InvalidComparison},
+        {"F(X)=IF(X<>1,X,7)+IF(X>=2,10,20)", "F(1)+F(2)", 27 + 12, NoError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.definition) + " " + c.call);
+        Define(Cp437(c.definition).View());
+        EXPECT_EQ(Eval(c.call), c.value);
+        EXPECT_EQ(ErrorCode, c.code);
+    }
+}
+
 TEST_F(FunctionCall, ParameterlessFunctionsAreCalledByName) {
     Define("G()=PI/2");
     EXPECT_DOUBLE_EQ(Eval("G"), std::numbers::pi / 2);
