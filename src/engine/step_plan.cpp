@@ -106,14 +106,14 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     }
 }
 
-StepPlan Decide(std::string_view text) {
-    StepPlan plan;
+// The plan of `text`, written into `plan` (which may hold an older one).
+void Decide(std::string_view text, StepPlan& plan) {
+    plan = StepPlan{};
     std::string_view work = StripEnclosing(text);
     const auto finish = [&](StepKind kind) {
         plan.kind = kind;
         plan.begin = static_cast<std::uint8_t>(work.data() - text.data());
         plan.end = static_cast<std::uint8_t>(plan.begin + work.size());
-        return plan;
     };
     if (work.size() == 1 && Byte(work[0]) >= FirstMarker) return finish(StepKind::Marker);
     if (ParseLiteral(work, plan.literal)) return finish(StepKind::Literal);
@@ -133,7 +133,7 @@ StepPlan Decide(std::string_view text) {
         return finish(StepKind::Name);
     }
     DecideCall(work, plan);
-    return finish(StepKind::Call);
+    finish(StepKind::Call);
 }
 
 }  // namespace
@@ -166,14 +166,13 @@ KeptPlan PlanStep(std::string_view text) {
         return {&entry.plan, entry.self};
     if (text.size() > sizeof entry.text) {  // never kept (no step text is this long)
         static StepPlan unkept;
-        unkept = Decide(text);
+        Decide(text, unkept);
         return {&unkept, 0};
     }
-    const StepPlan plan = Decide(text);
+    Decide(text, entry.plan);
     entry.self = ++LastPlanId * PlanSlots + index;
     entry.hash = hash;
     entry.length = static_cast<std::uint8_t>(text.size());
-    entry.plan = plan;
     for (PlanRef& link : entry.links) link = 0;
     std::memcpy(entry.text, text.data(), text.size());
     return {&entry.plan, entry.self};
