@@ -39,8 +39,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The terminal, picture and C++ libraries are linked statically where their
-# archives exist; dpkg-shlibdeps finds what the binary still needs.
+# archives exist; dpkg-shlibdeps finds what the binary still needs. A fully
+# static program needs no shared library, but it still reads the C
+# library's locale data and character set modules when the terminal
+# frontend sets the locale: it depends on the C library of at least the
+# version it was linked with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(VORLIX_HAS_STATIC_PIE)
+  execute_process(COMMAND ldd --version OUTPUT_VARIABLE vorlix_libc_banner ERROR_QUIET)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+" vorlix_libc_version "${vorlix_libc_banner}")
+  if(vorlix_libc_version)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${vorlix_libc_version})")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Vorlix evaluates expressions, defines functions of up to three parameters,
 integrates, differentiates, finds zeros, tabulates and plots, on a small

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace vorlix {
 
@@ -38,7 +40,7 @@ public:
 
     constexpr void Assign(std::string_view text) {
         length_ = text.size() < N ? text.size() : N;
-        for (std::size_t i = 0; i < length_; ++i) data_[i] = text[i];
+        Copy(data_, text.data(), length_);
     }
 
     [[nodiscard]] constexpr std::string_view View() const {
@@ -65,7 +67,7 @@ public:
     constexpr bool Append(std::string_view text) {
         std::size_t room = N - length_;
         std::size_t n = text.size() < room ? text.size() : room;
-        for (std::size_t i = 0; i < n; ++i) data_[length_ + i] = text[i];
+        Copy(data_ + length_, text.data(), n);
         length_ += n;
         return n == text.size();
     }
@@ -113,6 +115,16 @@ public:
     }
 
 private:
+    // n characters from `from` to `to`, which may overlap it: one memmove
+    // at run time.
+    static constexpr void Copy(char* to, const char* from, std::size_t n) {
+        if (std::is_constant_evaluated()) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else if (n != 0) {
+            std::memmove(to, from, n);
+        }
+    }
+
     std::size_t length_ = 0;
     char data_[N] = {};
 };
@@ -135,8 +147,9 @@ constexpr ShortString<N> Upper(ShortString<N> text) {
 // Removes every blank (code 32), in place.
 template <std::size_t N>
 constexpr void RemoveBlanks(ShortString<N>& text) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.Length(); ++i)
+    std::size_t out = text.Find(' ');  // before the first blank nothing moves
+    if (out == std::string_view::npos) return;
+    for (std::size_t i = out; i < text.Length(); ++i)
         if (text[i] != ' ') text[out++] = text[i];
     text.Truncate(out);
 }

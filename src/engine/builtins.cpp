@@ -109,9 +109,34 @@ static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinId::R2g
 
 }  // namespace
 
+namespace {
+
+// A name of at most 4 characters and its length as one number; every
+// built-in's name is that short.
+constexpr std::uint64_t PackedName(std::string_view name) {
+    std::uint64_t packed = std::uint64_t{name.size()} << 32;
+    for (std::size_t i = 0; i < name.size(); ++i) packed |= std::uint64_t{Byte(name[i])} << (8 * i);
+    return packed;
+}
+static_assert([] {
+    for (const std::string_view name : BuiltinNames)
+        if (name.size() > 4) return false;
+    return true;
+}());
+constexpr auto MakePackedBuiltinNames() {
+    std::array<std::uint64_t, std::size(BuiltinNames)> packed{};
+    for (std::size_t id = 1; id < packed.size(); ++id) packed[id] = PackedName(BuiltinNames[id]);
+    return packed;
+}
+constexpr auto PackedBuiltinNames = MakePackedBuiltinNames();
+
+}  // namespace
+
 BuiltinId FindBuiltin(std::string_view name) {
-    for (std::size_t id = 1; id < std::size(BuiltinNames); ++id)
-        if (name == BuiltinNames[id]) return static_cast<BuiltinId>(id);
+    if (name.empty() || name.size() > 4) return BuiltinId::Unknown;
+    const std::uint64_t packed = PackedName(name);
+    for (std::size_t id = 1; id < PackedBuiltinNames.size(); ++id)
+        if (packed == PackedBuiltinNames[id]) return static_cast<BuiltinId>(id);
     return BuiltinId::Unknown;
 }
 

@@ -1,6 +1,7 @@
 // evaluator.cpp — Evaluate, EvaluateStep, the operator search, literals.
 #include "engine/evaluator.h"
 
+#include <array>
 #include <numbers>
 
 #include "base/char_class.h"
@@ -227,50 +228,68 @@ LineText TakeFirstArgument(LineText& text) {
     return piece;
 }
 
+namespace {
+
+// What the operator search tells apart, by character; every other
+// character (markers and placeholders included) is Other.
+enum OperatorClass : std::uint8_t { Other, OpenParen, CloseParen, Additive, Multiplicative, PowerSign };
+constexpr std::array<std::uint8_t, 256> MakeOperatorClasses() {
+    std::array<std::uint8_t, 256> table{};
+    table['('] = OpenParen;
+    table[')'] = CloseParen;
+    table['+'] = table['-'] = Additive;
+    table['*'] = table['/'] = Multiplicative;
+    table['^'] = PowerSign;
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> OperatorClasses = MakeOperatorClasses();
+
+// What the expression pre-pass makes of a character: 0 refused, a blank
+// for a blank (dropped), else the character upper-cased.
+constexpr std::array<char, 256> MakePrePassForms() {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = IsRefused(static_cast<char>(c)) ? '\0' : UpperChar(static_cast<char>(c));
+    table[' '] = ' ';
+    return table;
+}
+constexpr std::array<char, 256> PrePassForms = MakePrePassForms();
+
+}  // namespace
+
 std::size_t FindOperator(std::string_view text) {
-    enum Class { None, Multiplicative, PowerClass };
-    Class found = None;
-    std::size_t remembered = 0;
+    std::size_t multiplicative = 0;  // the rightmost * or / at the top level
+    std::size_t power = 0;           // the rightmost ^ at the top level
     int depth = 0;
+    const char* const chars = text.data();
     for (std::size_t at = text.size(); at >= 2; --at) {
-        const char c = text[at - 1];
-        if (c == ')') {
+        const std::uint8_t kind = OperatorClasses[Byte(chars[at - 1])];
+        if (kind == Other) continue;
+        if (kind == CloseParen) {
             ++depth;
             continue;
         }
-        if (c == '(') {
+        if (kind == OpenParen) {
             --depth;
             continue;
         }
         if (depth != 0) continue;
-        switch (c) {
-            case '+':
-            case '-': {
-                const char before = text[at - 2];
-                // A sign of the right operand, as in 2*-3.
-                if (before == '*' || before == '/' || before == '^') break;
-                // The sign of an exponent, as in 1E-5.
-                if (before == 'E' && at >= 3 && (IsDigit(text[at - 3]) || text[at - 3] == '.'))
-                    break;
-                return at;  // the rightmost additive operator wins at once
-            }
-            case '*':
-            case '/':
-                if (found != Multiplicative) {
-                    found = Multiplicative;
-                    remembered = at;
-                }
-                break;
-            case '^':
-                if (found == None) {
-                    found = PowerClass;
-                    remembered = at;
-                }
-                break;
-            default: break;
+        if (kind == Additive) {
+            const char before = chars[at - 2];
+            // A sign of the right operand, as in 2*-3.
+            if (before == '*' || before == '/' || before == '^') continue;
+            // The sign of an exponent, as in 1E-5.
+            if (before == 'E' && at >= 3 && (IsDigit(chars[at - 3]) || chars[at - 3] == '.')) continue;
+            return at;  // the rightmost additive operator wins at once
+        }
+        if (kind == Multiplicative) {
+            if (multiplicative == 0) multiplicative = at;
+        } else if (power == 0) {
+            power = at;
         }
     }
-    return found != None ? remembered : 0;
+    // A multiplicative operator anywhere wins over every power sign.
+    return multiplicative != 0 ? multiplicative : power;
 }
 
 namespace {
@@ -374,12 +393,13 @@ Number Evaluate(const LineText& text) {
     AngleFactor = AngleMode == Degrees ? std::numbers::pi / 180
                   : AngleMode == Gon   ? std::numbers::pi / 200
                                        : 1.0;
-    LineText line;
-    std::int16_t depth = 0;
+    char upper[LineText::Capacity];
+    std::size_t length = 0;
+    int depth = 0;
     for (std::size_t i = 0; i < text.Length(); ++i) {
-        const char c = text[i];
+        const char c = PrePassForms[Byte(text[i])];
         if (c == ' ') continue;
-        if (IsRefused(c)) {
+        if (c == '\0') {
             ErrorCode = InvalidCharacter;
             return 0.0;
         }
@@ -388,12 +408,13 @@ Number Evaluate(const LineText& text) {
             ErrorCode = ParenthesisError;
             return 0.0;
         }
-        (void)line.Append(UpperChar(c));
+        upper[length++] = c;
     }
     if (depth != 0) {
         ErrorCode = ParenthesisError;
         return 0.0;
     }
+    const LineText line(std::string_view(upper, length));
     ErrorCode = NoError;
     ClearTempStack();
     StepDepth = 0;

@@ -106,14 +106,14 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     }
 }
 
-StepPlan Decide(std::string_view text) {
-    StepPlan plan;
+// The plan of `text`, written into `plan` (which may hold an older one).
+void Decide(std::string_view text, StepPlan& plan) {
+    plan = StepPlan{};
     std::string_view work = StripEnclosing(text);
     const auto finish = [&](StepKind kind) {
         plan.kind = kind;
         plan.begin = static_cast<std::uint8_t>(work.data() - text.data());
         plan.end = static_cast<std::uint8_t>(plan.begin + work.size());
-        return plan;
     };
     if (work.size() == 1 && Byte(work[0]) >= FirstMarker) return finish(StepKind::Marker);
     if (ParseLiteral(work, plan.literal)) return finish(StepKind::Literal);
@@ -133,7 +133,7 @@ StepPlan Decide(std::string_view text) {
         return finish(StepKind::Name);
     }
     DecideCall(work, plan);
-    return finish(StepKind::Call);
+    finish(StepKind::Call);
 }
 
 }  // namespace
@@ -159,21 +159,34 @@ std::string_view StripEnclosing(std::string_view text) {
 
 KeptPlan PlanStep(std::string_view text) {
     const std::uint64_t hash = HashText(text);
-    const std::size_t index = hash & EntryMask;
-    PlanEntry& entry = PlanTable[index];
-    if (entry.hash == hash && entry.length == text.size() &&
-        SameBytes(entry.text, text.data(), text.size()))
-        return {&entry.plan, entry.self};
-    if (text.size() > sizeof entry.text) {  // never kept (no step text is this long)
+    const std::size_t set = hash & EntryMask & ~(detail::PlanWays - 1);
+    PlanEntry* const ways = &PlanTable[set];
+    for (std::size_t way = 0; way < detail::PlanWays; ++way) {
+        PlanEntry& entry = ways[way];
+        if (entry.hash == hash && entry.length == text.size() &&
+            SameBytes(entry.text, text.data(), text.size())) {
+            entry.reused = true;
+            return {&entry.plan, entry.self};
+        }
+    }
+    if (text.size() > sizeof PlanEntry::text) {  // never kept (no step text is this long)
         static StepPlan unkept;
-        unkept = Decide(text);
+        Decide(text, unkept);
         return {&unkept, 0};
     }
-    const StepPlan plan = Decide(text);
+    // A free way, else one not found again; when both were, the second
+    // makes room and the first must be found again to stay.
+    PlanEntry& entry = ways[0].self == 0   ? ways[0]
+                       : ways[1].self == 0 ? ways[1]
+                       : !ways[0].reused   ? ways[0]
+                                           : ways[1];
+    if (&entry == &ways[1] && ways[0].reused && ways[1].reused) ways[0].reused = false;
+    const std::size_t index = static_cast<std::size_t>(&entry - PlanTable.data());
+    entry.reused = false;
+    Decide(text, entry.plan);
     entry.self = ++LastPlanId * PlanSlots + index;
     entry.hash = hash;
     entry.length = static_cast<std::uint8_t>(text.size());
-    entry.plan = plan;
     for (PlanRef& link : entry.links) link = 0;
     std::memcpy(entry.text, text.data(), text.size());
     return {&entry.plan, entry.self};

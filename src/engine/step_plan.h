@@ -112,14 +112,18 @@ struct PlanEntry {
     PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
     std::uint64_t hash = 0;
     std::uint8_t length = 0;
+    bool reused = false;  // found again since it was kept (or since its set last made room)
     StepPlan plan;
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
     char text[79] = {};
 };
-// Direct-mapped: a text has one place, and a newcomer takes it over. The
-// texts that repeat (bodies, method texts, the pieces of a line evaluated
-// at many points) are few, so they keep their places.
+// Two ways per set: a text has two places, and a newcomer takes the one
+// whose text was not found again since it was kept. The texts that repeat
+// (bodies, method texts, the pieces of lines alike) keep their places
+// while a stream of texts seen once (whole lines) passes through the
+// other.
 inline constexpr std::size_t PlanSlots = 1024;
+inline constexpr std::size_t PlanWays = 2;  // PlanStep picks between two
 extern std::array<PlanEntry, PlanSlots> PlanTable;
 }  // namespace detail
 

@@ -140,7 +140,30 @@ void ScreenRegionTransfer(TransferDirection direction,
 }
 
 void TeletypeText(std::string_view text) {
-    for (char c : text) TeletypeByte(Byte(c));
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Characters other than the four the teletype acts on go straight
+        // into the cells, up to the end of the row.
+        std::size_t at = static_cast<std::size_t>((Machine.cursorRow - 1) * ScreenColumns +
+                                                  (Machine.cursorColumn - 1));
+        const std::size_t rowEnd = static_cast<std::size_t>(Machine.cursorRow * ScreenColumns);
+        const std::size_t from = i;
+        for (; i < text.size() && at < rowEnd; ++i, ++at) {
+            const unsigned char c = Byte(text[i]);
+            if (c <= 13 && (c == 13 || c == 10 || c == 8 || c == 7)) break;
+            Machine.cells[at].code = c;
+        }
+        Machine.cursorColumn += static_cast<int>(i - from);
+        if (i == text.size() && Machine.cursorColumn <= ScreenColumns) break;
+        // The row is full (wrap at once after the last column) or a
+        // character the teletype acts on follows.
+        if (Machine.cursorColumn > ScreenColumns) {
+            Machine.cursorColumn = 1;
+            NextRow();
+            continue;
+        }
+        TeletypeByte(Byte(text[i++]));
+    }
     if (Machine.frontend) Machine.frontend->Transcript(text);
 }
 

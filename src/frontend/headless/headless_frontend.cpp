@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -43,6 +44,24 @@ constexpr std::array<Utf8Form, 256> Utf8Forms = MakeUtf8Forms();
 
 constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// The first byte from `at` on that is an LF, a CR or from 128 up (`end`
+// when none is): eight bytes at a time while none of them can be one.
+const unsigned char* PlainRunEnd(const unsigned char* at, const unsigned char* end) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    while (end - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t lf = word ^ (Ones * '\n');
+        const std::uint64_t cr = word ^ (Ones * '\r');
+        // A high bit of a byte: the byte is from 128 up, or is an LF or a CR.
+        if (((word | ((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & Highs) != 0) break;
+        at += 8;
+    }
+    while (at != end && *at < 0x80 && *at != '\n' && *at != '\r') ++at;
+    return at;
+}
+
 void RequestEndOnSignal(int signal) {
     RequestProgramEnd(128 + signal);
 }
@@ -66,12 +85,19 @@ void HeadlessFrontend::InstallSignalHandlers() {
 
 void HeadlessFrontend::Transcript(std::string_view cp437) {
     if (!output_) return;
-    for (const char c : cp437) {
-        if (outCount_ + 4 > out_.size()) Flush();  // a full buffer is written out
-        const Utf8Form& form = Utf8Forms[Byte(c)];
-        std::memcpy(out_.data() + outCount_, form.bytes.data(), 4);
-        outCount_ += form.length;
+    // Each character takes at most 4 bytes: a full buffer is written out first.
+    if (outCount_ + 4 * cp437.size() > out_.size()) Flush();
+    if (outCount_ + 4 * cp437.size() > out_.size()) {  // longer than the buffer
+        for (const char c : cp437) Transcript(std::string_view(&c, 1));
+        return;
     }
+    char* out = out_.data() + outCount_;
+    for (const char c : cp437) {
+        const Utf8Form& form = Utf8Forms[Byte(c)];
+        std::memcpy(out, form.bytes.data(), 4);
+        out += form.length;
+    }
+    outCount_ = static_cast<std::size_t>(out - out_.data());
 }
 
 void HeadlessFrontend::Present() {}
@@ -229,8 +255,7 @@ void HeadlessFrontend::ReadLine(LineText& line) {
         // The common case at once: plain characters up to the line end.
         const unsigned char* from = in_.data() + inBegin_;
         const unsigned char* end = in_.data() + inEnd_;
-        const unsigned char* at = from;
-        while (at != end && *at < 0x80 && *at != '\n' && *at != '\r') ++at;
+        const unsigned char* at = PlainRunEnd(from, end);
         if (at != from) {
             (void)line.Append(std::string_view(reinterpret_cast<const char*>(from),
                                                static_cast<std::size_t>(at - from)));
