@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vorlix needs, from Debian's packages,
 # when it is missing. Safe to run again: it installs nothing that is there.
+# With --fuzz also clang and its libFuzzer runtime (scripts/fuzz).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
           libncurses-dev libpng-dev tmux locales)
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
