@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "console/atomic_file.h"
 
 namespace vorlix {
 
@@ -141,38 +142,7 @@ bool IsUtf8Text() {
 
 // ---- writing -------------------------------------------------------------------
 
-struct WorkspaceWriter {
-    std::FILE* file = nullptr;    // the new file, null when no write is open
-    PathText target{};            // the file to be replaced
-    PathText temporary{};         // the new file beside it
-    bool failed = false;          // a write failed or came without an open file
-};
-constinit WorkspaceWriter Writer = {};
-
-// The mode a new file gets from open(2) with 0666 under the umask.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Makes the change of the directory entry durable; a failure here leaves
-// the file complete, so it is not reported.
-void SyncDirectoryOf(const PathText& path) {
-    PathText directory = path;
-    char* slash = std::strrchr(directory.data(), '/');
-    if (!slash) {
-        std::strcpy(directory.data(), ".");
-    } else if (slash == directory.data()) {
-        slash[1] = '\0';
-    } else {
-        *slash = '\0';
-    }
-    const int fd = open(directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);
-    close(fd);
-}
+constinit AtomicFile Writer;
 
 }  // namespace
 
@@ -246,75 +216,31 @@ bool OpenWorkspaceForWriting(std::string_view name) {
     AbortWorkspaceWriting();
     PathText path;
     if (!PlatformPath(name, path)) return false;
-    Writer.target = path;
-    struct stat info {};
-    if (lstat(path.data(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Replace the file the link points to, not the link.
-        PathText resolved;
-        if (realpath(path.data(), resolved.data())) Writer.target = resolved;
-    }
-    mode_t mode = NewFileMode();
-    if (stat(Writer.target.data(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return false;
-        // The rename would replace a file that may not be written: a
-        // read-only file stays as it is, as a file opened for writing would.
-        if (access(Writer.target.data(), W_OK) != 0) return false;
-        mode = info.st_mode & 07777;
-    }
-    // The new file: ".<name>.XXXXXX" in the directory of the target.
-    const char* target = Writer.target.data();
-    const char* slash = std::strrchr(target, '/');
-    const std::size_t directoryLength = slash ? static_cast<std::size_t>(slash - target + 1) : 0;
-    const char* base = target + directoryLength;
-    if (*base == '\0') return false;
-    const int written = std::snprintf(Writer.temporary.data(), Writer.temporary.size(),
-                                      "%.*s.%s.XXXXXX", static_cast<int>(directoryLength), target,
-                                      base);
-    if (written < 0 || static_cast<std::size_t>(written) >= Writer.temporary.size()) return false;
-    const int fd = mkostemp(Writer.temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    (void)fchmod(fd, mode);
-    Writer.file = fdopen(fd, "w");
-    if (!Writer.file) {
-        close(fd);
-        unlink(Writer.temporary.data());
-        return false;
-    }
-    Writer.failed = false;
-    return true;
+    return Writer.Open(path.data(), LinkHandling::FollowLinks);
 }
 
 void WriteWorkspaceLine(std::string_view text) {
-    if (!Writer.file) {
-        Writer.failed = true;
+    std::FILE* file = Writer.Stream();
+    if (!file) {
+        Writer.MarkFailed();
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), Writer.file) != text.size() ||
-        std::fwrite("\r\n", 1, 2, Writer.file) != 2)
-        Writer.failed = true;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fwrite("\r\n", 1, 2, file) != 2)
+        Writer.MarkFailed();
 }
 
-bool CommitWorkspaceWriting() {
-    if (!Writer.file) return false;
-    bool ok = !Writer.failed;
-    if (std::fflush(Writer.file) != 0 || std::ferror(Writer.file)) ok = false;
-    if (ok && fsync(fileno(Writer.file)) != 0) ok = false;
-    if (std::fclose(Writer.file) != 0) ok = false;
-    Writer.file = nullptr;
-    if (ok && std::rename(Writer.temporary.data(), Writer.target.data()) != 0) ok = false;
-    if (!ok) {
-        unlink(Writer.temporary.data());
-        return false;
+WorkspaceCommit CommitWorkspaceWriting(bool mayReplace) {
+    switch (Writer.Commit(!mayReplace)) {
+        case CommitOutcome::Committed: return WorkspaceCommit::Saved;
+        case CommitOutcome::NameTaken: return WorkspaceCommit::NameTaken;
+        case CommitOutcome::Failed: break;
     }
-    SyncDirectoryOf(Writer.target);
-    return true;
+    return WorkspaceCommit::Failed;
 }
 
-void AbortWorkspaceWriting() {
-    if (!Writer.file) return;
-    std::fclose(Writer.file);
-    Writer.file = nullptr;
-    unlink(Writer.temporary.data());
-}
+bool ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(); }
+
+void AbortWorkspaceWriting() { Writer.Abort(); }
 
 }  // namespace vorlix

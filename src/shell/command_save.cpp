@@ -16,26 +16,20 @@ namespace vorlix {
 
 namespace {
 
-// OutputToWorkspace is on exactly while the scope lives; a file not
-// committed by then is dropped.
+// OutputToWorkspace is on from the start of the scope until EndOutput; a
+// new file not put in place when the scope ends (end of input at the
+// question, say) is dropped.
 class SaveScope {
 public:
     SaveScope() { OutputToWorkspace = true; }
     ~SaveScope() {
         OutputToWorkspace = false;
-        if (!committed_) AbortWorkspaceWriting();
+        AbortWorkspaceWriting();
     }
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
 
-    [[nodiscard]] bool Commit() {
-        OutputToWorkspace = false;
-        committed_ = true;
-        return CommitWorkspaceWriting();
-    }
-
-private:
-    bool committed_ = false;
+    void EndOutput() { OutputToWorkspace = false; }
 };
 
 void WriteHelpSection() {
@@ -69,14 +63,23 @@ void SaveWorkspace(LineText name) {
         return;
     }
     const LineText fileName = WorkspaceFileName(name.View());
-    if (WorkspaceFileExists(fileName.View()) && !AskYesNo(OverwriteQuestion.View())) return;
+    const bool exists = WorkspaceFileExists(fileName.View());
+    if (exists && !AskYesNo(OverwriteQuestion.View())) return;
     if (!OpenWorkspaceForWriting(fileName.View())) {
         OutputLine(SaveFailed.View());
         return;
     }
     SaveScope scope;
     WriteWorkspace();
-    if (!scope.Commit()) OutputLine(SaveFailed.View());
+    scope.EndOutput();
+    WorkspaceCommit outcome = CommitWorkspaceWriting(exists);
+    if (outcome == WorkspaceCommit::NameTaken) {
+        // Another program created the file while this one was written:
+        // the question is asked after all.
+        if (!AskYesNo(OverwriteQuestion.View())) return;
+        outcome = ReplaceWorkspaceAfterAll() ? WorkspaceCommit::Saved : WorkspaceCommit::Failed;
+    }
+    if (outcome == WorkspaceCommit::Failed) OutputLine(SaveFailed.View());
 }
 
 }  // namespace vorlix

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/atomic_file.h"
 #include "console/frontend_select.h"
 #include "console/machine.h"
 #include "console/printer.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     } catch (const vorlix::ProgramEnd& end) {
         exitCode = end.exitCode;
     }
+    // A SAVE ended half-way removes its own new file; this is the last net.
+    vorlix::RemovePendingTemporaryFiles();
     vorlix::ClosePrinter();
     frontend->Shutdown();
     return exitCode;

@@ -177,7 +177,7 @@ TEST_F(WorkspaceFile, WritesCp437WithCrLfAndReadsItBack) {
     WriteWorkspaceLine("\xc4 Var-L\x94schen");
     WriteWorkspaceLine("");
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing there before the commit
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_EQ(FileContent(path), "g\r\nA=2.5\r\n[HILFE]\r\n\xc4 Var-L\x94schen\r\n\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);  // no temporary file left
     EXPECT_EQ(LinesOf(path), (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
@@ -189,7 +189,7 @@ TEST_F(WorkspaceFile, ReplacesAnOldFileKeepingItsMode) {
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     WriteWorkspaceLine("new");
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_EQ(FileContent(path), "new\r\n");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -201,7 +201,7 @@ TEST_F(WorkspaceFile, ANewFileGetsTheUsualMode) {
     const mode_t mask = umask(022);
     const std::string path = scratch.Path("fresh.clc");
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     umask(mask);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -217,7 +217,7 @@ TEST_F(WorkspaceFile, AbortKeepsTheOldFileAndRemovesTheNewOne) {
     AbortWorkspaceWriting();
     EXPECT_EQ(FileContent(path), "old\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);
-    EXPECT_FALSE(CommitWorkspaceWriting());  // nothing open any more
+    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);  // nothing open any more
 }
 
 TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
@@ -234,7 +234,7 @@ TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     for (int i = 0; i < 200; ++i) WriteWorkspaceLine("A=1234567890");
-    const bool committed = CommitWorkspaceWriting();
+    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
     setrlimit(RLIMIT_FSIZE, &limit);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_FALSE(committed);
@@ -244,7 +244,7 @@ TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
 
 TEST_F(WorkspaceFile, ALineWithoutAnOpenFileFailsTheCommit) {
     WriteWorkspaceLine("lost");
-    EXPECT_FALSE(CommitWorkspaceWriting());
+    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);
 }
 
 TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
@@ -278,7 +278,7 @@ TEST_F(WorkspaceFile, ALinkIsFollowedAndStaysALink) {
     std::filesystem::create_symlink(real, scratch.Path("link.clc"));
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("link.clc")));
     WriteWorkspaceLine("new");
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.clc")));
     EXPECT_EQ(FileContent(real), "new\r\n");
     EXPECT_EQ(scratch.EntryCount(), 2);
@@ -289,7 +289,7 @@ TEST_F(WorkspaceFile, ARelativeNameIsWrittenInTheCurrentDirectory) {
     std::filesystem::current_path(scratch.Path());
     ASSERT_TRUE(OpenWorkspaceForWriting(".clc"));
     WriteWorkspaceLine("A=1");
-    const bool committed = CommitWorkspaceWriting();
+    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
     std::filesystem::current_path(before);
     EXPECT_TRUE(committed);
     EXPECT_EQ(FileContent(scratch.Path(".clc")), "A=1\r\n");
