@@ -144,6 +144,56 @@ bool IsUtf8Text() {
 
 constinit AtomicFile Writer;
 
+// The lines of the workspace being saved, kept until the commit decides how
+// they are written. A workspace has at most 54 lines (angle mode, four
+// settings, twenty variables, twenty functions, the help section).
+constexpr std::size_t WorkspaceBytes = 64 * (LineText::Capacity + 2);
+struct SavedLines {
+    std::array<char, WorkspaceBytes> bytes{};
+    std::size_t length = 0;
+};
+constinit SavedLines Saved = {};
+
+// True when `bytes` would be read as UTF-8: valid UTF-8, judged as the
+// reader judges it, with at least one non-ASCII character.
+bool ReadsAsUtf8(std::string_view bytes) {
+    bool nonAscii = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = Byte(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(Utf8SequenceLength(lead));
+        std::size_t have = 1;
+        while (have < length && i + have < bytes.size() && (Byte(bytes[i + have]) & 0xC0) == 0x80)
+            ++have;
+        char32_t point = 0;
+        const int n = DecodeUtf8(bytes.substr(i, have), point);
+        if (n == 0) return false;
+        nonAscii = true;
+        i += static_cast<std::size_t>(n);
+    }
+    return nonAscii;
+}
+
+// Writes the saved lines into the new file: as CP437, or, when those bytes
+// would be read back as UTF-8 (a box-drawing character before an accented
+// letter can look like a UTF-8 sequence), as UTF-8, which reads back as the
+// same CP437 text.
+bool WriteSavedLines(std::FILE* file) {
+    const std::string_view bytes(Saved.bytes.data(), Saved.length);
+    if (!ReadsAsUtf8(bytes)) return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    for (const char c : bytes) {
+        char encoded[4] = {c};
+        const int n = Byte(c) < 0x80 ? 1 : EncodeUtf8(Cp437ToUnicode(Byte(c)), encoded);
+        if (std::fwrite(encoded, 1, static_cast<std::size_t>(n), file) != static_cast<std::size_t>(n))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WorkspaceFileExists(std::string_view name) {
@@ -168,7 +218,11 @@ bool OpenWorkspaceForReading(std::string_view name) {
         close(fd);
         return false;
     }
-    (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return false;
+    }
     Reader = WorkspaceReader{};
     Reader.file = fdopen(fd, "r");
     if (!Reader.file) {
@@ -216,21 +270,23 @@ bool OpenWorkspaceForWriting(std::string_view name) {
     AbortWorkspaceWriting();
     PathText path;
     if (!PlatformPath(name, path)) return false;
+    Saved.length = 0;
     return Writer.Open(path.data(), LinkHandling::FollowLinks);
 }
 
 void WriteWorkspaceLine(std::string_view text) {
-    std::FILE* file = Writer.Stream();
-    if (!file) {
+    if (!Writer.Stream() || Saved.length + text.size() + 2 > Saved.bytes.size()) {
         Writer.MarkFailed();
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-        std::fwrite("\r\n", 1, 2, file) != 2)
-        Writer.MarkFailed();
+    std::memcpy(Saved.bytes.data() + Saved.length, text.data(), text.size());
+    Saved.length += text.size();
+    std::memcpy(Saved.bytes.data() + Saved.length, "\r\n", 2);
+    Saved.length += 2;
 }
 
 WorkspaceCommit CommitWorkspaceWriting(bool mayReplace) {
+    if (Writer.Stream() && !WriteSavedLines(Writer.Stream())) Writer.MarkFailed();
     switch (Writer.Commit(!mayReplace)) {
         case CommitOutcome::Committed: return WorkspaceCommit::Saved;
         case CommitOutcome::NameTaken: return WorkspaceCommit::NameTaken;

@@ -29,6 +29,9 @@
 // as it is), or a name that does not exist yet, can be written. A name the
 // user has not agreed to replace is created exclusively: if another process
 // created it meanwhile, the commit says so instead of replacing it.
+// The lines are written as CP437, unless those bytes would be read back as
+// UTF-8 (see Reading); such a workspace is written as UTF-8 instead, so that
+// every workspace reads back as it was saved.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +59,9 @@ void CloseWorkspaceReading();
 // directory, a read-only file). A write that was still open is dropped
 // first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
-// One line (CP437 as it is) and CR LF. Failures, and lines written while no
-// file is open, are remembered for the commit.
+// One line (CP437 as it is) and CR LF, kept until the commit (a workspace's
+// worth of lines: 64 of 81 characters). Lines beyond that, and lines written
+// while no file is open, fail the commit.
 void WriteWorkspaceLine(std::string_view text);
 
 enum class WorkspaceCommit : std::uint8_t {
