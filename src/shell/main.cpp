@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     }
     // A SAVE ended half-way removes its own new file; this is the last net.
     vorlix::RemovePendingTemporaryFiles();
-    vorlix::ClosePrinter();
     frontend->Shutdown();
+    // After the terminal is restored: the printer command's last words and
+    // the report of a failing end go to standard error.
+    vorlix::ClosePrinter();
     return exitCode;
 }
