@@ -2,6 +2,7 @@
 #include "fuzz_harness.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ namespace vorlix::fuzz {
 namespace {
 
 std::string Scratch;
+int StartDirectory = -1;  // the fuzzer's own directory, for its corpus and artifact paths
 
 // The headless frontend with the run's bounds: past them the run ends as
 // at the end of input.
@@ -57,6 +59,7 @@ std::FILE* OpenInput(const std::uint8_t* input, std::size_t size) {
 // The state a fresh program has before start-up, for what start-up itself
 // leaves alone.
 void FreshState(InputMode mode) {
+    if (chdir(Scratch.c_str()) != 0) std::abort();
     CleanScratch();
     StepBudget = FuzzStepBudget;
     ClearTempStack();
@@ -72,10 +75,15 @@ BoundedFrontend* QuietFrontend = nullptr;
 void PrepareScratch() {
     char pattern[] = "/tmp/vorlix-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
-    if (!made || chdir(made) != 0) std::abort();
+    StartDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!made || StartDirectory < 0) std::abort();
     Scratch = made;
     setenv("VORLIX_PRINTER", ScratchPath("printer.txt").c_str(), 1);
     unsetenv("VORLIX_PLOT_PNG");
+}
+
+void LeaveScratch() {
+    if (fchdir(StartDirectory) != 0) std::abort();
 }
 
 std::string ScratchPath(std::string_view name) { return Scratch + "/" + std::string(name); }
@@ -106,6 +114,7 @@ void RunProgram(const std::uint8_t* input, std::size_t size, InputMode mode) {
         InitMachine(nullptr);
     }
     std::fclose(in);
+    LeaveScratch();
 }
 
 void StartQuietly() {
@@ -136,6 +145,7 @@ void EndQuietly() {
     QuietFrontend = nullptr;
     std::fclose(QuietInput);
     QuietInput = nullptr;
+    LeaveScratch();
 }
 
 }  // namespace vorlix::fuzz

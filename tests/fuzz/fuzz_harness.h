@@ -25,12 +25,16 @@ inline constexpr int WaitLimit = 512;                       // lines or keys rea
 
 enum class InputMode { Lines, Keys };
 
-// Makes the scratch directory the current one and points the printer into
-// it; called once, before the first run.
+// Makes the scratch directory and points the printer into it; called once,
+// before the first run. A run works in the scratch directory and returns to
+// the fuzzer's own directory at its end, so that relative corpus and
+// artifact paths keep working.
 void PrepareScratch();
 
-// Empties the scratch directory.
+// Empties the current (scratch) directory.
 void CleanScratch();
+// Returns to the fuzzer's own directory.
+void LeaveScratch();
 
 // The path of `name` inside the scratch directory.
 std::string ScratchPath(std::string_view name);
