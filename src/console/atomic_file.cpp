@@ -36,8 +36,11 @@ int ArmSlot(const char* path) {
     return -1;
 }
 
-void DisarmSlot(int slot) {
-    if (slot >= 0) Pending[slot].armed = 0;
+// Disarms `slot` if it still keeps `path`: RemovePendingTemporaryFiles may
+// have emptied it, and another file may have taken it since.
+void DisarmSlot(int slot, const char* path) {
+    if (slot >= 0 && Pending[slot].armed && std::strcmp(Pending[slot].path, path) == 0)
+        Pending[slot].armed = 0;
 }
 
 // The mode a file created with 0666 gets under the umask.
@@ -206,12 +209,12 @@ bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
     nameTaken = false;
     if (!exclusive) {
         if (rename(temporary_.data(), target_.data()) != 0) return false;
-        DisarmSlot(pendingSlot_);
+        DisarmSlot(pendingSlot_, temporary_.data());
         pendingSlot_ = -1;
         return true;
     }
     if (renameat2(AT_FDCWD, temporary_.data(), AT_FDCWD, target_.data(), RENAME_NOREPLACE) == 0) {
-        DisarmSlot(pendingSlot_);
+        DisarmSlot(pendingSlot_, temporary_.data());
         pendingSlot_ = -1;
         return true;
     }
@@ -229,7 +232,7 @@ bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
     // The content is in place; a temporary name that will not go stays
     // pending, so that the program's end tries once more.
     if (unlink(temporary_.data()) == 0) {
-        DisarmSlot(pendingSlot_);
+        DisarmSlot(pendingSlot_, temporary_.data());
         pendingSlot_ = -1;
     }
     return true;
@@ -255,7 +258,7 @@ bool AtomicFile::SyncDirectory() const {
 void AtomicFile::Discard() {
     if (pendingSlot_ < 0) return;
     (void)unlink(temporary_.data());
-    DisarmSlot(pendingSlot_);
+    DisarmSlot(pendingSlot_, temporary_.data());
     pendingSlot_ = -1;
 }
 
