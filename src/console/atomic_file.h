@@ -15,8 +15,8 @@
 //
 // While a temporary file exists its path is kept where
 // RemovePendingTemporaryFiles, which is async-signal-safe, can remove it:
-// the program's end and its signal handlers call it, so that no debris is
-// left beside the target.
+// the program's end calls it, and a signal handler may, so that no debris
+// is left beside the target.
 #pragma once
 
 #include <sys/types.h>
