@@ -1,6 +1,7 @@
 // printer_test.cpp — the printer destinations: file, default file, command.
 #include "console/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -86,6 +87,19 @@ TEST_F(PrinterDestination, AFifoNobodyReadsIsAFailureNotAHang) {
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     Use(path);
     EXPECT_FALSE(PrinterWrite("a"));
+}
+
+TEST_F(PrinterDestination, AFifoWhoseReaderStopsReadingIsAFailureNotAHang) {
+    const std::string path = scratch.Path("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+    ASSERT_GE(reader, 0);
+    Use(path);
+    const std::string line(1024, 'x');
+    int printed = 0;
+    while (printed < 1000 && PrintLine(line)) ++printed;
+    EXPECT_LT(printed, 1000);
+    close(reader);
 }
 
 TEST_F(PrinterDestination, ACommandReceivesThePrintedLines) {
