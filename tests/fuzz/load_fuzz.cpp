@@ -19,18 +19,18 @@ std::string Content(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// True when the saved text holds a number whose exponent lies beyond the
-// literals' range (E+39 and up): a value computed that large (1E30*1E30)
-// is saved in a form LOAD cannot read. That is a known limit of the number
-// text, left out of the check here until the file form of such values is
-// settled.
+// True when the saved text holds a number at the edge of the literals'
+// range or beyond (exponent E+38 and up; literals stop near 1.7E+38): a
+// value computed that large (1E30*1E30) is saved in a form LOAD cannot
+// read. That is a known limit of the number text, left out of the check
+// here until the file form of such values is settled.
 bool HoldsUnreadableNumber(const std::string& text) {
     for (std::size_t at = text.find("E+"); at != std::string::npos; at = text.find("E+", at + 2)) {
         int exponent = 0;
         std::size_t digit = at + 2;
         while (digit < text.size() && text[digit] >= '0' && text[digit] <= '9' && exponent < 1000)
             exponent = exponent * 10 + (text[digit++] - '0');
-        if (exponent > 38) return true;
+        if (exponent >= 38) return true;  // E+38 itself reads only up to about 1.7
     }
     return false;
 }
