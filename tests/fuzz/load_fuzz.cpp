@@ -53,12 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool going = Interpret("LOAD W") && Interpret("SAVE FIRST") && Interpret("INIT") &&
                        Interpret("LOAD FIRST") && Interpret("SAVE SECOND");
-    // "\\n=0" (from \n=0.5, which rounds down) is saved but refused by the
+    // The line \n=0 (from \n=0.5, which rounds down) is saved but refused by the
     // settings assignment on LOAD: a second known limit, left out as well.
     const std::string first = Content("FIRST.clc");
     const bool known = HoldsUnreadableNumber(first) || first.find("\\n=0\r\n") != std::string::npos;
-    if (going && !known &&
-        Content("FIRST.clc") != Content("SECOND.clc")) {
+    if (going && !known && first != Content("SECOND.clc")) {
         std::fprintf(stderr, "SAVE after LOAD of a saved workspace differs:\n---\n%s---\n%s---\n",
                      Content("FIRST.clc").c_str(), Content("SECOND.clc").c_str());
         __builtin_trap();
