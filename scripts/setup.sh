@@ -6,6 +6,8 @@
 #   bash scripts/setup.sh web    # and the web page: emscripten, chromium,
 #                                # node with npm, and the page tests' npm
 #                                # packages (npm ci, pinned by the lock file)
+#   bash scripts/setup.sh --fuzz # and clang with its libFuzzer runtime
+#                                # (scripts/fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,7 @@ if [ "${1:-}" = "web" ]; then
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

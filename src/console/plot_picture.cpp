@@ -1,10 +1,7 @@
 // plot_picture.cpp — the dot plane through libpng into a file, atomically.
 #include "console/plot_picture.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <csetjmp>
@@ -12,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/atomic_file.h"
 #include "machine/machine.h"
 
 namespace vorlix {
@@ -20,7 +18,6 @@ namespace {
 constexpr int PictureWidth = DotColumns * PictureDotSize;  // 960
 constexpr int PictureHeight = DotRows * PictureDotSize;    // 256
 constexpr int LongestPicturePath = 4096;
-constexpr char TemporarySuffix[] = ".XXXXXX";  // mkstemp's template
 
 // libpng reports errors here; the write is abandoned without a word, since
 // a picture that fails must not disturb the screen.
@@ -72,43 +69,17 @@ bool WritePng(std::FILE* file) {
     return true;
 }
 
-// The permissions a newly created file gets (0666 less the umask): mkstemp
-// makes its file private, but the picture is an ordinary file.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
 }  // namespace
 
 bool WritePlotPictureFile(const char* path) {
-    const std::size_t length = std::strlen(path);
-    if (length == 0 || length > LongestPicturePath) return false;
+    if (std::strlen(path) > LongestPicturePath) return false;
     // Only a picture file is replaced: a device, a pipe or a directory in
     // its place (VORLIX_PLOT_PNG=/dev/null) stays what it is. A symbolic
     // link is replaced itself; what it points to is left alone.
-    struct stat existing {};
-    if (lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
-        return false;
-    char temporary[LongestPicturePath + sizeof TemporarySuffix];
-    std::memcpy(temporary, path, length);
-    std::memcpy(temporary + length, TemporarySuffix, sizeof TemporarySuffix);
-
-    const int fd = mkstemp(temporary);  // beside the picture, so that rename replaces it
-    if (fd < 0) return false;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary);
-        return false;
-    }
-    bool written = fchmod(fd, NewFileMode()) == 0 && WritePng(file);
-    written = written && std::fflush(file) == 0 && fsync(fd) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (written && std::rename(temporary, path) == 0) return true;
-    unlink(temporary);
-    return false;
+    AtomicFile file;
+    if (!file.Open(path, LinkHandling::ReplaceLink)) return false;
+    if (!WritePng(file.Stream())) file.MarkFailed();
+    return file.Commit(false) == CommitOutcome::Committed;
 }
 
 void WritePlotPicture() {

@@ -2,9 +2,9 @@
 //
 // The picture shows the whole 240 x 64 dot plane, each dot a square of
 // PictureDotSize x PictureDotSize pixels (960 x 256 pixels), set dots dark
-// on a light LCD-like background. The file is replaced atomically: the
-// picture is written to a new file beside it and renamed over it, so a
-// reader never sees half a picture and a failed write leaves the old file.
+// on a light LCD-like background. The file is replaced atomically
+// (atomic_file.h), so a reader never sees half a picture and a failed write
+// leaves the old file.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,11 @@ inline constexpr std::uint32_t PictureDotColour = 0x1A1F16;         // a set dot
 inline constexpr std::uint32_t PictureBackgroundColour = 0xC7D3B0;  // an empty dot
 
 // Writes the machine's dot plane to `path`. Returns false when it could not
-// be written, and when `path` names something other than a file or a
-// symbolic link (a directory, a device, a pipe); then nothing is changed
-// and nothing is left behind. Nothing is reported anywhere.
+// be written, and when `path` names something other than a file that may be
+// written or a symbolic link (a directory, a device, a pipe, a read-only
+// file); then nothing is changed and nothing is left behind. A link is
+// replaced by the picture; the file it names stays as it is. Nothing is
+// reported anywhere.
 [[nodiscard]] bool WritePlotPictureFile(const char* path);
 
 // Writes the dot plane to the file named by VORLIX_PLOT_PNG, when that is

@@ -2,16 +2,22 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/cp437.h"
+
+extern char** environ;
 
 namespace vorlix {
 
@@ -20,19 +26,27 @@ namespace {
 constexpr std::size_t DestinationCapacity = 4096;
 constexpr char DefaultDestination[] = "LPT1.txt";
 
+constexpr int WriteDeadlineMs = 1000;   // a destination must take a text within this
+constexpr int ExitGraceMs = 500;        // a closed command's time to end by itself
+constexpr int StopGraceMs = 500;        // and to end after SIGTERM, before SIGKILL
+
 struct PrinterChannel {
     std::array<char, DestinationCapacity> destination{};  // path or command, NUL-terminated
     bool usable = false;         // a destination was named that can be tried
     bool pipe = false;           // destination is a command, not a path
     bool commandGone = false;    // the command went away: not started again until RetryPrinter
-    std::FILE* file = nullptr;   // open destination, null until the first write
+    int fd = -1;                 // open destination (non-blocking), -1 until the first write
+    pid_t command = -1;          // the command's process, leader of its own group; -1 when none
+    int endStatus = 0;           // how the last command that ended badly ended (waitpid status)
+    bool stopped = false;        // ... or that it had to be stopped
+    bool endToReport = false;    // one of those waits for ClosePrinter's report
 };
 constinit PrinterChannel Printer = {};
 
 // Holds SIGPIPE back while a destination is written or closed, and takes a
 // SIGPIPE raised meanwhile off the pending set: a reader that went away
-// makes the write fail (EPIPE) instead of ending the program. Not used
-// around popen, so that the command starts with the usual signal mask.
+// makes the write fail (EPIPE) instead of ending the program. The command
+// itself starts with an empty signal mask.
 class PipeSignalHold {
 public:
     PipeSignalHold() {
@@ -61,68 +75,181 @@ private:
     bool wasPending_ = false;
 };
 
-void CloseDestination() {
-    if (!Printer.file) return;
-    const PipeSignalHold hold;
-    if (Printer.pipe) {
-        (void)pclose(Printer.file);
-    } else {
-        (void)std::fclose(Printer.file);
+// Milliseconds on the monotonic clock.
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Reaps the command if it has ended within `ms` milliseconds; true then,
+// with its status in `status`.
+bool AwaitCommand(pid_t pid, int ms, int& status) {
+    const long long deadline = NowMs() + ms;
+    for (;;) {
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) return true;
+        if (got < 0 && errno != EINTR) {  // not our child any more: nothing to wait for
+            status = 0;
+            return true;
+        }
+        if (NowMs() >= deadline) return false;
+        const timespec pause{0, 10'000'000};
+        (void)nanosleep(&pause, nullptr);
     }
-    Printer.file = nullptr;
+}
+
+// The command had its input closed: it gets a short while to end, then its
+// whole process group (a pipeline, say) is stopped, SIGTERM first. How it
+// ended is kept for the report at the end when it did not end well.
+void EndCommand() {
+    const pid_t pid = Printer.command;
+    Printer.command = -1;
+    int status = 0;
+    bool stopped = false;
+    if (!AwaitCommand(pid, ExitGraceMs, status)) {
+        stopped = true;
+        (void)kill(-pid, SIGTERM);
+        if (!AwaitCommand(pid, StopGraceMs, status)) {
+            (void)kill(-pid, SIGKILL);
+            (void)AwaitCommand(pid, StopGraceMs, status);
+        }
+    }
+    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Printer.endStatus = status;
+        Printer.stopped = stopped;
+        Printer.endToReport = true;
+    }
+}
+
+void CloseDestination() {
+    if (Printer.fd < 0) return;
+    {
+        const PipeSignalHold hold;
+        (void)close(Printer.fd);
+    }
+    Printer.fd = -1;
+    if (Printer.command > 0) EndCommand();
 }
 
 // A path is opened without blocking, so that a FIFO nobody reads or a
-// device that is not ready is a failure instead of a hang; writes then
-// block as usual. Nothing is handed on to commands the program starts.
-std::FILE* OpenPath(const char* path) {
-    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return nullptr;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        close(fd);
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "a");
-    if (!file) close(fd);
-    return file;
+// device that is not ready is a failure instead of a hang; it stays
+// non-blocking, so that writes wait only as long as the deadline allows.
+// Nothing is handed on to commands the program starts.
+int OpenPath(const char* path) {
+    return open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
-// The command runs with its standard output on our standard error: what it
-// says (a print job's number, say) is no text of the calculator's screen.
-std::FILE* OpenCommand(const char* command) {
+// Starts `/bin/sh -c` with the command, reading the pipe on its standard
+// input, in a process group of its own (so that the whole pipeline can be
+// stopped at the end, and a Ctrl-C meant for the calculator does not reach
+// it), with the usual signal mask and dispositions. Its standard output goes
+// to our standard error: what it says (a print job's number, say) is no text
+// of the calculator's screen. Returns the pipe's non-blocking write end, or
+// -1.
+int OpenCommand(const char* command) {
     constexpr char Redirect[] = "exec 1>&2\n";
     std::array<char, sizeof Redirect + DestinationCapacity> line{};
     std::memcpy(line.data(), Redirect, sizeof Redirect - 1);
     std::memcpy(line.data() + sizeof Redirect - 1, command, std::strlen(command) + 1);
-    return popen(line.data(), "we");
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    bool ready = posix_spawn_file_actions_init(&actions) == 0;
+    ready = posix_spawnattr_init(&attributes) == 0 && ready;
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+        sigaddset(&defaults, signal);
+    ready = ready && posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO) == 0 &&
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                                      POSIX_SPAWN_SETSIGDEF) == 0 &&
+            posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+            posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+            posix_spawnattr_setsigdefault(&attributes, &defaults) == 0;
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, line.data(), nullptr};
+    pid_t pid = -1;
+    if (ready && posix_spawn(&pid, "/bin/sh", &actions, &attributes, arguments, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    (void)close(ends[0]);
+    const int flags = pid > 0 ? fcntl(ends[1], F_GETFL) : -1;
+    if (flags < 0 || fcntl(ends[1], F_SETFL, flags | O_NONBLOCK) != 0) {
+        (void)close(ends[1]);
+        if (pid > 0) {
+            Printer.command = pid;
+            EndCommand();
+        }
+        return -1;
+    }
+    Printer.command = pid;
+    return ends[1];
 }
 
 bool OpenDestination() {
-    if (Printer.file) return true;
+    if (Printer.fd >= 0) return true;
     if (!Printer.usable || Printer.commandGone) return false;
-    Printer.file = Printer.pipe ? OpenCommand(Printer.destination.data()) : OpenPath(Printer.destination.data());
-    return Printer.file != nullptr;
+    Printer.fd = Printer.pipe ? OpenCommand(Printer.destination.data()) : OpenPath(Printer.destination.data());
+    return Printer.fd >= 0;
 }
 
-// Writes `bytes` and flushes; on failure the destination is closed so that
-// the next write opens it again. A command is not started again: a new one
-// would take the next line into its pipe and die as well, hiding every
+// Writes all of `bytes` to the non-blocking `fd`, waiting for room at most
+// until the deadline. False on an error or when the deadline passed.
+bool WriteWithDeadline(int fd, std::string_view bytes) {
+    const long long deadline = NowMs() + WriteDeadlineMs;
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        const long long left = deadline - NowMs();
+        if (left <= 0) return false;
+        pollfd room{fd, POLLOUT, 0};
+        if (poll(&room, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Writes `bytes`; on failure the destination is closed so that the next
+// write opens it again. A command is not started again: a new one would
+// take the next line into its pipe and die (or stall) as well, hiding every
 // failure but the first behind the writes whose failures are dropped.
 bool WriteBytes(std::string_view bytes) {
     if (!OpenDestination()) return false;
     bool ok = true;
     {
         const PipeSignalHold hold;
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), Printer.file) != bytes.size())
-            ok = false;
-        if (std::fflush(Printer.file) != 0 || std::ferror(Printer.file)) ok = false;
+        ok = WriteWithDeadline(Printer.fd, bytes);
     }
     if (!ok) {
         CloseDestination();
         Printer.commandGone = Printer.pipe;
     }
     return ok;
+}
+
+// Tells on standard error how a command ended that did not end well.
+void ReportCommandEnd() {
+    if (!Printer.endToReport) return;
+    Printer.endToReport = false;
+    const int status = Printer.endStatus;
+    if (Printer.stopped) {
+        std::fprintf(stderr, "vorlix: the printer command did not end and was stopped\n");
+    } else if (WIFEXITED(status)) {
+        std::fprintf(stderr, "vorlix: the printer command failed with exit status %d\n", WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "vorlix: the printer command was ended by signal %d\n", WTERMSIG(status));
+    }
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -165,6 +292,9 @@ bool PrinterLineEnd() { return WriteBytes("\n"); }
 
 void RetryPrinter() { Printer.commandGone = false; }
 
-void ClosePrinter() { CloseDestination(); }
+void ClosePrinter() {
+    CloseDestination();
+    ReportCommandEnd();
+}
 
 }  // namespace vorlix

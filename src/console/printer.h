@@ -2,17 +2,21 @@
 //
 // The destination comes from VORLIX_PRINTER, read once by OpenPrinter: a
 // path (file or device, opened for appending on the first text printed) or
-// "|command" (the text is piped into the command, run by the shell on the
-// first text printed). Unset or empty, it is LPT1.txt in the current
+// "|command" (the text is piped into the command, run by /bin/sh in a
+// process group of its own on the first text printed). Unset or empty, it is LPT1.txt in the current
 // directory. The program hands CP437; the destination receives UTF-8 with LF
 // line ends, flushed after every write so that nothing waits in a buffer.
 //
 // A destination that cannot be opened or written is a failure: the write
 // returns false and the destination is closed, so that the next write tries
 // to open it afresh (a printer switched on later, a directory created later).
+// Writes never block the calculator: a destination that does not take a text
+// within a second (a command that does not read, a FIFO or device that is
+// stuck) is a failure as well.
 // A command that has gone away never kills the program: SIGPIPE is held back
 // while the pipe is written and the write reports a failure instead; every
-// later write fails too, until RetryPrinter lets the command start again.
+// later write fails too, until RetryPrinter lets the command start again. A
+// command that went away or stalled is stopped as at the end (ClosePrinter).
 // The command's standard output goes to standard error, never into the
 // calculator's own output.
 #pragma once
@@ -32,8 +36,12 @@ void OpenPrinter();
 // Lets a command that went away be started again by the next write (the
 // user switched the echo on once more).
 void RetryPrinter();
-// Closes the destination (at program end); for a pipe, waits for the
-// command to finish.
+// Closes the destination (at program end). A command gets half a second to
+// end after its input is closed; then its process group is stopped (SIGTERM,
+// half a second later SIGKILL), so that this always returns promptly. When a
+// command ended with a failing status, by a signal, or had to be stopped —
+// this one or one that went away earlier — one line on standard error says
+// so.
 void ClosePrinter();
 
 }  // namespace vorlix

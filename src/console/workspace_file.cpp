@@ -14,6 +14,7 @@
 
 #include "base/cp437.h"
 #include "base/utf8_reader.h"
+#include "console/atomic_file.h"
 
 namespace vorlix {
 
@@ -131,37 +132,55 @@ bool IsUtf8Text() {
 
 // ---- writing -------------------------------------------------------------------
 
-struct WorkspaceWriter {
-    std::FILE* file = nullptr;    // the new file, null when no write is open
-    PathText target{};            // the file to be replaced
-    PathText temporary{};         // the new file beside it
-    bool failed = false;          // a write failed or came without an open file
-};
-constinit WorkspaceWriter Writer = {};
+constinit AtomicFile Writer;
 
-// The mode a new file gets from open(2) with 0666 under the umask.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// The lines of the workspace being saved, kept until the commit decides how
+// they are written. A workspace has at most 54 lines (angle mode, four
+// settings, twenty variables, twenty functions, the help section).
+constexpr std::size_t WorkspaceBytes = 64 * (LineText::Capacity + 2);
+struct SavedLines {
+    std::array<char, WorkspaceBytes> bytes{};
+    std::size_t length = 0;
+};
+constinit SavedLines Saved = {};
+
+// True when `bytes` would be read as UTF-8: valid UTF-8, judged as the
+// reader judges it, with at least one non-ASCII character.
+bool ReadsAsUtf8(std::string_view bytes) {
+    bool nonAscii = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (Byte(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto peek = [&](int k) {
+            const std::size_t at = i + static_cast<std::size_t>(k);
+            return at < bytes.size() ? static_cast<int>(Byte(bytes[at])) : -1;
+        };
+        char32_t point = 0;
+        const int n = PeekUtf8(peek, point);
+        if (n == 0) return false;
+        nonAscii = true;
+        i += static_cast<std::size_t>(n);
+    }
+    return nonAscii;
 }
 
-// Makes the change of the directory entry durable; a failure here leaves
-// the file complete, so it is not reported.
-void SyncDirectoryOf(const PathText& path) {
-    PathText directory = path;
-    char* slash = std::strrchr(directory.data(), '/');
-    if (!slash) {
-        std::strcpy(directory.data(), ".");
-    } else if (slash == directory.data()) {
-        slash[1] = '\0';
-    } else {
-        *slash = '\0';
+// Writes the saved lines into the new file: as CP437, or, when those bytes
+// would be read back as UTF-8 (a box-drawing character before an accented
+// letter can look like a UTF-8 sequence), as UTF-8, which reads back as the
+// same CP437 text.
+bool WriteSavedLines(std::FILE* file) {
+    const std::string_view bytes(Saved.bytes.data(), Saved.length);
+    if (!ReadsAsUtf8(bytes)) return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    for (const char c : bytes) {
+        char encoded[4] = {c};
+        const int n = Byte(c) < 0x80 ? 1 : EncodeUtf8(Cp437ToUnicode(Byte(c)), encoded);
+        if (std::fwrite(encoded, 1, static_cast<std::size_t>(n), file) != static_cast<std::size_t>(n))
+            return false;
     }
-    const int fd = open(directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);
-    close(fd);
+    return true;
 }
 
 }  // namespace
@@ -188,7 +207,11 @@ bool OpenWorkspaceForReading(std::string_view name) {
         close(fd);
         return false;
     }
-    (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return false;
+    }
     Reader = WorkspaceReader{};
     Reader.file = fdopen(fd, "r");
     if (!Reader.file) {
@@ -236,75 +259,33 @@ bool OpenWorkspaceForWriting(std::string_view name) {
     AbortWorkspaceWriting();
     PathText path;
     if (!PlatformPath(name, path)) return false;
-    Writer.target = path;
-    struct stat info {};
-    if (lstat(path.data(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Replace the file the link points to, not the link.
-        PathText resolved;
-        if (realpath(path.data(), resolved.data())) Writer.target = resolved;
-    }
-    mode_t mode = NewFileMode();
-    if (stat(Writer.target.data(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return false;
-        // The rename would replace a file that may not be written: a
-        // read-only file stays as it is, as a file opened for writing would.
-        if (access(Writer.target.data(), W_OK) != 0) return false;
-        mode = info.st_mode & 07777;
-    }
-    // The new file: ".<name>.XXXXXX" in the directory of the target.
-    const char* target = Writer.target.data();
-    const char* slash = std::strrchr(target, '/');
-    const std::size_t directoryLength = slash ? static_cast<std::size_t>(slash - target + 1) : 0;
-    const char* base = target + directoryLength;
-    if (*base == '\0') return false;
-    const int written = std::snprintf(Writer.temporary.data(), Writer.temporary.size(),
-                                      "%.*s.%s.XXXXXX", static_cast<int>(directoryLength), target,
-                                      base);
-    if (written < 0 || static_cast<std::size_t>(written) >= Writer.temporary.size()) return false;
-    const int fd = mkostemp(Writer.temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    (void)fchmod(fd, mode);
-    Writer.file = fdopen(fd, "w");
-    if (!Writer.file) {
-        close(fd);
-        unlink(Writer.temporary.data());
-        return false;
-    }
-    Writer.failed = false;
-    return true;
+    Saved.length = 0;
+    return Writer.Open(path.data(), LinkHandling::FollowLinks);
 }
 
 void WriteWorkspaceLine(std::string_view text) {
-    if (!Writer.file) {
-        Writer.failed = true;
+    if (!Writer.Stream() || Saved.length + text.size() + 2 > Saved.bytes.size()) {
+        Writer.MarkFailed();
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), Writer.file) != text.size() ||
-        std::fwrite("\r\n", 1, 2, Writer.file) != 2)
-        Writer.failed = true;
+    std::memcpy(Saved.bytes.data() + Saved.length, text.data(), text.size());
+    Saved.length += text.size();
+    std::memcpy(Saved.bytes.data() + Saved.length, "\r\n", 2);
+    Saved.length += 2;
 }
 
-bool CommitWorkspaceWriting() {
-    if (!Writer.file) return false;
-    bool ok = !Writer.failed;
-    if (std::fflush(Writer.file) != 0 || std::ferror(Writer.file)) ok = false;
-    if (ok && fsync(fileno(Writer.file)) != 0) ok = false;
-    if (std::fclose(Writer.file) != 0) ok = false;
-    Writer.file = nullptr;
-    if (ok && std::rename(Writer.temporary.data(), Writer.target.data()) != 0) ok = false;
-    if (!ok) {
-        unlink(Writer.temporary.data());
-        return false;
+WorkspaceCommit CommitWorkspaceWriting(bool mayReplace) {
+    if (Writer.Stream() && !WriteSavedLines(Writer.Stream())) Writer.MarkFailed();
+    switch (Writer.Commit(!mayReplace)) {
+        case CommitOutcome::Committed: return WorkspaceCommit::Saved;
+        case CommitOutcome::NameTaken: return WorkspaceCommit::NameTaken;
+        case CommitOutcome::Failed: break;
     }
-    SyncDirectoryOf(Writer.target);
-    return true;
+    return WorkspaceCommit::Failed;
 }
 
-void AbortWorkspaceWriting() {
-    if (!Writer.file) return;
-    std::fclose(Writer.file);
-    Writer.file = nullptr;
-    unlink(Writer.temporary.data());
-}
+bool ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(); }
+
+void AbortWorkspaceWriting() { Writer.Abort(); }
 
 }  // namespace vorlix

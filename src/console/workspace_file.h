@@ -19,16 +19,22 @@
 // the shell refuses nested LOAD and SAVE, so the channel never needs to keep
 // an outer file.
 //
-// Writing goes to a new file beside the target (same directory, a hidden
-// temporary name), which the commit flushes to the disk and renames over the
-// target, so a failed write never destroys the previous file. A symbolic
-// link is followed: the file it points to is replaced and the link stays.
-// The new file keeps the mode of the file it replaces (a new one gets the
-// usual mode under the umask). Only a regular file that may be written (a
-// read-only file is kept as it is), or a name that does not exist yet, can
-// be written.
+// Writing replaces the file whole (atomic_file.h): a new file beside the
+// target, flushed to the disk and renamed over it, so a failed write never
+// destroys the previous file. A symbolic link is followed: the file it
+// points to is replaced and the link stays; a link whose target cannot be
+// written (its folder is missing) fails and stays a link. The new file keeps
+// the mode of the file it replaces (a new one gets the usual mode under the
+// umask). Only a regular file that may be written (a read-only file is kept
+// as it is), or a name that does not exist yet, can be written. A name the
+// user has not agreed to replace is created exclusively: if another process
+// created it meanwhile, the commit says so instead of replacing it.
+// The lines are written as CP437, unless those bytes would be read back as
+// UTF-8 (see Reading); such a workspace is written as UTF-8 instead, so that
+// every workspace reads back as it was saved.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -53,13 +59,24 @@ void CloseWorkspaceReading();
 // directory, a read-only file). A write that was still open is dropped
 // first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
-// One line (CP437 as it is) and CR LF. Failures, and lines written while no
-// file is open, are remembered for the commit.
+// One line (CP437 as it is) and CR LF, kept until the commit (a workspace's
+// worth of lines: 64 of 81 characters). Lines beyond that, and lines written
+// while no file is open, fail the commit.
 void WriteWorkspaceLine(std::string_view text);
-// Flushes the new file to the disk, closes it and renames it over `name`.
-// False when any write, the flush or the rename failed: the new file is then
-// removed and the old file stays as it was.
-[[nodiscard]] bool CommitWorkspaceWriting();
+
+enum class WorkspaceCommit : std::uint8_t {
+    Saved,       // the file holds the new workspace
+    Failed,      // a write, the flush or the rename failed; the old file is as it was
+    NameTaken,   // the name was free and no longer is; the new content waits
+                 // for ReplaceWorkspaceAfterAll or AbortWorkspaceWriting
+};
+// Flushes the new file to the disk, closes it and puts it in place: over
+// the file under the name when `mayReplace` (the user agreed), else only if
+// nothing has appeared under the name meanwhile.
+[[nodiscard]] WorkspaceCommit CommitWorkspaceWriting(bool mayReplace);
+// After NameTaken, the user agreed: replaces what appeared when it is a
+// regular file that may be written. False otherwise (nothing changed).
+[[nodiscard]] bool ReplaceWorkspaceAfterAll();
 // Drops the new file (the old file stays as it was); nothing happens when no
 // write is open.
 void AbortWorkspaceWriting();

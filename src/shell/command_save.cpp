@@ -18,26 +18,20 @@ namespace vorlix {
 
 namespace {
 
-// OutputToWorkspace is on exactly while the scope lives; a file not
-// committed by then is dropped.
+// OutputToWorkspace is on from the start of the scope until EndOutput; a
+// new file not put in place when the scope ends (end of input at the
+// question, say) is dropped.
 class SaveScope {
 public:
     SaveScope() { OutputToWorkspace = true; }
     ~SaveScope() {
         OutputToWorkspace = false;
-        if (!committed_) AbortWorkspaceWriting();
+        AbortWorkspaceWriting();
     }
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
 
-    [[nodiscard]] bool Commit() {
-        OutputToWorkspace = false;
-        committed_ = true;
-        return CommitWorkspaceWriting();
-    }
-
-private:
-    bool committed_ = false;
+    void EndOutput() { OutputToWorkspace = false; }
 };
 
 void WriteHelpSection() {
@@ -71,16 +65,25 @@ void SaveWorkspace(LineText name) {
         return;
     }
     const LineText fileName = WorkspaceFileName(name.View());
-    if (WorkspaceFileExists(fileName.View()) && !AskYesNo(OverwriteQuestion.View())) return;
+    const bool exists = WorkspaceFileExists(fileName.View());
+    if (exists && !AskYesNo(OverwriteQuestion.View())) return;
     if (!OpenWorkspaceForWriting(fileName.View())) {
         OutputLine(SaveFailed.View());
         return;
     }
     SaveScope scope;
     WriteWorkspace();
+    scope.EndOutput();
     // Stopped while writing: the new file is dropped, the old one stays whole.
     if (InterruptRequested()) return;
-    if (!scope.Commit()) OutputLine(SaveFailed.View());
+    WorkspaceCommit outcome = CommitWorkspaceWriting(exists);
+    if (outcome == WorkspaceCommit::NameTaken) {
+        // Another program created the file while this one was written:
+        // the question is asked after all.
+        if (!AskYesNo(OverwriteQuestion.View())) return;
+        outcome = ReplaceWorkspaceAfterAll() ? WorkspaceCommit::Saved : WorkspaceCommit::Failed;
+    }
+    if (outcome == WorkspaceCommit::Failed) OutputLine(SaveFailed.View());
 }
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 // main.cpp — the program entry: options, frontend, calculator, exit code.
 #include <cstdio>
 
+#include "console/printer.h"
 #include "frontend/frontend_select.h"
 #include "machine/machine.h"
 #include "shell/command_line.h"
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
     const int exitCode = vorlix::RunCalculatorToEnd(static_cast<int>(commandLine.lines.size()),
                                                     commandLine.lines.data());
     frontend->Shutdown();
+    // After the terminal is restored: the printer command's last words and
+    // the report of a failing end go to standard error.
+    vorlix::ClosePrinter();
     return exitCode;
 }

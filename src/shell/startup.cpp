@@ -9,7 +9,7 @@
 #include "console/line_source.h"
 #include "machine/machine.h"
 #include "console/output_channels.h"
-#include "console/pending_files_standin.h"
+#include "console/atomic_file.h"
 #include "console/printer.h"
 #include "engine/settings.h"
 #include "engine/user_functions.h"
@@ -107,7 +107,6 @@ int RunCalculatorToEnd(int lineCount, const char* const* lines) {
     }
     // A SAVE ended half-way removes its own new file; this is the last net.
     RemovePendingTemporaryFiles();
-    ClosePrinter();
     return exitCode;
 }
 

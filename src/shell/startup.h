@@ -46,8 +46,9 @@ void StartUp(int argumentCount, const char* const* arguments);
 [[noreturn]] void RunCalculator(int lineCount, const char* const* lines);
 
 // RunCalculator until the program ends, then what every entry point does on
-// the way out: removes the file of a SAVE left half-way and closes the
-// printer. Returns the exit code the program ended with.
+// the way out: removes the file of a SAVE left half-way. Returns the exit
+// code the program ended with; the caller closes the printer (ClosePrinter)
+// once its frontend has shut down.
 [[nodiscard]] int RunCalculatorToEnd(int lineCount, const char* const* lines);
 
 }  // namespace vorlix

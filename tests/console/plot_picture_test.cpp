@@ -155,6 +155,11 @@ TEST_F(PlotPicture, OnlyAFileOrALinkIsReplaced) {
     in >> content;
     EXPECT_EQ(content, "old");
     EXPECT_EQ(Entries().size(), 3u);
+    if (geteuid() != 0) {  // root may write any file
+        fs::permissions(target, fs::perms::owner_read);
+        EXPECT_FALSE(WritePlotPictureFile(target.c_str()));
+        EXPECT_EQ(fs::file_size(target), 3u);
+    }
 }
 
 TEST_F(PlotPicture, WriteFailingHalfWayKeepsTheOldFile) {

@@ -1,6 +1,7 @@
 // printer_test.cpp — the printer destinations: file, default file, command.
 #include "console/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -88,6 +89,19 @@ TEST_F(PrinterDestination, AFifoNobodyReadsIsAFailureNotAHang) {
     EXPECT_FALSE(PrinterWrite("a"));
 }
 
+TEST_F(PrinterDestination, AFifoWhoseReaderStopsReadingIsAFailureNotAHang) {
+    const std::string path = scratch.Path("fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+    ASSERT_GE(reader, 0);
+    Use(path);
+    const std::string line(1024, 'x');
+    int printed = 0;
+    while (printed < 1000 && PrintLine(line)) ++printed;
+    EXPECT_LT(printed, 1000);
+    close(reader);
+}
+
 TEST_F(PrinterDestination, ACommandReceivesThePrintedLines) {
     const std::string path = scratch.Path("piped.txt");
     Use("|cat > '" + path + "'");
@@ -155,6 +169,68 @@ TEST_F(PrinterDestination, ACommandSpeaksOnStandardErrorNeverOnStandardOutput) {
     EXPECT_TRUE(printed);
     EXPECT_EQ(FileContent(out), "");
     EXPECT_EQ(FileContent(err), "2+3\n");
+}
+
+// Runs `action` with standard error going to a file; returns what it got.
+template <typename Action>
+std::string StandardErrorOf(const std::string& file, Action action) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    EXPECT_TRUE(std::freopen(file.c_str(), "w", stderr));
+    action();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return FileContent(file);
+}
+
+// True once the process `pid` has gone (or is only a zombie nobody reaps).
+bool ProcessGone(pid_t pid) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const std::string stat = FileContent("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST_F(PrinterDestination, ACommandThatDoesNotReadFailsInsteadOfBlocking) {
+    const std::string pids = scratch.Path("pids");
+    // The shell and a second member of its pipeline, neither of which reads.
+    Use("|sleep 100 & echo $$ $! > '" + pids + "'; sleep 100");
+    const std::string line(1024, 'x');
+    int printed = 0;
+    while (printed < 1000 && PrintLine(line)) ++printed;
+    EXPECT_LT(printed, 1000);  // the pipe filled up, and the next line failed
+    EXPECT_FALSE(PrintLine("lost"));  // the stalled command takes no more lines
+    const std::string report = StandardErrorOf(scratch.Path("err"), [] { ClosePrinter(); });
+    EXPECT_EQ(report, "vorlix: the printer command did not end and was stopped\n");
+    // Its whole process group was stopped.
+    pid_t shell = 0;
+    pid_t member = 0;
+    ASSERT_EQ(std::sscanf(FileContent(pids).c_str(), "%d %d", &shell, &member), 2);
+    EXPECT_TRUE(ProcessGone(shell));
+    EXPECT_TRUE(ProcessGone(member));
+}
+
+TEST_F(PrinterDestination, HowACommandEndedBadlyIsReportedOnStandardError) {
+    struct EndCase {
+        const char* command;
+        const char* report;
+    };
+    const EndCase cases[] = {
+        {"|cat >/dev/null", ""},
+        {"|cat >/dev/null; exit 3", "vorlix: the printer command failed with exit status 3\n"},
+        {"|cat >/dev/null; kill -9 $$", "vorlix: the printer command was ended by signal 9\n"},
+        {"|exec sleep 100", "vorlix: the printer command did not end and was stopped\n"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        Use(c.command);
+        EXPECT_TRUE(PrintLine("2+3"));
+        EXPECT_EQ(StandardErrorOf(scratch.Path("err"), [] { ClosePrinter(); }), c.report);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/atomic_file.h"
 #include "scratch_directory.h"
 
 namespace vorlix {
@@ -177,7 +178,7 @@ TEST_F(WorkspaceFile, WritesCp437WithCrLfAndReadsItBack) {
     WriteWorkspaceLine("\xc4 Var-L\x94schen");
     WriteWorkspaceLine("");
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing there before the commit
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_EQ(FileContent(path), "g\r\nA=2.5\r\n[HILFE]\r\n\xc4 Var-L\x94schen\r\n\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);  // no temporary file left
     EXPECT_EQ(LinesOf(path), (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
@@ -189,7 +190,7 @@ TEST_F(WorkspaceFile, ReplacesAnOldFileKeepingItsMode) {
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     WriteWorkspaceLine("new");
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_EQ(FileContent(path), "new\r\n");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -201,7 +202,7 @@ TEST_F(WorkspaceFile, ANewFileGetsTheUsualMode) {
     const mode_t mask = umask(022);
     const std::string path = scratch.Path("fresh.clc");
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     umask(mask);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -217,7 +218,7 @@ TEST_F(WorkspaceFile, AbortKeepsTheOldFileAndRemovesTheNewOne) {
     AbortWorkspaceWriting();
     EXPECT_EQ(FileContent(path), "old\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);
-    EXPECT_FALSE(CommitWorkspaceWriting());  // nothing open any more
+    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);  // nothing open any more
 }
 
 TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
@@ -234,7 +235,7 @@ TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     for (int i = 0; i < 200; ++i) WriteWorkspaceLine("A=1234567890");
-    const bool committed = CommitWorkspaceWriting();
+    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
     setrlimit(RLIMIT_FSIZE, &limit);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_FALSE(committed);
@@ -242,9 +243,22 @@ TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(scratch.EntryCount(), 1);
 }
 
+TEST_F(WorkspaceFile, APendingNewFileIsRemovedOnTheWayOut) {
+    const std::string path = scratch.Path("work.clc");
+    WriteFile(path, "old\r\n");
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    WriteWorkspaceLine("new");
+    EXPECT_EQ(scratch.EntryCount(), 2);
+    RemovePendingTemporaryFiles();  // what the program's end and its signal handlers call
+    EXPECT_EQ(scratch.EntryCount(), 1);
+    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);
+    EXPECT_EQ(FileContent(path), "old\r\n");
+    EXPECT_EQ(scratch.EntryCount(), 1);
+}
+
 TEST_F(WorkspaceFile, ALineWithoutAnOpenFileFailsTheCommit) {
     WriteWorkspaceLine("lost");
-    EXPECT_FALSE(CommitWorkspaceWriting());
+    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);
 }
 
 TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
@@ -278,10 +292,105 @@ TEST_F(WorkspaceFile, ALinkIsFollowedAndStaysALink) {
     std::filesystem::create_symlink(real, scratch.Path("link.clc"));
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("link.clc")));
     WriteWorkspaceLine("new");
-    ASSERT_TRUE(CommitWorkspaceWriting());
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.clc")));
     EXPECT_EQ(FileContent(real), "new\r\n");
     EXPECT_EQ(scratch.EntryCount(), 2);
+}
+
+TEST_F(WorkspaceFile, ALinkIntoAMissingFolderFailsAndStaysALink) {
+    const std::string link = scratch.Path("DL.clc");
+    std::filesystem::create_symlink(scratch.Path("missing/DL.clc"), link);
+    EXPECT_FALSE(OpenWorkspaceForWriting(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(scratch.EntryCount(), 1);
+}
+
+TEST_F(WorkspaceFile, AChainOfRelativeLinksIsFollowedToAFileStillToBeMade) {
+    // first.clc -> sub/second.clc -> ../real.clc, which does not exist yet
+    std::filesystem::create_directory(scratch.Path("sub"));
+    std::filesystem::create_symlink("../real.clc", scratch.Path("sub/second.clc"));
+    std::filesystem::create_symlink("sub/second.clc", scratch.Path("first.clc"));
+    ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("first.clc")));
+    WriteWorkspaceLine("A=1");
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("first.clc")));
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("sub/second.clc")));
+    EXPECT_EQ(FileContent(scratch.Path("real.clc")), "A=1\r\n");
+    // A loop of links names no file.
+    std::filesystem::create_symlink("loop2.clc", scratch.Path("loop1.clc"));
+    std::filesystem::create_symlink("loop1.clc", scratch.Path("loop2.clc"));
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("loop1.clc")));
+}
+
+TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
+    const std::string path = scratch.Path("new.clc");
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(OpenWorkspaceForWriting(path));
+        WriteWorkspaceLine("mine");
+        WriteFile(path, "theirs\r\n");  // another program saved the same new name
+        ASSERT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::NameTaken);
+        EXPECT_EQ(FileContent(path), "theirs\r\n");
+        if (agree) {
+            EXPECT_TRUE(ReplaceWorkspaceAfterAll());
+        } else {
+            AbortWorkspaceWriting();
+        }
+        EXPECT_EQ(FileContent(path), agree ? "mine\r\n" : "theirs\r\n");
+        EXPECT_EQ(scratch.EntryCount(), 1);
+    }
+    // A name that stayed free is simply created.
+    ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("free.clc")));
+    WriteWorkspaceLine("A=1");
+    EXPECT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::Saved);
+    // What appeared as a directory is never replaced.
+    ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("dir.clc")));
+    std::filesystem::create_directory(scratch.Path("dir.clc"));
+    ASSERT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::NameTaken);
+    EXPECT_FALSE(ReplaceWorkspaceAfterAll());
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("dir.clc")));
+    EXPECT_EQ(scratch.EntryCount(), 3);
+}
+
+// A saved workspace reads back as it was, also when its CP437 bytes happen
+// to form valid UTF-8 (then it is written as UTF-8).
+TEST_F(WorkspaceFile, EveryWorkspaceReadsBackAsSaved) {
+    struct EncodingCase {
+        const char* name;
+        std::string line;   // CP437
+        std::string bytes;  // in the file
+    };
+    const EncodingCase cases[] = {
+        {"plain ASCII", "A=1", "A=1\r\n"},
+        {"CP437 that is no UTF-8 stays CP437", "\x84 L\x94schen", "\x84 L\x94schen\r\n"},
+        {"box corner before \"ä\" would read as UTF-8", "\xc3\x84", "\xe2\x94\x9c\xc3\xa4\r\n"},
+        {"several pairs that decode",
+         "\xc3\xbe\xe2\x94\x80", "\xe2\x94\x9c\xe2\x95\x9b\xce\x93\xc3\xb6\xc3\x87\r\n"},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch.Path("enc.clc");
+        ASSERT_TRUE(OpenWorkspaceForWriting(path));
+        WriteWorkspaceLine(c.line);
+        ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+        EXPECT_EQ(FileContent(path), c.bytes);
+        EXPECT_EQ(LinesOf(path), std::vector<std::string>{c.line});
+    }
+    // All 128 upper characters on one help line each, with UTF-8-looking
+    // pairs in front so that the whole is written as UTF-8.
+    const std::string path = scratch.Path("all.clc");
+    ASSERT_TRUE(OpenWorkspaceForWriting(path));
+    std::vector<std::string> lines{"\xc3\x84"};
+    for (int code = 128; code < 256; code += 32) {
+        std::string line;
+        for (int k = code; k < code + 32; ++k) line += static_cast<char>(k);
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) WriteWorkspaceLine(line);
+    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    EXPECT_EQ(LinesOf(path), lines);
 }
 
 TEST_F(WorkspaceFile, ARelativeNameIsWrittenInTheCurrentDirectory) {
@@ -289,7 +398,7 @@ TEST_F(WorkspaceFile, ARelativeNameIsWrittenInTheCurrentDirectory) {
     std::filesystem::current_path(scratch.Path());
     ASSERT_TRUE(OpenWorkspaceForWriting(".clc"));
     WriteWorkspaceLine("A=1");
-    const bool committed = CommitWorkspaceWriting();
+    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
     std::filesystem::current_path(before);
     EXPECT_TRUE(committed);
     EXPECT_EQ(FileContent(scratch.Path(".clc")), "A=1\r\n");

@@ -26,6 +26,24 @@ run_vorlix() {
     RC=$?
     OUT=$(cat "$WORK/.stdout")
     ERR=$(cat "$WORK/.stderr")
+    [ -z "${VORLIX_SEED_DIR:-}" ] || keep_seed "$@"
+}
+
+# keep_seed ARGS... — with VORLIX_SEED_DIR set (tests/fuzz/make_seeds.sh),
+# keeps the case's input as a fuzzing seed: its arguments as the first lines,
+# then standard input; a stream-mode case (argument M) for the stream
+# target, any other for the keys target, and each workspace file it left
+# for the load target.
+keep_seed() {
+    local target=keys arg seed
+    for arg in "$@"; do [ "$arg" = M ] && target=stream; done
+    mkdir -p "$VORLIX_SEED_DIR/$target" "$VORLIX_SEED_DIR/load"
+    seed=$(mktemp "$VORLIX_SEED_DIR/$target/e2e-XXXXXX")
+    { for arg in "$@"; do [ "$arg" = M ] || printf '%s\r' "$arg"; done; cat "$WORK/.stdin"; } >"$seed"
+    for arg in "$WORK"/*.clc "$WORK"/*.TXT; do
+        [ -f "$arg" ] && cp "$arg" "$(mktemp "$VORLIX_SEED_DIR/load/e2e-XXXXXX")"
+    done
+    return 0
 }
 
 pass() { passed=$((passed + 1)); }

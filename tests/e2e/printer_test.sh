@@ -61,4 +61,15 @@ expect_true "a command's output stays out of the transcript" \
     test "$(printf '%s\n' "$OUT" | trim_lines)" = "$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\n[d]')"
 expect_true "a command's output goes to standard error" test "$ERR" = "$(printf '2+3\n       5        ')"
 
+# A command that never reads: E still ends the program (the command is
+# stopped, and standard error says so); once its pipe is full each further
+# line is lost with "Druckerproblem" instead of stalling the calculator.
+VORLIX_PRINTER='|sleep 100' run_vorlix '\x102+3\nE\n'
+expect_true "E ends while the printer command sleeps" test "$RC" = 0 -a \
+    "$ERR" = "vorlix: the printer command did not end and was stopped"
+VORLIX_PRINTER='|sleep 100' run_vorlix "\\x10$(printf '1234567890%.0s\\n' {1..4000})2+3\\n"
+expect_true "a full pipe loses lines with a message and goes on" test "$RC" = 0 -a \
+    "$(printf '%s\n' "$OUT" | grep -c '^Druckerproblem$')" -gt 100 -a \
+    "$(printf '%s\n' "$OUT" | tail -n 3 | head -n 1 | trim_lines)" = "       5"
+
 finish

@@ -146,4 +146,25 @@ done >"$WORK/BIN.clc"
 run_vorlix 'X=7\nLOAD BIN\nX\n' M
 expect_true "a binary file: the program goes on" test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1 | trim_lines)" = "       7"
 
+# Two programs SAVE the same new name at the same moment. At most one of
+# them succeeds without a question; the other is asked (its standard input
+# then ends, so it keeps its hands off), and the file is whole and belongs
+# to the one that did not ask. Nothing is left beside it.
+both_silent=0 wrong_owner=0 debris=0
+for _ in $(seq 1 20); do
+    rm -f "$WORK/RACE.clc"
+    (cd "$WORK" && printf 'A=1\nSAVE RACE\n' | timeout 20 "$VORLIX" M >.race1 2>&1) &
+    (cd "$WORK" && printf 'B=2\nSAVE RACE\n' | timeout 20 "$VORLIX" M >.race2 2>&1) &
+    wait
+    asked1=$(grep -c 'Datei existiert' "$WORK/.race1")
+    asked2=$(grep -c 'Datei existiert' "$WORK/.race2")
+    content=$(cat "$WORK/RACE.clc")
+    [ "$asked1" = 0 ] && [ "$asked2" = 0 ] && both_silent=$((both_silent + 1))
+    [ "$asked1" = 0 ] && [ "$content" != "$(printf 'A=1\r')" ] && wrong_owner=$((wrong_owner + 1))
+    [ "$asked2" = 0 ] && [ "$content" != "$(printf 'B=2\r')" ] && wrong_owner=$((wrong_owner + 1))
+    ls -A "$WORK" | grep -q '^\.RACE' && debris=$((debris + 1))
+done
+expect_true "racing SAVEs: never both silent ($both_silent), the file is the silent one's ($wrong_owner), no debris ($debris)" \
+    test "$both_silent$wrong_owner$debris" = 000
+
 finish

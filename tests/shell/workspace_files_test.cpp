@@ -126,6 +126,23 @@ TEST_F(WorkspaceTest, SaveFailsWithoutAskingWhereNoFileCanBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(Path("NODIR")));
 }
 
+TEST_F(WorkspaceTest, SaveThroughALinkWritesItsFileOrFailsAndKeepsTheLink) {
+    (void)Run("Y=2");
+    // A link into a folder that is missing: the name is taken, so SAVE asks;
+    // the file cannot be made, and the link stays as it was.
+    std::filesystem::create_symlink(Path("gone/DL.clc"), Path("DL.clc"));
+    frontend.keys = "j";
+    EXPECT_EQ(Run(Command("SAVE", "DL")),
+              "Datei existiert, überschreiben? (j/n)\nspeichern fehlgeschlagen");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("DL.clc")));
+    // Once the folder exists the file behind the link is written.
+    std::filesystem::create_directory(Path("gone"));
+    frontend.keys = "j";
+    EXPECT_EQ(Run(Command("SAVE", "DL")), "Datei existiert, überschreiben? (j/n)");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("DL.clc")));
+    EXPECT_EQ(ReadFile("gone/DL.clc"), "Y=2\r\n");
+}
+
 TEST_F(WorkspaceTest, SaveInitLoadRestoresTheWorkspace) {
     (void)Run("g\n\\h=0.01\n\\e=0.5\n\\n=3\n\\i=6\nA=1/3\nBIG=12345678\nF(X,Y)=X*Y\nG()=PI");
     SetHelpRow(3, "eigene Hilfe");

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "console/printer.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/web_frontend.h"
 #include "machine/machine.h"
@@ -28,6 +29,7 @@ int main() {
     vorlix::InitMachine(&frontend);
     const int exitCode = vorlix::RunCalculatorToEnd(0, nullptr);
     frontend.Shutdown();
+    vorlix::ClosePrinter();
     vorlix::PageEnded(exitCode);
     return exitCode;
 }

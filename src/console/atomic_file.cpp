@@ -1,0 +1,265 @@
+// atomic_file.cpp — temporary file beside the target, synced, renamed.
+#include "console/atomic_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace vorlix {
+
+namespace {
+
+// The temporary paths a signal handler may have to remove. A slot is armed
+// only once its path is complete, and disarmed once the file is gone or in
+// place; unlinking a path that is gone already does no harm.
+struct PendingTemporary {
+    volatile sig_atomic_t armed = 0;
+    char path[PATH_MAX] = {};
+};
+constexpr int PendingSlots = 4;  // a SAVE and a picture at once, with room to spare
+constinit PendingTemporary Pending[PendingSlots] = {};
+
+int ArmSlot(const char* path) {
+    for (int slot = 0; slot < PendingSlots; ++slot) {
+        if (Pending[slot].armed) continue;
+        std::memcpy(Pending[slot].path, path, std::strlen(path) + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        Pending[slot].armed = 1;
+        return slot;
+    }
+    return -1;
+}
+
+// Disarms `slot` if it still keeps `path`: RemovePendingTemporaryFiles may
+// have emptied it, and another file may have taken it since.
+void DisarmSlot(int slot, const char* path) {
+    if (slot >= 0 && Pending[slot].armed && std::strcmp(Pending[slot].path, path) == 0)
+        Pending[slot].armed = 0;
+}
+
+// The mode a file created with 0666 gets under the umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Copies `text` into `path`; false when it does not fit.
+bool CopyPath(const char* text, std::size_t length, std::array<char, PATH_MAX>& path) {
+    if (length >= path.size()) return false;
+    std::memcpy(path.data(), text, length);
+    path[length] = '\0';
+    return true;
+}
+
+// The length of the directory part of `path`, the slash included (0 for
+// a name in the current directory).
+std::size_t DirectoryLength(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? static_cast<std::size_t>(slash - path + 1) : 0;
+}
+
+// Follows a chain of links from `path` to what it finally names (which
+// need not exist). False for a chain that does not end or a name too long.
+bool ResolveLinks(std::array<char, PATH_MAX>& path) {
+    constexpr int LongestChain = 40;  // as the kernel allows
+    for (int hop = 0; hop < LongestChain; ++hop) {
+        struct stat info {};
+        if (lstat(path.data(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        std::array<char, PATH_MAX> named{};
+        const ssize_t length = readlink(path.data(), named.data(), named.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= named.size()) return false;
+        named[static_cast<std::size_t>(length)] = '\0';
+        if (named[0] == '/') {
+            path = named;
+            continue;
+        }
+        // A relative link is relative to the directory that holds it.
+        const std::size_t directory = DirectoryLength(path.data());
+        if (directory + static_cast<std::size_t>(length) >= path.size()) return false;
+        std::memcpy(path.data() + directory, named.data(), static_cast<std::size_t>(length) + 1);
+    }
+    return false;
+}
+
+// True when `info` describes a file the program may replace: a regular
+// file with write permission for us.
+bool ReplaceableFile(const char* path, const struct stat& info) {
+    return S_ISREG(info.st_mode) && access(path, W_OK) == 0;
+}
+
+}  // namespace
+
+void RemovePendingTemporaryFiles() noexcept {
+    for (PendingTemporary& slot : Pending) {
+        if (!slot.armed) continue;
+        (void)unlink(slot.path);
+        slot.armed = 0;
+    }
+}
+
+bool AtomicFile::Open(const char* path, LinkHandling links) {
+    Abort();
+    failed_ = false;
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || !CopyPath(path, length, target_)) return false;
+    if (links == LinkHandling::FollowLinks && !ResolveLinks(target_)) return false;
+
+    mode_t mode = NewFileMode();
+    struct stat info {};
+    if (lstat(target_.data(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            // ReplaceLink: the link goes, what it names is left alone.
+        } else if (!ReplaceableFile(target_.data(), info)) {
+            return false;
+        } else {
+            mode = info.st_mode & 07777;
+        }
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
+    const std::size_t directory = DirectoryLength(target_.data());
+    const char* base = target_.data() + directory;
+    if (*base == '\0') return false;
+    const int written = std::snprintf(temporary_.data(), temporary_.size(), "%.*s.%s.XXXXXX",
+                                      static_cast<int>(directory), target_.data(), base);
+    if (written < 0 || static_cast<std::size_t>(written) >= temporary_.size()) return false;
+
+    // The ending signals wait while the file is made and its path kept, so
+    // that no moment passes in which one could leave it behind unseen.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    sigset_t previous;
+    if (sigprocmask(SIG_BLOCK, &ending, &previous) != 0) return false;
+    const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd >= 0) pendingSlot_ = ArmSlot(temporary_.data());
+    (void)sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0) return false;
+    if (pendingSlot_ < 0) {
+        (void)close(fd);
+        (void)unlink(temporary_.data());
+        return false;
+    }
+
+    if (fchmod(fd, mode) != 0) {
+        (void)close(fd);
+        Discard();
+        return false;
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        (void)close(fd);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+CommitOutcome AtomicFile::Commit(bool exclusive) {
+    if (!stream_) return CommitOutcome::Failed;
+    const int fd = fileno(stream_);
+    bool ok = !failed_ && fd >= 0;
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) ok = false;
+    if (ok && fsync(fd) != 0) ok = false;
+    if (std::fclose(stream_) != 0) ok = false;
+    stream_ = nullptr;
+    bool nameTaken = false;
+    if (ok && !PutInPlace(exclusive, nameTaken)) ok = false;
+    if (nameTaken) return CommitOutcome::NameTaken;
+    if (!ok) {
+        Discard();
+        return CommitOutcome::Failed;
+    }
+    return SyncDirectory() ? CommitOutcome::Committed : CommitOutcome::Failed;
+}
+
+bool AtomicFile::CommitReplacing() {
+    if (stream_ || pendingSlot_ < 0) return false;
+    // What appeared is replaced only as a file that was there could be.
+    struct stat info {};
+    if (lstat(target_.data(), &info) == 0 && !ReplaceableFile(target_.data(), info)) {
+        Discard();
+        return false;
+    }
+    bool taken = false;
+    if (!PutInPlace(false, taken)) {
+        Discard();
+        return false;
+    }
+    return SyncDirectory();
+}
+
+void AtomicFile::Abort() {
+    if (stream_) {
+        (void)std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    Discard();
+}
+
+bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
+    nameTaken = false;
+    if (!exclusive) {
+        if (rename(temporary_.data(), target_.data()) != 0) return false;
+        DisarmSlot(pendingSlot_, temporary_.data());
+        pendingSlot_ = -1;
+        return true;
+    }
+    if (renameat2(AT_FDCWD, temporary_.data(), AT_FDCWD, target_.data(), RENAME_NOREPLACE) == 0) {
+        DisarmSlot(pendingSlot_, temporary_.data());
+        pendingSlot_ = -1;
+        return true;
+    }
+    if (errno == EEXIST) {
+        nameTaken = true;
+        return false;
+    }
+    // A file system without the exclusive rename: a hard link is exclusive
+    // as well, then the temporary name goes.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (link(temporary_.data(), target_.data()) != 0) {
+        nameTaken = errno == EEXIST;
+        return false;
+    }
+    // The content is in place; a temporary name that will not go stays
+    // pending, so that the program's end tries once more.
+    if (unlink(temporary_.data()) == 0) {
+        DisarmSlot(pendingSlot_, temporary_.data());
+        pendingSlot_ = -1;
+    }
+    return true;
+}
+
+// Makes the new directory entry durable. A file system that cannot sync a
+// directory (EINVAL) keeps it as well as it can; any other failure is one.
+bool AtomicFile::SyncDirectory() const {
+    std::array<char, PATH_MAX> directory{};
+    const std::size_t length = DirectoryLength(target_.data());
+    if (length == 0) {
+        directory[0] = '.';
+    } else {
+        // "/name" lives in "/"; "a/b/name" in "a/b".
+        std::memcpy(directory.data(), target_.data(), length == 1 ? 1 : length - 1);
+    }
+    const int fd = open(directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    return close(fd) == 0 && synced;
+}
+
+void AtomicFile::Discard() {
+    if (pendingSlot_ < 0) return;
+    (void)unlink(temporary_.data());
+    DisarmSlot(pendingSlot_, temporary_.data());
+    pendingSlot_ = -1;
+}
+
+}  // namespace vorlix
