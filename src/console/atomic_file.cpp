@@ -207,12 +207,18 @@ void AtomicFile::Abort() {
 
 bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
     nameTaken = false;
+#ifdef __EMSCRIPTEN__
+    // A web page runs one program alone on its files, and its file system
+    // knows neither the exclusive rename nor hard links.
+    exclusive = false;
+#endif
     if (!exclusive) {
         if (rename(temporary_.data(), target_.data()) != 0) return false;
         DisarmSlot(pendingSlot_, temporary_.data());
         pendingSlot_ = -1;
         return true;
     }
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temporary_.data(), AT_FDCWD, target_.data(), RENAME_NOREPLACE) == 0) {
         DisarmSlot(pendingSlot_, temporary_.data());
         pendingSlot_ = -1;
@@ -222,9 +228,10 @@ bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
         nameTaken = true;
         return false;
     }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without the exclusive rename: a hard link is exclusive
     // as well, then the temporary name goes.
-    if (errno != EINVAL && errno != ENOSYS) return false;
     if (link(temporary_.data(), target_.data()) != 0) {
         nameTaken = errno == EEXIST;
         return false;
