@@ -218,13 +218,13 @@ StepPlan PlanCall(std::string_view text) {
 }
 
 ArgumentSplit SplitArguments(std::string_view arguments) {
-    ArgumentSplit split;
     const auto size = static_cast<std::uint8_t>(arguments.size());
-    split.from[0] = 0;
+    // One beyond the last argument is empty at the end.
+    ArgumentSplit split{{0, size, size}, {size, size, size}};
     int k = 0;
     int depth = 0;
     // The first three commas outside all parentheses end arguments 1..3.
-    for (std::size_t i = 0; i < arguments.size() && k < 3; ++i) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const char c = arguments[i];
         if (c == '(') {
             ++depth;
@@ -232,12 +232,9 @@ ArgumentSplit SplitArguments(std::string_view arguments) {
             --depth;
         } else if (depth == 0 && c == ',') {
             split.to[k] = static_cast<std::uint8_t>(i);
-            if (++k < 3) split.from[k] = static_cast<std::uint8_t>(i + 1);
+            if (++k == 3) break;
+            split.from[k] = static_cast<std::uint8_t>(i + 1);
         }
-    }
-    if (k < 3) {
-        split.to[k] = size;  // the last argument runs to the end
-        for (int rest = k + 1; rest < 3; ++rest) split.from[rest] = split.to[rest] = size;
     }
     return split;
 }
