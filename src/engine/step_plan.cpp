@@ -60,7 +60,12 @@ std::uint64_t HashText(std::string_view text) {
         h = (h ^ word) * 0xFF51AFD7ED558CCDu;
         h ^= h >> 32;
     }
-    h = (h ^ Word(text.data() + i, text.size() - i)) * 0xC4CEB9FE1A85EC53u;
+    // A product's low bits see only the low bits of its factors: the high
+    // bits are folded down before and after the last product, so that
+    // every byte reaches the bits that pick a set (texts such as LN(3.1)
+    // and LN(3.2) differ only in a high byte of the last word).
+    h ^= Word(text.data() + i, text.size() - i);
+    h = (h ^ (h >> 32)) * 0xC4CEB9FE1A85EC53u;
     return h ^ (h >> 29);
 }
 
@@ -174,14 +179,20 @@ KeptPlan PlanStep(std::string_view text) {
         Decide(text, unkept);
         return {&unkept, 0};
     }
-    // A free way, else one not found again; when both were, the second
-    // makes room and the first must be found again to stay.
-    PlanEntry& entry = ways[0].self == 0   ? ways[0]
-                       : ways[1].self == 0 ? ways[1]
-                       : !ways[0].reused   ? ways[0]
-                                           : ways[1];
-    if (&entry == &ways[1] && ways[0].reused && ways[1].reused) ways[0].reused = false;
-    const std::size_t index = static_cast<std::size_t>(&entry - PlanTable.data());
+    // A free way, else the first not found again; when all were, the last
+    // makes room and the others must be found again to stay.
+    std::size_t way = 0;
+    while (way < detail::PlanWays && ways[way].self != 0) ++way;
+    if (way == detail::PlanWays) {
+        way = 0;
+        while (way < detail::PlanWays && ways[way].reused) ++way;
+        if (way == detail::PlanWays) {
+            way = detail::PlanWays - 1;
+            for (std::size_t other = 0; other < way; ++other) ways[other].reused = false;
+        }
+    }
+    PlanEntry& entry = ways[way];
+    const std::size_t index = set + way;
     entry.reused = false;
     Decide(text, entry.plan);
     entry.self = ++LastPlanId * PlanSlots + index;

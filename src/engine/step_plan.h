@@ -117,13 +117,15 @@ struct PlanEntry {
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
     char text[79] = {};
 };
-// Two ways per set: a text has two places, and a newcomer takes the one
-// whose text was not found again since it was kept. The texts that repeat
-// (bodies, method texts, the pieces of lines alike) keep their places
-// while a stream of texts seen once (whole lines) passes through the
-// other.
-inline constexpr std::size_t PlanSlots = 1024;
-inline constexpr std::size_t PlanWays = 2;  // PlanStep picks between two
+// Four ways per set: a text has four places, and a newcomer takes the
+// first whose text was not found again since it was kept. The texts that
+// repeat (bodies, method texts, the pieces of lines alike) keep their
+// places while a stream of texts seen once (whole lines) passes through
+// the others. The pieces of a stream of lines recur every few hundred
+// lines; 2048 entries keep them, and the pages of unused entries are
+// never touched.
+inline constexpr std::size_t PlanSlots = 2048;
+inline constexpr std::size_t PlanWays = 4;
 extern std::array<PlanEntry, PlanSlots> PlanTable;
 }  // namespace detail
 
