@@ -179,17 +179,18 @@ KeptPlan PlanStep(std::string_view text) {
         Decide(text, unkept);
         return {&unkept, 0};
     }
-    // A free way, else the first not found again; when all were, the last
+    // A free way, else the last not found again; when all were, the last
     // makes room and the others must be found again to stay.
     std::size_t way = 0;
     while (way < detail::PlanWays && ways[way].self != 0) ++way;
     if (way == detail::PlanWays) {
-        way = 0;
-        while (way < detail::PlanWays && ways[way].reused) ++way;
-        if (way == detail::PlanWays) {
-            way = detail::PlanWays - 1;
-            for (std::size_t other = 0; other < way; ++other) ways[other].reused = false;
+        way = detail::PlanWays;  // one beyond the way to take
+        while (way > 0 && ways[way - 1].reused) --way;
+        if (way == 0) {
+            way = detail::PlanWays;
+            for (std::size_t other = 0; other + 1 < way; ++other) ways[other].reused = false;
         }
+        --way;
     }
     PlanEntry& entry = ways[way];
     const std::size_t index = set + way;

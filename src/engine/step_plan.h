@@ -117,15 +117,14 @@ struct PlanEntry {
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
     char text[79] = {};
 };
-// Four ways per set: a text has four places, and a newcomer takes the
-// first whose text was not found again since it was kept. The texts that
-// repeat (bodies, method texts, the pieces of lines alike) keep their
-// places while a stream of texts seen once (whole lines) passes through
-// the others. The pieces of a stream of lines recur every few hundred
-// lines; 2048 entries keep them, and the pages of unused entries are
-// never touched.
+// Eight ways per set: a text has eight places, and a newcomer takes the
+// last whose text was not found again since it was kept. A stream of texts
+// seen once (whole lines) so passes through one place of a set, while the
+// texts that repeat (bodies, method texts, the pieces of lines alike) keep
+// the others until they are found again, even when they recur only every
+// few hundred lines. The pages of unused entries are never touched.
 inline constexpr std::size_t PlanSlots = 2048;
-inline constexpr std::size_t PlanWays = 4;
+inline constexpr std::size_t PlanWays = 8;
 extern std::array<PlanEntry, PlanSlots> PlanTable;
 }  // namespace detail
 
