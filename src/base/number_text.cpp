@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "base/error_codes.h"
 
@@ -102,6 +103,16 @@ struct Binary {
 
 Binary Decompose(double magnitude) {
     Binary b;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    if (const int biased = static_cast<int>(bits >> 52); biased != 0 && biased < 2047) {
+        // A normal value: frexp's fraction times 2^53 is the 52 stored bits
+        // and the leading one.
+        b.mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        b.binaryExponent = biased - 1022;
+        b.shift = b.binaryExponent - 53;
+        return b;
+    }
     const double fraction = std::frexp(magnitude, &b.binaryExponent);
     b.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     b.shift = b.binaryExponent - 53;
@@ -119,6 +130,7 @@ constexpr std::array<Wide, 39> MakePowers(unsigned base) {
 }
 constexpr std::array<Wide, 39> PowersOfFive = MakePowers(5);  // 5^38 < 2^89
 constexpr std::array<Wide, 39> PowersOfTen = MakePowers(10);  // 10^38 < 2^127
+constexpr std::array<std::uint64_t, 8> PowersOfTenU64 = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // floor(value * 10^scale) in `out`, exactly; false when it does not fit 64
 // bits or the exact product would leave 128 bits.
@@ -263,33 +275,33 @@ NumberText Fixed(bool negative, double magnitude) {
     std::uint64_t truncated = 0;
     if (magnitude != 0.0 && ScaledFloor(Decompose(magnitude), decimals + 1, truncated))
         scaled = RoundAtLastDigit(truncated);
-    // The digits, least significant first: seven decimals, then the whole part.
-    char reversed[24];
-    int length = 0;
-    for (int i = decimals; i < 7; ++i) reversed[length++] = '0';
-    for (int i = 0; i < decimals; ++i, scaled /= 10)
-        reversed[length++] = static_cast<char>('0' + scaled % 10);
-    reversed[length++] = '.';
-    do {
-        reversed[length++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
-    if (negative) reversed[length++] = '-';
-    char raw[24];
-    for (int i = 0; i < length; ++i) raw[i] = reversed[length - 1 - i];
-    // Trailing zeros become blanks, and so does a point left standing last.
-    for (int i = length - 1; i >= 0; --i) {
-        if (raw[i] == '0') {
-            raw[i] = ' ';
-            continue;
+    // Written in place from the right: the point in column 9 of 16, seven
+    // decimal places after it. Trailing zeros of the decimals are blanks,
+    // and so is a point left standing last. A ninth whole digit (the sign
+    // of -10000000) takes one column more on the left.
+    constexpr int Point = 9;
+    char out[17];
+    for (char& c : out) c = ' ';
+    std::uint64_t whole = scaled / PowersOfTenU64[static_cast<std::size_t>(decimals)];
+    std::uint64_t fraction = scaled % PowersOfTenU64[static_cast<std::size_t>(decimals)];
+    if (fraction != 0) {
+        out[Point] = '.';
+        int places = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
         }
-        if (raw[i] == '.') raw[i] = ' ';
-        break;
+        for (int i = Point + places; i > Point; --i, fraction /= 10)
+            out[i] = static_cast<char>('0' + fraction % 10);
     }
-    NumberText text;
-    for (int i = length; i < 16; ++i) text.Append(' ');
-    text.Append(std::string_view(raw, static_cast<std::size_t>(length)));
-    return text;
+    int first = Point;
+    do {
+        out[--first] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) out[--first] = '-';
+    const int from = first < 1 ? first : 1;
+    return NumberText(std::string_view(out + from, static_cast<std::size_t>(17 - from)));
 }
 
 // -1, 0 or 1 as digits * 10^power is below, at or above m * 2^shift.

@@ -254,6 +254,17 @@ constexpr std::array<char, 256> MakePrePassForms() {
     return table;
 }
 constexpr std::array<char, 256> PrePassForms = MakePrePassForms();
+// The characters the pre-pass does more with than keep: blanks, refused
+// characters and parentheses.
+constexpr std::array<bool, 256> MakePrePassSpecial() {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        const char form = PrePassForms[c];
+        table[c] = form == '\0' || form == ' ' || form == '(' || form == ')';
+    }
+    return table;
+}
+constexpr std::array<bool, 256> PrePassSpecial = MakePrePassSpecial();
 
 }  // namespace
 
@@ -396,17 +407,21 @@ Number Evaluate(const LineText& text) {
     char upper[LineText::Capacity];
     std::size_t length = 0;
     int depth = 0;
-    for (std::size_t i = 0; i < text.Length(); ++i) {
-        const char c = PrePassForms[Byte(text[i])];
-        if (c == ' ') continue;
-        if (c == '\0') {
-            ErrorCode = InvalidCharacter;
-            return 0.0;
-        }
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) {
-            ErrorCode = ParenthesisError;
-            return 0.0;
+    const std::size_t count = text.Length();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t b = Byte(text[i]);
+        const char c = PrePassForms[b];
+        if (PrePassSpecial[b]) {
+            if (c == ' ') continue;
+            if (c == '\0') {
+                ErrorCode = InvalidCharacter;
+                return 0.0;
+            }
+            if (c == '(') ++depth;
+            if (c == ')' && --depth < 0) {
+                ErrorCode = ParenthesisError;
+                return 0.0;
+            }
         }
         upper[length++] = c;
     }
@@ -414,14 +429,13 @@ Number Evaluate(const LineText& text) {
         ErrorCode = ParenthesisError;
         return 0.0;
     }
-    const LineText line(std::string_view(upper, length));
     ErrorCode = NoError;
     ClearTempStack();
     StepDepth = 0;
     StepCount = 0;
     AbandonCode = NoError;
     Bound = {};
-    const Number value = EvaluateStep(line.View());
+    const Number value = EvaluateStep(std::string_view(upper, length));
     if (AbandonCode != NoError) {
         ErrorCode = AbandonCode;
         AbandonCode = NoError;

@@ -60,7 +60,12 @@ std::uint64_t HashText(std::string_view text) {
         h = (h ^ word) * 0xFF51AFD7ED558CCDu;
         h ^= h >> 32;
     }
-    h = (h ^ Word(text.data() + i, text.size() - i)) * 0xC4CEB9FE1A85EC53u;
+    // A product's low bits see only the low bits of its factors: the high
+    // bits are folded down before and after the last product, so that
+    // every byte reaches the bits that pick a set (texts such as LN(3.1)
+    // and LN(3.2) differ only in a high byte of the last word).
+    h ^= Word(text.data() + i, text.size() - i);
+    h = (h ^ (h >> 32)) * 0xC4CEB9FE1A85EC53u;
     return h ^ (h >> 29);
 }
 
@@ -174,14 +179,21 @@ KeptPlan PlanStep(std::string_view text) {
         Decide(text, unkept);
         return {&unkept, 0};
     }
-    // A free way, else one not found again; when both were, the second
-    // makes room and the first must be found again to stay.
-    PlanEntry& entry = ways[0].self == 0   ? ways[0]
-                       : ways[1].self == 0 ? ways[1]
-                       : !ways[0].reused   ? ways[0]
-                                           : ways[1];
-    if (&entry == &ways[1] && ways[0].reused && ways[1].reused) ways[0].reused = false;
-    const std::size_t index = static_cast<std::size_t>(&entry - PlanTable.data());
+    // A free way, else the last not found again; when all were, the last
+    // makes room and the others must be found again to stay.
+    std::size_t way = 0;
+    while (way < detail::PlanWays && ways[way].self != 0) ++way;
+    if (way == detail::PlanWays) {
+        way = detail::PlanWays;  // one beyond the way to take
+        while (way > 0 && ways[way - 1].reused) --way;
+        if (way == 0) {
+            way = detail::PlanWays;
+            for (std::size_t other = 0; other + 1 < way; ++other) ways[other].reused = false;
+        }
+        --way;
+    }
+    PlanEntry& entry = ways[way];
+    const std::size_t index = set + way;
     entry.reused = false;
     Decide(text, entry.plan);
     entry.self = ++LastPlanId * PlanSlots + index;
@@ -218,13 +230,13 @@ StepPlan PlanCall(std::string_view text) {
 }
 
 ArgumentSplit SplitArguments(std::string_view arguments) {
-    ArgumentSplit split;
     const auto size = static_cast<std::uint8_t>(arguments.size());
-    split.from[0] = 0;
+    // One beyond the last argument is empty at the end.
+    ArgumentSplit split{{0, size, size}, {size, size, size}};
     int k = 0;
     int depth = 0;
     // The first three commas outside all parentheses end arguments 1..3.
-    for (std::size_t i = 0; i < arguments.size() && k < 3; ++i) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const char c = arguments[i];
         if (c == '(') {
             ++depth;
@@ -232,12 +244,9 @@ ArgumentSplit SplitArguments(std::string_view arguments) {
             --depth;
         } else if (depth == 0 && c == ',') {
             split.to[k] = static_cast<std::uint8_t>(i);
-            if (++k < 3) split.from[k] = static_cast<std::uint8_t>(i + 1);
+            if (++k == 3) break;
+            split.from[k] = static_cast<std::uint8_t>(i + 1);
         }
-    }
-    if (k < 3) {
-        split.to[k] = size;  // the last argument runs to the end
-        for (int rest = k + 1; rest < 3; ++rest) split.from[rest] = split.to[rest] = size;
     }
     return split;
 }

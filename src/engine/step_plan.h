@@ -117,13 +117,14 @@ struct PlanEntry {
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
     char text[79] = {};
 };
-// Two ways per set: a text has two places, and a newcomer takes the one
-// whose text was not found again since it was kept. The texts that repeat
-// (bodies, method texts, the pieces of lines alike) keep their places
-// while a stream of texts seen once (whole lines) passes through the
-// other.
-inline constexpr std::size_t PlanSlots = 1024;
-inline constexpr std::size_t PlanWays = 2;  // PlanStep picks between two
+// Eight ways per set: a text has eight places, and a newcomer takes the
+// last whose text was not found again since it was kept. A stream of texts
+// seen once (whole lines) so passes through one place of a set, while the
+// texts that repeat (bodies, method texts, the pieces of lines alike) keep
+// the others until they are found again, even when they recur only every
+// few hundred lines. The pages of unused entries are never touched.
+inline constexpr std::size_t PlanSlots = 2048;
+inline constexpr std::size_t PlanWays = 8;
 extern std::array<PlanEntry, PlanSlots> PlanTable;
 }  // namespace detail
 

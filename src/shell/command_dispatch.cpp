@@ -2,6 +2,7 @@
 #include "shell/command_dispatch.h"
 
 #include <array>
+#include <cstdint>
 
 #include "console/help_window.h"
 #include "console/page_pause.h"
@@ -23,6 +24,18 @@ namespace {
 constexpr std::array<std::string_view, 11> CommandWords = {
     "LIST", "DRAW", "EDFU", "LOAD", "SAVE", "HEDI", "DEL\\", "DELF", "DELV", "INIT", "DELH"};
 
+// Four letters as one number, so that a word is one comparison.
+constexpr std::uint32_t Packed(std::string_view word) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(word[i])} << (8 * i);
+    return value;
+}
+constexpr std::array<std::uint32_t, CommandWords.size()> PackedCommandWords = [] {
+    std::array<std::uint32_t, CommandWords.size()> packed{};
+    for (std::size_t i = 0; i < CommandWords.size(); ++i) packed[i] = Packed(CommandWords[i]);
+    return packed;
+}();
+
 void RunDeleteCommand(char fourth) {
     switch (fourth) {
         case 'F': ClearFunctions(); break;
@@ -41,8 +54,10 @@ int ArgumentCount(std::string_view letters) {
 }
 
 bool IsCommandWord(std::string_view letters) {
-    for (std::string_view word : CommandWords)
-        if (letters == word) return true;
+    if (letters.size() != 4) return false;
+    const std::uint32_t packed = Packed(letters);
+    for (std::uint32_t word : PackedCommandWords)
+        if (packed == word) return true;
     return false;
 }
 

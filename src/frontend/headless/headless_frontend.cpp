@@ -42,6 +42,23 @@ constexpr std::array<Utf8Form, 256> MakeUtf8Forms() {
 }
 constexpr std::array<Utf8Form, 256> Utf8Forms = MakeUtf8Forms();
 
+// True when the codes 32..126 are their own UTF-8 form, one byte each.
+constexpr bool PrintableAsciiIsItself() {
+    for (int code = 32; code < 127; ++code) {
+        const Utf8Form& form = Utf8Forms[static_cast<std::size_t>(code)];
+        if (form.length != 1 || form.bytes[0] != static_cast<char>(code)) return false;
+    }
+    return true;
+}
+static_assert(PrintableAsciiIsItself(), "the transcript copies codes 32..126 as they are");
+
+// True when one of the eight bytes of `word` is below 32 or from 127 up.
+constexpr bool HasNonPrintable(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    return ((((word - Ones * 32) & ~word) | (word + Ones) | word) & Highs) != 0;
+}
+
 constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The first byte from `at` on that is an LF, a CR or from 128 up (`end`
@@ -92,6 +109,15 @@ void HeadlessFrontend::Transcript(std::string_view cp437) {
         return;
     }
     char* out = out_.data() + outCount_;
+    // Eight printable ASCII codes at a time as they are.
+    while (cp437.size() >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, cp437.data(), 8);
+        if (HasNonPrintable(word)) break;
+        std::memcpy(out, &word, 8);
+        out += 8;
+        cp437.remove_prefix(8);
+    }
     for (const char c : cp437) {
         const Utf8Form& form = Utf8Forms[Byte(c)];
         std::memcpy(out, form.bytes.data(), 4);

@@ -49,6 +49,27 @@ TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
               "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n[d]Überlauf \na b\n");
 }
 
+TEST(HeadlessTranscript, EncodesEveryCodeWhereverItStandsInALongLine) {
+    // Plain ASCII is copied eight bytes at a time: codes outside 32..126 at
+    // each place of such a block, and a code from 128 up after one.
+    const struct {
+        std::string_view text;
+        std::string utf8;
+    } cases[] = {
+        {"abcdefg\x7f", "abcdefg\u2302"},
+        {"\x7f" "bcdefghij", "\u2302bcdefghij"},
+        {"abcdefgh\x01ijklmnop", "abcdefgh\u263aijklmnop"},
+        {"abc\x1f" "efghijklmnopq", "abc\u25bcefghijklmnopq"},
+        {"abcdefghijklmnop\x81", "abcdefghijklmnop\u00fc"},
+        {"abcdefgh ~}|{z_", "abcdefgh ~}|{z_"},
+    };
+    for (const auto& c : cases) {
+        HeadlessRun run;
+        OutputLine(c.text);
+        EXPECT_EQ(run.Output(), c.utf8 + "\n") << c.utf8;
+    }
+}
+
 TEST(HeadlessTranscript, ShowsNothingOfClearingWindowsOrDirectDrawing) {
     HeadlessRun run;
     ClearScreen();
