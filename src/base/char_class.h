@@ -1,4 +1,4 @@
-// char_class.h — the character classes the engine tests, as one table.
+// char_class.h — the character classes the engine tests by table.
 //
 // One 256-entry table, indexed by the CP437 byte, holds a bit for each
 // class: a test is one load and one mask, whatever the character. Bytes
@@ -19,7 +19,6 @@ enum CharClassBit : std::uint8_t {
     DigitClass = 1 << 0,     // 0..9
     HexDigitClass = 1 << 1,  // 0..9, A..F, a..f
     RefusedClass = 1 << 2,   // what an expression may not hold (the blank is removed before)
-    ParenClass = 1 << 3,     // ( and )
 };
 
 namespace detail {
@@ -34,7 +33,6 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
         if (c < 32 || c >= 127 || std::string_view("!#&:;?@[]{}\\|").find(static_cast<char>(c)) !=
                                       std::string_view::npos)
             bits |= RefusedClass;
-        if (c == '(' || c == ')') bits |= ParenClass;
         table[static_cast<std::size_t>(c)] = bits;
     }
     return table;

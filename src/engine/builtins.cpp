@@ -151,10 +151,6 @@ Number CallBuiltin(BuiltinId id, const CallArguments& arguments, const Compariso
     return OneArgument(id, arguments.EvaluateWhole());
 }
 
-Number CallBuiltin(std::string_view name, std::string_view arguments) {
-    return CallBuiltin(FindBuiltin(name), CallArguments(arguments), nullptr);
-}
-
 ComparisonPlan PlanComparison(std::string_view condition) {
     constexpr std::size_t Beyond = 200;
     std::size_t g = FindAtTopLevel('>', condition);

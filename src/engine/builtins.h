@@ -43,17 +43,11 @@ struct ComparisonPlan {
 };
 [[nodiscard]] ComparisonPlan PlanComparison(std::string_view condition);
 
-// The call of built-in `name` (upper case, at most 6 characters) with
-// `arguments`; code 7 for a name that is none of them (set after the
-// argument was evaluated).
-[[nodiscard]] Number CallBuiltin(std::string_view name, std::string_view arguments);
-// The same for the built-in `id` and the call's arguments; `comparison`,
-// when not null, is the plan of an IF condition (the first argument).
+// The call of the built-in `id` with the call's arguments; code 7 for
+// Unknown (set after the argument was evaluated). `comparison`, when not
+// null, is the plan of an IF condition (the first argument).
 [[nodiscard]] Number CallBuiltin(BuiltinId id, const CallArguments& arguments,
                                  const ComparisonPlan* comparison);
-inline Number CallBuiltin(const CallName& name, const LineText& arguments) {
-    return CallBuiltin(name.View(), arguments.View());
-}
 
 // True when the comparison `condition` holds; code 17 when it is malformed
 // (no comparison character outside parentheses past the first position,

@@ -72,22 +72,14 @@ std::uint64_t HashText(std::string_view text) {
 // True when the n bytes at a and b are equal.
 bool SameBytes(const char* a, const char* b, std::size_t n) {
     std::size_t i = 0;
-    for (; i + 8 < n; i += 8) {
+    for (; i + 8 <= n; i += 8) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
         if (x != y) return false;
     }
-    // The rest, 1 to 8 bytes: every byte is covered by the two loads.
-    const std::size_t rest = n - i;
-    if (rest == 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        return x == y;
-    }
+    // The rest, fewer than 8 bytes, one at a time.
     for (; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
@@ -205,9 +197,7 @@ KeptPlan PlanStep(std::string_view text) {
 }
 
 KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
-    if (const PlanEntry* entry = Held(parent)) {
-        if (const PlanEntry* linked = Held(entry->links[link])) return {&linked->plan, linked->self};
-    }
+    if (const PlanRef held = HeldLink(parent, link)) return {&HeldPlan(held), held};
     const KeptPlan kept = PlanStep(text);
     // The lookup may have taken the parent's entry over.
     if (PlanEntry* entry = Held(parent)) entry->links[link] = kept.ref;
@@ -219,14 +209,6 @@ KeptPlan CachedPlan(PlanRef& cache, std::string_view text) {
     const KeptPlan kept = PlanStep(text);
     cache = kept.ref;
     return kept;
-}
-
-StepPlan PlanCall(std::string_view text) {
-    StepPlan plan;
-    plan.kind = StepKind::Call;
-    plan.end = static_cast<std::uint8_t>(text.size());
-    DecideCall(text, plan);
-    return plan;
 }
 
 ArgumentSplit SplitArguments(std::string_view arguments) {

@@ -106,8 +106,7 @@ struct KeptPlan {
 };
 
 namespace detail {
-// One remembered text and its plan; an entry with length 0 is free (a step
-// text is never empty).
+// One remembered text and its plan; an entry whose `self` is 0 is free.
 struct PlanEntry {
     PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
     std::uint64_t hash = 0;
@@ -154,8 +153,6 @@ extern std::array<PlanEntry, PlanSlots> PlanTable;
 // when it no longer holds.
 [[nodiscard]] KeptPlan CachedPlan(PlanRef& cache, std::string_view text);
 
-// The plan of a call text (name, "(", arguments) without keeping it.
-[[nodiscard]] StepPlan PlanCall(std::string_view text);
 // The arguments of `arguments` as TakeFirstArgument cuts them.
 [[nodiscard]] ArgumentSplit SplitArguments(std::string_view arguments);
 // What a call's name selects by its method character.

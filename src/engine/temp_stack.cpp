@@ -22,9 +22,7 @@ void ClearTempStack() {
 }
 
 Number MarkerValue(unsigned char marker) {
-    const int entry = marker - FirstMarker;
-    if (entry >= 0 && entry < TempStackSize && entry < TempStack.count)
-        return TempStack.entries[static_cast<std::size_t>(entry)];
+    if (Number value = 0; StoredMarker(marker, value)) return value;
     if (ErrorCode == NoError) return SetError(UnknownVariable);
     return 1.0;
 }

@@ -250,9 +250,4 @@ Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref) {
     return Dispatch(bound.View(), plan.method, true, 0, plan.builtin, planned, comparison);
 }
 
-Number CallStep(std::string_view text) {
-    if (text.find('(') == std::string_view::npos) return CallNamed(text, std::string_view());
-    return PlannedCall(text, PlanCall(text), 0);
-}
-
 }  // namespace vorlix

@@ -84,13 +84,8 @@ void ListFunctions();
 // Empties slots 1 to 20.
 void ClearFunctions();
 
-// The call step: `text` is name(arguments), the name before the first "("
-// and the arguments up to the last character.
-[[nodiscard]] Number CallStep(std::string_view text);
-inline Number CallStep(const LineText& text) {
-    return CallStep(text.View());
-}
-// The same for the call text `text` planned as `plan`, kept at `ref`.
+// The call step: the call text `text`, name(arguments), planned as `plan`
+// and kept at `ref`.
 [[nodiscard]] Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref);
 // The same for a name (cut to 6) and its argument text: a method for a
 // name that begins with % or $ or ends with ' " ~, else a used user

@@ -198,14 +198,10 @@ TEST_F(BuiltinFunction, UserFunctionHidesTheBuiltIn) {
     EXPECT_DOUBLE_EQ(Eval("SIN(2)"), std::sin(2.0));
 }
 
-TEST_F(BuiltinFunction, DirectCallsWithFixedTexts) {
-    (void)Eval("0");  // fixes the angle factor: degrees
-    EXPECT_DOUBLE_EQ(CallBuiltin(CallName("SIN"), LineText("30")), std::sin(Pi / 6));
-    EXPECT_EQ(CallBuiltin(CallName("MAX"), LineText("1,2")), 2);
+TEST_F(BuiltinFunction, CompareConditionWithFixedTexts) {
     EXPECT_TRUE(CompareCondition(LineText("1<2")));
     EXPECT_FALSE(CompareCondition("2<1"));
     EXPECT_EQ(ErrorCode, NoError);
-    EXPECT_EQ(CallStep(LineText("ABS(-4)")), 4);
 }
 
 }  // namespace
