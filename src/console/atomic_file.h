@@ -56,7 +56,6 @@ public:
     // read-only directory). The new file gets the mode of the file it
     // replaces, else 0666 under the umask.
     [[nodiscard]] bool Open(const char* path, LinkHandling links);
-    [[nodiscard]] bool IsOpen() const { return stream_ != nullptr || pendingSlot_ >= 0; }
     // The stream to write the content into; null when no file is open or
     // the content is already closed, waiting after NameTaken.
     [[nodiscard]] std::FILE* Stream() const { return stream_; }

@@ -2,6 +2,7 @@
 #include "console/page_pause.h"
 
 #include "base/interrupt.h"
+#include "machine/keys.h"
 #include "machine/machine.h"
 #include "console/line_source.h"
 #include "console/output_channels.h"
@@ -10,11 +11,10 @@ namespace vorlix {
 
 constinit int LineCounter = 0;
 
-namespace {
-constexpr std::uint8_t CtrlC = 3;  // the raw byte; an extended key never starts with it
-}  // namespace
-
 void PagePause() {
+    // A listing asked to stop (Ctrl-C taken while its lines were written)
+    // ends without one more wait.
+    if (InterruptRequested()) return;
     if (!PromptMode || PrinterEcho || OutputToWorkspace || LineCounter < 7) return;
     LineCounter = 0;
     ScreenText("mehr..");
@@ -24,7 +24,7 @@ void PagePause() {
         // while computing does. Every other key goes on.
         const std::uint8_t key = ReadRawKey();
         if (key == 0) (void)ReadRawKey();  // an extended key goes on, PgDn too
-        if (key == CtrlC) RequestInterrupt();
+        if (key == CtrlCByte) RequestInterrupt();
     }
     ScreenLineEnd();
 }

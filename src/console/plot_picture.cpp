@@ -7,7 +7,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/atomic_file.h"
 #include "machine/machine.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int PictureWidth = DotColumns * PictureDotSize;  // 960
 constexpr int PictureHeight = DotRows * PictureDotSize;    // 256
-constexpr int LongestPicturePath = 4096;
 
 // libpng reports errors here; the write is abandoned without a word, since
 // a picture that fails must not disturb the screen.
@@ -72,7 +70,6 @@ bool WritePng(std::FILE* file) {
 }  // namespace
 
 bool WritePlotPictureFile(const char* path) {
-    if (std::strlen(path) > LongestPicturePath) return false;
     // Only a picture file is replaced: a device, a pipe or a directory in
     // its place (VORLIX_PLOT_PNG=/dev/null) stays what it is. A symbolic
     // link is replaced itself; what it points to is left alone.

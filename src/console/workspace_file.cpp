@@ -3,12 +3,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -274,14 +272,9 @@ void WriteWorkspaceLine(std::string_view text) {
     Saved.length += 2;
 }
 
-WorkspaceCommit CommitWorkspaceWriting(bool mayReplace) {
+CommitOutcome CommitWorkspaceWriting(bool mayReplace) {
     if (Writer.Stream() && !WriteSavedLines(Writer.Stream())) Writer.MarkFailed();
-    switch (Writer.Commit(!mayReplace)) {
-        case CommitOutcome::Committed: return WorkspaceCommit::Saved;
-        case CommitOutcome::NameTaken: return WorkspaceCommit::NameTaken;
-        case CommitOutcome::Failed: break;
-    }
-    return WorkspaceCommit::Failed;
+    return Writer.Commit(!mayReplace);
 }
 
 bool ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(); }

@@ -38,6 +38,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "console/atomic_file.h"
 
 namespace vorlix {
 
@@ -64,16 +65,13 @@ void CloseWorkspaceReading();
 // while no file is open, fail the commit.
 void WriteWorkspaceLine(std::string_view text);
 
-enum class WorkspaceCommit : std::uint8_t {
-    Saved,       // the file holds the new workspace
-    Failed,      // a write, the flush or the rename failed; the old file is as it was
-    NameTaken,   // the name was free and no longer is; the new content waits
-                 // for ReplaceWorkspaceAfterAll or AbortWorkspaceWriting
-};
 // Flushes the new file to the disk, closes it and puts it in place: over
 // the file under the name when `mayReplace` (the user agreed), else only if
 // nothing has appeared under the name meanwhile.
-[[nodiscard]] WorkspaceCommit CommitWorkspaceWriting(bool mayReplace);
+// Committed, Failed (the old file is as it was), or NameTaken: the name was
+// free and no longer is, and the new content waits for
+// ReplaceWorkspaceAfterAll or AbortWorkspaceWriting.
+[[nodiscard]] CommitOutcome CommitWorkspaceWriting(bool mayReplace);
 // After NameTaken, the user agreed: replaces what appeared when it is a
 // regular file that may be written. False otherwise (nothing changed).
 [[nodiscard]] bool ReplaceWorkspaceAfterAll();

@@ -1,10 +1,12 @@
 // frontend.h — what shows the virtual machine and feeds its keyboard.
 //
-// The machine calls its frontend at three moments: when text reaches the
-// teletype (the transcript), when the program is about to wait for input
-// (Present, then WaitForInput), and when a whole line is read in stream
-// mode. The headless frontend (pipes, files, CI) and the terminal frontend
-// (ncursesw) implement it; tests use the headless one over in-memory input.
+// The machine calls its frontend when text reaches the teletype (the
+// transcript) or the confirmed line is logged (EchoedText), when the
+// program is about to wait for input (Present, then WaitForInput), when a
+// whole line is read in stream mode, and now and then while it computes
+// (Working). The headless frontend (pipes, files, CI), the terminal
+// frontends (ncursesw, and the line mode) and the web frontend implement
+// it; tests use the headless one over in-memory input.
 #pragma once
 
 #include <string_view>

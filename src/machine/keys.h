@@ -26,6 +26,9 @@ inline constexpr std::uint8_t KeyInsert = 22;
 inline constexpr std::uint8_t KeyDown = 24;
 inline constexpr std::uint8_t KeyClearLine = 25;  // Ctrl-Y
 inline constexpr std::uint8_t KeyEscape = 27;
+// The byte Ctrl-C gives: while the program computes a request to stop, at
+// a wait the key code 3 (as PgDn); it never starts an extended key.
+inline constexpr std::uint8_t CtrlCByte = 3;
 
 // BIOS scan codes of the extended keys the program knows.
 inline constexpr std::uint8_t ScanF1 = 0x3B;

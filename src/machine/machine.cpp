@@ -34,29 +34,16 @@ void NextRow() {
     }
 }
 
-void TeletypeByte(unsigned char c) {
+// One of the four characters the teletype acts on (13, 10, 8, 7); every
+// other one goes into the cells in TeletypeText.
+void TeletypeControl(unsigned char c) {
     switch (c) {
-        case 13:
-            Machine.cursorColumn = 1;
-            return;
-        case 10:
-            NextRow();
-            return;
+        case 13: Machine.cursorColumn = 1; break;
+        case 10: NextRow(); break;
         case 8:
             if (Machine.cursorColumn > 1) --Machine.cursorColumn;
-            return;
-        case 7:  // the bell makes no mark
-            return;
-        default:
             break;
-    }
-    Cell(Machine.cursorColumn, Machine.cursorRow).code = c;
-    // A BIOS teletype wraps at once after the last column.
-    if (Machine.cursorColumn == ScreenColumns) {
-        Machine.cursorColumn = 1;
-        NextRow();
-    } else {
-        ++Machine.cursorColumn;
+        default: break;  // 7: the bell makes no mark
     }
 }
 
@@ -162,7 +149,7 @@ void TeletypeText(std::string_view text) {
             NextRow();
             continue;
         }
-        TeletypeByte(Byte(text[i++]));
+        TeletypeControl(Byte(text[i++]));
     }
     if (Machine.frontend) Machine.frontend->Transcript(text);
 }

@@ -23,7 +23,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
     call.Append("(LE)");
     // A request to stop (Ctrl-C, also at the pause) ends the table after
     // the row in progress; the caller shows "Abbruch".
-    while (x <= to && !InterruptRequested()) {
+    while (x <= to) {
         VariableTable[0].value = x;
         PagePause();
         if (InterruptRequested()) break;

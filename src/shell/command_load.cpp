@@ -77,9 +77,7 @@ void LoadWorkspace(LineText name) {
         }
         // A line of the file acts as if typed: an EDFU in it gets its
         // edited definition interpreted right after it.
-        ReexecuteLine = false;
-        InterpretLine();
-        if (ReexecuteLine && !InterruptRequested()) InterpretLine();
+        InterpretWithReexecution();
     }
 }
 

@@ -76,14 +76,14 @@ void SaveWorkspace(LineText name) {
     scope.EndOutput();
     // Stopped while writing: the new file is dropped, the old one stays whole.
     if (InterruptRequested()) return;
-    WorkspaceCommit outcome = CommitWorkspaceWriting(exists);
-    if (outcome == WorkspaceCommit::NameTaken) {
+    CommitOutcome outcome = CommitWorkspaceWriting(exists);
+    if (outcome == CommitOutcome::NameTaken) {
         // Another program created the file while this one was written:
         // the question is asked after all.
         if (!AskYesNo(OverwriteQuestion.View())) return;
-        outcome = ReplaceWorkspaceAfterAll() ? WorkspaceCommit::Saved : WorkspaceCommit::Failed;
+        outcome = ReplaceWorkspaceAfterAll() ? CommitOutcome::Committed : CommitOutcome::Failed;
     }
-    if (outcome == WorkspaceCommit::Failed) OutputLine(SaveFailed.View());
+    if (outcome == CommitOutcome::Failed) OutputLine(SaveFailed.View());
 }
 
 }  // namespace vorlix

@@ -32,10 +32,14 @@ constexpr char AngleLetter(std::uint8_t mode) {
 
 }  // namespace
 
-void InterpretInputLine() {
+void InterpretWithReexecution() {
     ReexecuteLine = false;
     InterpretLine();
     if (ReexecuteLine && !InterruptRequested()) InterpretLine();
+}
+
+void InterpretInputLine() {
+    InterpretWithReexecution();
     if (!InterruptRequested()) return;
     // The stopped command may have ended without an evaluation of its own
     // seeing the request (a listing between its lines, a LOAD between two).

@@ -23,7 +23,10 @@ extern bool ReexecuteLine;
 extern int HistoryPosition;
 
 // Interprets InputLine, then once more when EDFU left an edited definition
-// in it. When a request to stop came meanwhile, the command has ended as
+// in it (unless a request to stop came meanwhile).
+void InterpretWithReexecution();
+// InterpretWithReexecution for a line of its own (typed, read or given on
+// the command line). When a request to stop came meanwhile, the command has ended as
 // far as it got: "Abbruch" is shown (once), the program ends when a request
 // to end came with it (RequestProgramEnd), and the request is cleared, so
 // that the next line runs normally.

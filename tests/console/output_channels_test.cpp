@@ -84,7 +84,7 @@ TEST_F(Channels, WhileSavingEveryLineGoesIntoTheFileOnly) {
     OutputLine(FileForm("\\h =       0.01     ").View());
     OutputText("nur am Schirm ");  // never into the file
     OutputToWorkspace = false;
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(FileContent(file), "A=2.5\r\n\\h=0.01\r\n");
     EXPECT_EQ(run.Output(), "nur am Schirm ");
     EXPECT_EQ(Printed(), "nur am Schirm ");

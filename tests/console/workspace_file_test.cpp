@@ -178,7 +178,7 @@ TEST_F(WorkspaceFile, WritesCp437WithCrLfAndReadsItBack) {
     WriteWorkspaceLine("\xc4 Var-L\x94schen");
     WriteWorkspaceLine("");
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing there before the commit
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(FileContent(path), "g\r\nA=2.5\r\n[HILFE]\r\n\xc4 Var-L\x94schen\r\n\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);  // no temporary file left
     EXPECT_EQ(LinesOf(path), (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
@@ -190,7 +190,7 @@ TEST_F(WorkspaceFile, ReplacesAnOldFileKeepingItsMode) {
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     WriteWorkspaceLine("new");
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(FileContent(path), "new\r\n");
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -202,7 +202,7 @@ TEST_F(WorkspaceFile, ANewFileGetsTheUsualMode) {
     const mode_t mask = umask(022);
     const std::string path = scratch.Path("fresh.clc");
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     umask(mask);
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -218,7 +218,7 @@ TEST_F(WorkspaceFile, AbortKeepsTheOldFileAndRemovesTheNewOne) {
     AbortWorkspaceWriting();
     EXPECT_EQ(FileContent(path), "old\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);
-    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);  // nothing open any more
+    EXPECT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Failed);  // nothing open any more
 }
 
 TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
@@ -235,7 +235,7 @@ TEST_F(WorkspaceFile, AFailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     for (int i = 0; i < 200; ++i) WriteWorkspaceLine("A=1234567890");
-    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
+    const bool committed = CommitWorkspaceWriting(true) == CommitOutcome::Committed;
     setrlimit(RLIMIT_FSIZE, &limit);
     sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_FALSE(committed);
@@ -251,14 +251,14 @@ TEST_F(WorkspaceFile, APendingNewFileIsRemovedOnTheWayOut) {
     EXPECT_EQ(scratch.EntryCount(), 2);
     RemovePendingTemporaryFiles();  // what the program's end and its signal handlers call
     EXPECT_EQ(scratch.EntryCount(), 1);
-    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);
+    EXPECT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Failed);
     EXPECT_EQ(FileContent(path), "old\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);
 }
 
 TEST_F(WorkspaceFile, ALineWithoutAnOpenFileFailsTheCommit) {
     WriteWorkspaceLine("lost");
-    EXPECT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Failed);
+    EXPECT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Failed);
 }
 
 TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
@@ -292,7 +292,7 @@ TEST_F(WorkspaceFile, ALinkIsFollowedAndStaysALink) {
     std::filesystem::create_symlink(real, scratch.Path("link.clc"));
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("link.clc")));
     WriteWorkspaceLine("new");
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("link.clc")));
     EXPECT_EQ(FileContent(real), "new\r\n");
     EXPECT_EQ(scratch.EntryCount(), 2);
@@ -313,7 +313,7 @@ TEST_F(WorkspaceFile, AChainOfRelativeLinksIsFollowedToAFileStillToBeMade) {
     std::filesystem::create_symlink("sub/second.clc", scratch.Path("first.clc"));
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("first.clc")));
     WriteWorkspaceLine("A=1");
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("first.clc")));
     EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("sub/second.clc")));
     EXPECT_EQ(FileContent(scratch.Path("real.clc")), "A=1\r\n");
@@ -331,7 +331,7 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
         ASSERT_TRUE(OpenWorkspaceForWriting(path));
         WriteWorkspaceLine("mine");
         WriteFile(path, "theirs\r\n");  // another program saved the same new name
-        ASSERT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::NameTaken);
+        ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
         EXPECT_EQ(FileContent(path), "theirs\r\n");
         if (agree) {
             EXPECT_TRUE(ReplaceWorkspaceAfterAll());
@@ -344,11 +344,11 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
     // A name that stayed free is simply created.
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("free.clc")));
     WriteWorkspaceLine("A=1");
-    EXPECT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::Saved);
+    EXPECT_EQ(CommitWorkspaceWriting(false), CommitOutcome::Committed);
     // What appeared as a directory is never replaced.
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("dir.clc")));
     std::filesystem::create_directory(scratch.Path("dir.clc"));
-    ASSERT_EQ(CommitWorkspaceWriting(false), WorkspaceCommit::NameTaken);
+    ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
     EXPECT_FALSE(ReplaceWorkspaceAfterAll());
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("dir.clc")));
     EXPECT_EQ(scratch.EntryCount(), 3);
@@ -374,7 +374,7 @@ TEST_F(WorkspaceFile, EveryWorkspaceReadsBackAsSaved) {
         const std::string path = scratch.Path("enc.clc");
         ASSERT_TRUE(OpenWorkspaceForWriting(path));
         WriteWorkspaceLine(c.line);
-        ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+        ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
         EXPECT_EQ(FileContent(path), c.bytes);
         EXPECT_EQ(LinesOf(path), std::vector<std::string>{c.line});
     }
@@ -389,7 +389,7 @@ TEST_F(WorkspaceFile, EveryWorkspaceReadsBackAsSaved) {
         lines.push_back(line);
     }
     for (const std::string& line : lines) WriteWorkspaceLine(line);
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(LinesOf(path), lines);
 }
 
@@ -398,7 +398,7 @@ TEST_F(WorkspaceFile, ARelativeNameIsWrittenInTheCurrentDirectory) {
     std::filesystem::current_path(scratch.Path());
     ASSERT_TRUE(OpenWorkspaceForWriting(".clc"));
     WriteWorkspaceLine("A=1");
-    const bool committed = CommitWorkspaceWriting(true) == WorkspaceCommit::Saved;
+    const bool committed = CommitWorkspaceWriting(true) == CommitOutcome::Committed;
     std::filesystem::current_path(before);
     EXPECT_TRUE(committed);
     EXPECT_EQ(FileContent(scratch.Path(".clc")), "A=1\r\n");

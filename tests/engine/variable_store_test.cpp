@@ -167,7 +167,7 @@ TEST_F(VariableListing, WorkspaceFormLeavesOutLeAndBlanks) {
     OutputToWorkspace = true;
     ListVariables();
     OutputToWorkspace = false;
-    ASSERT_EQ(CommitWorkspaceWriting(true), WorkspaceCommit::Saved);
+    ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     std::ifstream file(path, std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();

@@ -17,7 +17,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr char KeyCtrlC = 3;  // the key Ctrl-C is at a wait (PgDn)
 constexpr char KeyTab = 9;    // a key every wait for any key takes and the line editor ignores
 
 // The key bytes of a typed line that a line keeps: characters, Backspace
@@ -166,7 +165,7 @@ void LineFrontend::WaitForInput() {
         std::fflush(stdout);
         while (!AwaitLine()) {
             if (activity != Activity::AwaitingLine) {
-                (void)pending_.Append(KeyCtrlC);
+                (void)pending_.Append(static_cast<char>(CtrlCByte));
                 break;
             }
             // Ctrl-C at the prompt: the line begun is gone, the prompt shown anew.

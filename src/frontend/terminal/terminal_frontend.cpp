@@ -32,7 +32,6 @@ namespace {
 
 constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
-constexpr int CtrlC = 3;  // what the terminal sends for Ctrl-C: while computing, a stop
 
 constexpr long long OutputDrawInterval = 100;  // milliseconds
 // While computing: how often the terminal is looked at (Ctrl-C stops the
@@ -376,7 +375,7 @@ bool TerminalFrontend::TakeKeys(bool working) {
         const int code = wgetch(stdscr);
         if (code == ERR) break;
         // Taken before the decoder, which goes on with what it had begun.
-        if (working && code == CtrlC) {
+        if (working && code == CtrlCByte) {
             RequestInterrupt();
             continue;
         }
