@@ -52,7 +52,6 @@
     End: 0x4F, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
   };
   const PlainKeys = { Enter: 13, Backspace: 8, Escape: 27 };
-  const KeyInterrupt = 3;  // Ctrl-C: a key at a wait, a stop request during work
 
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');

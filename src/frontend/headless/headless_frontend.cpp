@@ -97,7 +97,13 @@ void HeadlessFrontend::InstallSignalHandlers() {
     action.sa_handler = RequestEndOnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked read returns at once
-    for (const int signal : EndSignals) sigaction(signal, &action, nullptr);
+    for (const int signal : EndSignals) {
+        struct sigaction previous {};
+        sigaction(signal, &action, &previous);
+        // A signal ignored from the start (nohup, a background job) stays
+        // ignored, as the terminal frontends keep it.
+        if (previous.sa_handler == SIG_IGN) sigaction(signal, &previous, nullptr);
+    }
 }
 
 void HeadlessFrontend::Transcript(std::string_view cp437) {

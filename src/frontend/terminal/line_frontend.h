@@ -19,8 +19,8 @@
 // it stops the work (RequestInterrupt); at a wait the terminal drops the
 // line begun, the prompt is shown again, and the wait gets the key Ctrl-C
 // (code 3) as in the full screen. Ctrl-Z and Ctrl-\ are switched off, as
-// the full screen has them as keys. SIGTERM, SIGHUP and SIGINT from outside
-// end the program as in the full screen (terminal_signals.h), and the
+// the full screen has them as keys. SIGTERM and SIGHUP from outside end the
+// program as in the full screen; SIGINT is the Ctrl-C above (terminal_signals.h), and the
 // terminal's modes are restored on every way out.
 #pragma once
 

@@ -213,10 +213,11 @@ void TerminalFrontend::Shutdown() {
     endwin();
     ForgetTerminal();
     RemoveSignalHandlers();
-    // What the user saw last stays visible in the normal terminal, once:
+    // What the user saw last stays visible in the normal terminal, once
+    // (not after an ending signal or a terminal that went away):
     // without an alternate screen the drawing is still there, so it is
     // cleared first; the frame only where it fits, so that nothing wraps.
-    if (!endedByTerminal_ && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
+    if (!endedByTerminal_ && EndSignal() == 0 && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
         if (!alternateScreen_) std::fwrite(clearScreen_.View().data(), 1, clearScreen_.Length(), stdout);
         winsize size{};
         const int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0

@@ -71,7 +71,9 @@ void OnLineInterrupt(int) {
 }
 
 void OnEndingSignal(int sig) {
-    RequestInterrupt();  // the work stops at its next step; the wait ends the program
+    // The work stops at its next step; the shell, or else the next wait,
+    // then ends the program.
+    RequestProgramEnd(128 + sig);
     if (EndingSignal == 0) {
         EndingSignal = sig;
         // The grace to reach a wait and end in order; Shutdown cancels it.
