@@ -17,20 +17,19 @@ namespace {
 
 // The temporary paths a signal handler may have to remove. A slot is armed
 // only once its path is complete, and disarmed once the file is gone or in
-// place; unlinking a path that is gone already does no harm.
-struct PendingTemporary {
-    volatile sig_atomic_t armed = 0;
-    char path[PATH_MAX] = {};
-};
+// place; unlinking a path that is gone already does no harm. The flags lie
+// apart from the paths, so that looking at them (at every end) touches one
+// page, not one per path.
 constexpr int PendingSlots = 4;  // a SAVE and a picture at once, with room to spare
-constinit PendingTemporary Pending[PendingSlots] = {};
+constinit volatile sig_atomic_t PendingArmed[PendingSlots] = {};
+constinit char PendingPath[PendingSlots][PATH_MAX] = {};
 
 int ArmSlot(const char* path) {
     for (int slot = 0; slot < PendingSlots; ++slot) {
-        if (Pending[slot].armed) continue;
-        std::memcpy(Pending[slot].path, path, std::strlen(path) + 1);
+        if (PendingArmed[slot]) continue;
+        std::memcpy(PendingPath[slot], path, std::strlen(path) + 1);
         std::atomic_signal_fence(std::memory_order_seq_cst);
-        Pending[slot].armed = 1;
+        PendingArmed[slot] = 1;
         return slot;
     }
     return -1;
@@ -39,8 +38,8 @@ int ArmSlot(const char* path) {
 // Disarms `slot` if it still keeps `path`: RemovePendingTemporaryFiles may
 // have emptied it, and another file may have taken it since.
 void DisarmSlot(int slot, const char* path) {
-    if (slot >= 0 && Pending[slot].armed && std::strcmp(Pending[slot].path, path) == 0)
-        Pending[slot].armed = 0;
+    if (slot >= 0 && PendingArmed[slot] && std::strcmp(PendingPath[slot], path) == 0)
+        PendingArmed[slot] = 0;
 }
 
 // The mode a file created with 0666 gets under the umask.
@@ -97,10 +96,10 @@ bool ReplaceableFile(const char* path, const struct stat& info) {
 }  // namespace
 
 void RemovePendingTemporaryFiles() noexcept {
-    for (PendingTemporary& slot : Pending) {
-        if (!slot.armed) continue;
-        (void)unlink(slot.path);
-        slot.armed = 0;
+    for (int slot = 0; slot < PendingSlots; ++slot) {
+        if (!PendingArmed[slot]) continue;
+        (void)unlink(PendingPath[slot]);
+        PendingArmed[slot] = 0;
     }
 }
 

@@ -61,8 +61,9 @@ Number Conditional(const CallArguments& arguments, const ComparisonPlan* compari
     return arguments.Evaluate(holds ? 1 : 2);
 }
 
-// The one-argument functions.
-Number OneArgument(BuiltinId id, Number x) {
+}  // namespace
+
+Number OneArgumentBuiltin(BuiltinId id, Number x) {
     const Number f = AngleFactor;
     switch (id) {
         case BuiltinId::Sin: return Checked(std::sin(x * f));
@@ -99,6 +100,8 @@ Number OneArgument(BuiltinId id, Number x) {
         default: return SetError(UnknownFunction);
     }
 }
+
+namespace {
 
 // The names, by BuiltinId.
 constexpr std::string_view BuiltinNames[] = {
@@ -148,7 +151,7 @@ Number CallBuiltin(BuiltinId id, const CallArguments& arguments, const Compariso
         default: break;
     }
     // The whole argument text, commas included, before the name counts.
-    return OneArgument(id, arguments.EvaluateWhole());
+    return OneArgumentBuiltin(id, arguments.EvaluateWhole());
 }
 
 ComparisonPlan PlanComparison(std::string_view condition) {

@@ -43,6 +43,12 @@ struct ComparisonPlan {
 };
 [[nodiscard]] ComparisonPlan PlanComparison(std::string_view condition);
 
+// The one-argument built-in `id` (after If) of the value `x`.
+[[nodiscard]] Number OneArgumentBuiltin(BuiltinId id, Number x);
+[[nodiscard]] constexpr bool TakesOneArgument(BuiltinId id) {
+    return id > BuiltinId::If;
+}
+
 // The call of the built-in `id` with the call's arguments; code 7 for
 // Unknown (set after the argument was evaluated). `comparison`, when not
 // null, is the plan of an IF condition (the first argument).

@@ -25,13 +25,28 @@ constinit std::uint64_t StepBudget = DefaultStepBudget;
 namespace {
 
 // The state of the running evaluation beyond ErrorCode: how deep the steps
-// nest now, how many have run, and why it was abandoned (NoError: it runs).
+// nest now and why it was abandoned (NoError: it runs).
 constinit int StepDepth = 0;
-constinit std::uint64_t StepCount = 0;
-// Steps of every evaluation since the start, for the work tick: unlike
-// StepCount it goes on across the many short evaluations of a command.
-constinit std::uint32_t TickCount = 0;
 constinit ErrorNumber AbandonCode = NoError;
+// Steps of every evaluation since the start. The work tick comes at every
+// multiple of WorkTickSteps, so it goes on across the many short
+// evaluations of a command; the running evaluation may go on up to
+// BudgetEnd, StepBudget steps beyond where it started.
+constinit std::uint64_t StepClock = 0;
+constinit std::uint64_t BudgetEnd = DefaultStepBudget;
+// Below this clock a step needs no check but its depth: no tick is due,
+// the budget is not reached, nothing was abandoned and no stop was
+// requested (then it is 0). A request that comes while steps run quietly
+// (from a signal handler or another thread) is seen at the next tick at
+// the latest.
+constinit std::uint64_t StepAlarm = WorkTickSteps - 1;
+
+void SetAlarm() {
+    const std::uint64_t beforeTick = StepClock | (WorkTickSteps - 1);
+    StepAlarm = AbandonCode != NoError || InterruptRequested()
+                    ? 0
+                    : (BudgetEnd < beforeTick ? BudgetEnd : beforeTick);
+}
 
 // The value of a hexadecimal digit (the caller has checked IsHexDigit).
 constexpr int HexValue(char c) {
@@ -39,17 +54,9 @@ constexpr int HexValue(char c) {
     return (c & ~0x20) - 'A' + 10;  // a..f as A..F
 }
 
-// Keeps StepDepth in step with the nesting of EvaluateStep.
-class DepthGuard {
-public:
-    DepthGuard() { ++StepDepth; }
-    ~DepthGuard() { --StepDepth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-};
-
 Number Abandon(ErrorNumber code) {
     AbandonCode = code;
+    StepAlarm = 0;
     return SetError(code);
 }
 
@@ -305,41 +312,40 @@ std::size_t FindOperator(std::string_view text) {
 
 namespace {
 
-Number Run(std::string_view text, const KeptPlan& kept);
+using detail::PlanEntry;
+using detail::PlanTable;
+constexpr PlanRef EntryMask = detail::PlanSlots - 1;
 
-// True when the checks of a step all pass with nothing to report and its
-// plan will not be needed beyond them: nothing to abandon, no request, the
-// budget and the depth not reached, no work tick due, a text of 1 to 79.
-bool PlainStep(std::string_view text) {
-    return AbandonCode == NoError && !InterruptRequested() && StepCount < StepBudget &&
-           ((TickCount + 1) & (WorkTickSteps - 1)) != 0 && StepDepth < StepDepthLimit &&
-           !text.empty() && text.size() < 80;
+// True when the next step passes its checks with nothing to report: no
+// tick due, the budget not reached, nothing abandoned or requested to
+// stop, the depth below its limit.
+inline bool QuietStep() {
+    return StepClock < StepAlarm && StepDepth < StepDepthLimit;
 }
 
-// EvaluateLinked.
-Number LinkedStep(std::string_view text, PlanRef parent, int link);
+// The entry `ref` names while it holds that plan, else null.
+inline const PlanEntry* HeldEntry(PlanRef ref) {
+    const PlanEntry& entry = PlanTable[ref & EntryMask];
+    return ref != 0 && entry.self == ref ? &entry : nullptr;
+}
 
-// The step once its text has passed the checks: what its plan says. The
-// plan is read before anything is evaluated (a lookup below may reuse its
-// entry).
-Number Run(std::string_view text, const KeptPlan& kept) {
-    const StepPlan& plan = *kept.plan;
-    const std::string_view work = text.substr(plan.begin, plan.end - plan.begin);
-    switch (plan.kind) {
-        case StepKind::Marker: return MarkerValue(Byte(BoundCharacter(work[0])));
-        case StepKind::Literal: return plan.literal;
-        case StepKind::Infix: {
-            // Both operands, the left one first, whatever happens in it.
-            const std::size_t at = plan.at;
-            const Number left = LinkedStep(work.substr(0, at - 1), kept.ref, LeftOperand);
-            const Number right = LinkedStep(work.substr(at), kept.ref, RightOperand);
-            return Infix(work[at - 1], left, right);
-        }
-        case StepKind::Negate: return Checked(-LinkedStep(work.substr(1), kept.ref, LeftOperand));
-        case StepKind::Name: return NameStep(work, plan);
-        case StepKind::Call: break;
-    }
-    return PlannedCall(work, plan, kept.ref);
+Number Run(const char* text, const StepPlan& plan, PlanRef ref);
+
+// A quiet step of the text at `text` whose plan is held at `entry` (a plan
+// is kept only for a text that passed the checks, and the text of a held
+// link or cache is the one it was kept for). A literal or a stored marker
+// takes no frame of its own.
+inline Number QuietRun(const char* text, const PlanEntry& entry) {
+    ++StepClock;
+    const StepPlan& plan = entry.plan;
+    if (plan.kind == StepKind::Literal) return plan.literal;
+    Number value = 0.0;
+    if (plan.kind == StepKind::Marker && StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
+        return value;
+    ++StepDepth;
+    value = Run(text, plan, entry.self);
+    --StepDepth;
+    return value;
 }
 
 // EvaluateStep of `text`, its plan found by `find` once the checks that
@@ -348,34 +354,72 @@ template <typename Find>
 Number Step(std::string_view text, Find find) {
     if (AbandonCode != NoError) return 1.0;
     if (InterruptRequested()) return Abandon(Interrupted);
-    if (++StepCount > StepBudget) return Abandon(ExpressionTooLong);
-    if ((++TickCount & (WorkTickSteps - 1)) == 0) WorkTick();
-    const DepthGuard depth;
-    if (StepDepth > StepDepthLimit) return Abandon(TempStackOverflow);
+    if (++StepClock > BudgetEnd) return Abandon(ExpressionTooLong);
+    if ((StepClock & (WorkTickSteps - 1)) == 0) WorkTick();
+    SetAlarm();
+    if (StepDepth >= StepDepthLimit) return Abandon(TempStackOverflow);
 
     if (text.empty()) return SetError(EmptyStatement);
     if (text.size() >= 80) return SetError(ExpressionTooLong);
-    return Run(text, find());
+    const KeptPlan kept = find();
+    ++StepDepth;
+    const Number value = Run(text.data(), *kept.plan, kept.ref);
+    --StepDepth;
+    return value;
 }
 
-Number LinkedStep(std::string_view text, PlanRef parent, int link) {
-    // With the checks passing and the link holding, the same step without a
-    // lookup; a literal or a stored marker without a frame of its own.
-    if (PlainStep(text)) {
-        if (const PlanRef ref = HeldLink(parent, link)) {
-            const StepPlan& plan = HeldPlan(ref);
-            ++StepCount;
-            ++TickCount;
-            if (plan.kind == StepKind::Literal) return plan.literal;
-            Number value = 0.0;
-            if (plan.kind == StepKind::Marker &&
-                StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
-                return value;
-            const DepthGuard depth;
-            return Run(text, {&plan, ref});
-        }
-    }
+[[gnu::noinline]] Number LinkedSlow(std::string_view text, PlanRef parent, int link) {
     return Step(text, [=] { return LinkedPlan(parent, link, text); });
+}
+
+// EvaluateLinked of the `size` characters at `text`: with the checks
+// passing and the link holding, the step without a lookup.
+inline Number Linked(const char* text, std::size_t size, PlanRef parent, int link) {
+    if (QuietStep()) {
+        const PlanEntry& parentEntry = PlanTable[parent & EntryMask];
+        const PlanRef ref = parentEntry.self == parent ? parentEntry.links[link] : 0;
+        if (const PlanEntry* entry = HeldEntry(ref)) return QuietRun(text, *entry);
+    }
+    return LinkedSlow(std::string_view(text, size), parent, link);
+}
+
+// The step once its text has passed the checks: what its plan says. What
+// the plan holds is read before anything is evaluated (a lookup below may
+// reuse its entry).
+Number Run(const char* text, const StepPlan& plan, PlanRef ref) {
+    const char* const work = text + plan.begin;
+    const std::size_t size = plan.end - plan.begin;
+    switch (plan.kind) {
+        case StepKind::Marker: return MarkerValue(Byte(BoundCharacter(work[0])));
+        case StepKind::Literal: return plan.literal;
+        case StepKind::Infix: {
+            // Both operands, the left one first, whatever happens in it.
+            const std::size_t at = plan.at;
+            const Number left = Linked(work, at - 1, ref, LeftOperand);
+            const Number right = Linked(work + at, size - at, ref, RightOperand);
+            return Infix(work[at - 1], left, right);
+        }
+        case StepKind::Negate: return Checked(-Linked(work + 1, size - 1, ref, LeftOperand));
+        case StepKind::Name: return NameStep(std::string_view(work, size), plan);
+        case StepKind::Call: break;
+    }
+    // The calls that take most of the time, by the shortest way: a user
+    // function, else a one-argument built-in, when the name is plain.
+    const std::size_t open = plan.open;
+    if (plan.method == CallMethod::Named && !plan.placeholders && open != 0) {
+        // Everything after the "(" but the text's last character.
+        const std::string_view arguments =
+            open + 1 < size ? std::string_view(work + open + 1, size - open - 2) : std::string_view();
+        const int index = FindFunctionKey(plan.nameKey);
+        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used)
+            return CallUserFunction(index, CallArguments(arguments, plan.arguments, ref));
+        const BuiltinId builtin = plan.builtin;
+        if (TakesOneArgument(builtin))
+            return OneArgumentBuiltin(builtin, Linked(arguments.data(), arguments.size(), ref, WholeArguments));
+        return CallBuiltin(builtin, CallArguments(arguments, plan.arguments, ref),
+                           plan.comparisonPlanned ? &plan.comparison : nullptr);
+    }
+    return PlannedCall(std::string_view(work, size), plan, ref);
 }
 
 }  // namespace
@@ -385,18 +429,21 @@ Number EvaluateStep(std::string_view text) {
 }
 
 Number EvaluateLinked(std::string_view text, PlanRef parent, int link) {
-    return LinkedStep(text, parent, link);
+    return Linked(text.data(), text.size(), parent, link);
 }
 
 Number CallArguments::Evaluate(int k) const {
-    return LinkedStep(Piece(k), call, FirstArgument + k);
+    const auto i = static_cast<std::size_t>(k);
+    return Linked(text.data() + split.from[i], split.to[i] - split.from[i], call, FirstArgument + k);
 }
 
 Number CallArguments::EvaluateWhole() const {
-    return LinkedStep(text, call, WholeArguments);
+    return Linked(text.data(), text.size(), call, WholeArguments);
 }
 
 Number EvaluateCached(std::string_view text, PlanRef& cache) {
+    if (QuietStep())
+        if (const PlanEntry* entry = HeldEntry(cache)) return QuietRun(text.data(), *entry);
     return Step(text, [text, &cache] { return CachedPlan(cache, text); });
 }
 
@@ -432,13 +479,15 @@ Number Evaluate(const LineText& text) {
     ErrorCode = NoError;
     ClearTempStack();
     StepDepth = 0;
-    StepCount = 0;
     AbandonCode = NoError;
+    BudgetEnd = StepClock + StepBudget < StepClock ? UINT64_MAX : StepClock + StepBudget;
+    SetAlarm();
     Bound = {};
     const Number value = EvaluateStep(std::string_view(upper, length));
     if (AbandonCode != NoError) {
         ErrorCode = AbandonCode;
         AbandonCode = NoError;
+        SetAlarm();
         ClearTempStack();
         return 1.0;
     }

@@ -18,8 +18,10 @@
 // parameters give when they nest too deep. One Evaluate takes at most
 // StepBudget steps: beyond them (integrals nested in integrals with many
 // intervals, say) it is abandoned with code 14, "Ausdruck zu lang". A
-// request to stop (RequestInterrupt, base/interrupt.h), polled before every
-// step, abandons it with the code Interrupted. An abandoned evaluation
+// request to stop (RequestInterrupt, base/interrupt.h) abandons it with the
+// code Interrupted: one made before an evaluation stops it before its first
+// step, one made while it runs is seen within WorkTickSteps steps (at the
+// next work tick). An abandoned evaluation
 // makes every further step stand for 1.0 at once; Evaluate then returns
 // 1.0 with that code.
 //

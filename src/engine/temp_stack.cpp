@@ -7,14 +7,10 @@ namespace vorlix {
 
 constinit TempStackState TempStack = {};
 
-char PushValue(Number value) {
-    if (TempStack.count >= TempStackSize) {
-        ++TempStack.count;
-        SetError(TempStackOverflow);
-        return static_cast<char>(FirstMarker + TempStackSize);
-    }
-    TempStack.entries[static_cast<std::size_t>(TempStack.count)] = value;
-    return static_cast<char>(FirstMarker + TempStack.count++);
+char RefusedPush() {
+    ++TempStack.count;
+    SetError(TempStackOverflow);
+    return static_cast<char>(FirstMarker + TempStackSize);
 }
 
 void ClearTempStack() {

@@ -28,7 +28,12 @@ extern TempStackState TempStack;
 // Records `value` as entry `count` and returns its marker; on a full stack
 // sets code 15, stores nothing and returns 0x8B. The count rises by 1
 // either way.
-[[nodiscard]] char PushValue(Number value);
+[[nodiscard]] char RefusedPush();  // PushValue on a full stack
+[[nodiscard]] inline char PushValue(Number value) {
+    if (TempStack.count >= TempStackSize) return RefusedPush();
+    TempStack.entries[static_cast<std::size_t>(TempStack.count)] = value;
+    return static_cast<char>(FirstMarker + TempStack.count++);
+}
 // Removes `n` entries pushed by the caller.
 inline void PopValues(int n) {
     TempStack.count = n < TempStack.count ? TempStack.count - n : 0;

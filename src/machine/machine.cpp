@@ -50,7 +50,12 @@ void TeletypeControl(unsigned char c) {
 }  // namespace
 
 void InitMachine(Frontend* frontend) {
-    Machine = MachineState{};
+    // The machine starts in its initial state: only a later start (a
+    // test's) resets it, and the first leaves the pages of the screen and
+    // the dots untouched until they are used.
+    static bool started = false;
+    if (started) Machine = MachineState{};
+    started = true;
     Machine.frontend = frontend;
 }
 
