@@ -13,12 +13,16 @@
 namespace vorlix {
 
 constinit std::array<detail::PlanEntry, detail::PlanSlots> detail::PlanTable = {};
+constinit std::array<detail::PlanSet, detail::PlanSlots / detail::PlanWays> detail::PlanSets = {};
 
 namespace {
 
 using detail::PlanEntry;
+using detail::PlanSet;
+using detail::PlanSets;
 using detail::PlanSlots;
 using detail::PlanTable;
+using detail::PlanWays;
 
 constexpr PlanRef EntryMask = PlanSlots - 1;
 constinit std::uint64_t LastPlanId = 0;
@@ -156,13 +160,14 @@ std::string_view StripEnclosing(std::string_view text) {
 
 KeptPlan PlanStep(std::string_view text) {
     const std::uint64_t hash = HashText(text);
-    const std::size_t set = hash & EntryMask & ~(detail::PlanWays - 1);
-    PlanEntry* const ways = &PlanTable[set];
-    for (std::size_t way = 0; way < detail::PlanWays; ++way) {
-        PlanEntry& entry = ways[way];
-        if (entry.hash == hash && entry.length == text.size() &&
-            SameBytes(entry.text, text.data(), text.size())) {
-            entry.reused = true;
+    const std::size_t first = hash & EntryMask & ~(PlanWays - 1);  // the set's first entry
+    PlanSet& set = PlanSets[first / PlanWays];
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t way = 0; way < PlanWays; ++way) {
+        if (set.tag[way] != tag || set.length[way] != text.size()) continue;
+        PlanEntry& entry = PlanTable[first + way];
+        if (SameBytes(entry.text, text.data(), text.size())) {
+            set.reused |= static_cast<std::uint8_t>(1u << way);
             return {&entry.plan, entry.self};
         }
     }
@@ -174,23 +179,22 @@ KeptPlan PlanStep(std::string_view text) {
     // A free way, else the last not found again; when all were, the last
     // makes room and the others must be found again to stay.
     std::size_t way = 0;
-    while (way < detail::PlanWays && ways[way].self != 0) ++way;
-    if (way == detail::PlanWays) {
-        way = detail::PlanWays;  // one beyond the way to take
-        while (way > 0 && ways[way - 1].reused) --way;
+    while (way < PlanWays && set.length[way] != 0) ++way;
+    if (way == PlanWays) {
+        while (way > 0 && (set.reused >> (way - 1) & 1u) != 0) --way;
         if (way == 0) {
-            way = detail::PlanWays;
-            for (std::size_t other = 0; other + 1 < way; ++other) ways[other].reused = false;
+            way = PlanWays;
+            set.reused = 0;
         }
         --way;
     }
-    PlanEntry& entry = ways[way];
-    const std::size_t index = set + way;
-    entry.reused = false;
+    const std::size_t index = first + way;
+    PlanEntry& entry = PlanTable[index];
+    set.reused &= static_cast<std::uint8_t>(~(1u << way));
+    set.tag[way] = tag;
+    set.length[way] = static_cast<std::uint8_t>(text.size());
     Decide(text, entry.plan);
     entry.self = ++LastPlanId * PlanSlots + index;
-    entry.hash = hash;
-    entry.length = static_cast<std::uint8_t>(text.size());
     for (PlanRef& link : entry.links) link = 0;
     std::memcpy(entry.text, text.data(), text.size());
     return {&entry.plan, entry.self};

@@ -109,9 +109,6 @@ namespace detail {
 // One remembered text and its plan; an entry whose `self` is 0 is free.
 struct PlanEntry {
     PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
-    std::uint64_t hash = 0;
-    std::uint8_t length = 0;
-    bool reused = false;  // found again since it was kept (or since its set last made room)
     StepPlan plan;
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
     char text[79] = {};
@@ -125,6 +122,14 @@ struct PlanEntry {
 inline constexpr std::size_t PlanSlots = 2048;
 inline constexpr std::size_t PlanWays = 8;
 extern std::array<PlanEntry, PlanSlots> PlanTable;
+// What a lookup looks at first, for the eight ways of a set side by side,
+// so that a text not kept costs one cache line, not eight entries.
+struct alignas(64) PlanSet {
+    std::uint32_t tag[PlanWays] = {};     // the high half of each way's text hash
+    std::uint8_t length[PlanWays] = {};   // each way's text length; 0: free
+    std::uint8_t reused = 0;  // a bit per way: found again since it was kept (or since the set last made room)
+};
+extern std::array<PlanSet, PlanSlots / PlanWays> PlanSets;
 }  // namespace detail
 
 // The reference linked from the plan kept at `parent` as `link`, when both

@@ -78,7 +78,10 @@ private:
     // a signal asks for the end while the output does not take them.
     void WriteOut(const char* bytes, std::size_t size);
 
-    static constexpr std::size_t BlockSize = 1 << 16;
+    // Both buffers together stay below the size the allocator would map
+    // pages of their own for (which costs a start two system calls and the
+    // faults of a fresh mapping).
+    static constexpr std::size_t BlockSize = 1 << 15;
 
     std::FILE* input_;
     std::FILE* output_;
