@@ -23,32 +23,19 @@ constexpr Number Int32High = 2147483647.0;
 Number MinMax(bool isMax, const CallArguments& arguments) {
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, 2, values);
-    const Number a = values[0];
-    const Number b = values[1];
-    if (b > a) return isMax ? b : a;
-    return isMax ? a : b;
+    return MinMaxOf(isMax, values[0], values[1]);
 }
 
-// The comparison `condition`, split as `plan` says; the sides' plans are
-// linked from the call's plan `call`.
-bool Compare(std::string_view condition, const ComparisonPlan& plan, PlanRef call) {
+// The comparison `condition`, split as `plan` says; the sides are the
+// texts the call of `arguments` evaluates as its condition sides.
+bool Compare(std::string_view condition, const ComparisonPlan& plan, const CallArguments& arguments) {
     if (plan.op == CompareOp::Malformed) {
         ErrorCode = InvalidComparison;
         return false;
     }
-    const Number left = EvaluateLinked(condition.substr(0, plan.first - 1), call, ConditionLeft);
-    const Number right = EvaluateLinked(condition.substr(plan.last), call, ConditionRight);
-    switch (plan.op) {
-        case CompareOp::Equal: return left == right;
-        case CompareOp::LessEqual: return left <= right;
-        case CompareOp::GreaterEqual: return left >= right;
-        case CompareOp::Less: return left < right;
-        case CompareOp::Greater: return left > right;
-        case CompareOp::NotEqual: return left != right;
-        default: break;
-    }
-    ErrorCode = InvalidComparison;  // =<, => or ><
-    return false;
+    const Number left = arguments.EvaluateLink(ConditionLeft, condition.substr(0, plan.first - 1));
+    const Number right = arguments.EvaluateLink(ConditionRight, condition.substr(plan.last));
+    return Compared(plan.op, left, right);
 }
 
 // IF(condition, then, else): only the chosen part is evaluated, and none
@@ -56,7 +43,7 @@ bool Compare(std::string_view condition, const ComparisonPlan& plan, PlanRef cal
 Number Conditional(const CallArguments& arguments, const ComparisonPlan* comparison) {
     const std::string_view condition = arguments.Piece(0);
     const ComparisonPlan plan = comparison != nullptr ? *comparison : PlanComparison(condition);
-    const bool holds = Compare(condition, plan, arguments.call);
+    const bool holds = Compare(condition, plan, arguments);
     if (ErrorCode != NoError) return 1.0;
     return arguments.Evaluate(holds ? 1 : 2);
 }
@@ -154,6 +141,20 @@ Number CallBuiltin(BuiltinId id, const CallArguments& arguments, const Compariso
     return OneArgumentBuiltin(id, arguments.EvaluateWhole());
 }
 
+bool Compared(CompareOp op, Number left, Number right) {
+    switch (op) {
+        case CompareOp::Equal: return left == right;
+        case CompareOp::LessEqual: return left <= right;
+        case CompareOp::GreaterEqual: return left >= right;
+        case CompareOp::Less: return left < right;
+        case CompareOp::Greater: return left > right;
+        case CompareOp::NotEqual: return left != right;
+        default: break;
+    }
+    ErrorCode = InvalidComparison;  // =<, => or ><
+    return false;
+}
+
 ComparisonPlan PlanComparison(std::string_view condition) {
     constexpr std::size_t Beyond = 200;
     std::size_t g = FindAtTopLevel('>', condition);
@@ -180,7 +181,7 @@ ComparisonPlan PlanComparison(std::string_view condition) {
 }
 
 bool CompareCondition(std::string_view condition) {
-    return Compare(condition, PlanComparison(condition), 0);
+    return Compare(condition, PlanComparison(condition), CallArguments(condition));
 }
 
 Number Tangent(Number t) {

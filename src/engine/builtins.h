@@ -42,6 +42,14 @@ struct ComparisonPlan {
     CompareOp op = CompareOp::Malformed;
 };
 [[nodiscard]] ComparisonPlan PlanComparison(std::string_view condition);
+// Whether the comparison `op` (neither Malformed nor anything else but the
+// six) holds for the values of its sides; false with code 17 for Invalid.
+[[nodiscard]] bool Compared(CompareOp op, Number left, Number right);
+// MAX (isMax) or MIN of the values of the first two arguments.
+[[nodiscard]] constexpr Number MinMaxOf(bool isMax, Number a, Number b) {
+    if (b > a) return isMax ? b : a;
+    return isMax ? a : b;
+}
 
 // The one-argument built-in `id` (after If) of the value `x`.
 [[nodiscard]] Number OneArgumentBuiltin(BuiltinId id, Number x);

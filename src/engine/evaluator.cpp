@@ -323,6 +323,20 @@ inline bool QuietStep() {
     return StepClock < StepAlarm && StepDepth < StepDepthLimit;
 }
 
+// The checks every step makes, in their order, for a step that is not
+// quiet: false, with the step's value in `value`, when the step ends in
+// them.
+bool PassChecks(Number& value) {
+    value = 1.0;
+    if (AbandonCode != NoError) return false;
+    if (InterruptRequested()) return Abandon(Interrupted), false;
+    if (++StepClock > BudgetEnd) return Abandon(ExpressionTooLong), false;
+    if ((StepClock & (WorkTickSteps - 1)) == 0) WorkTick();
+    SetAlarm();
+    if (StepDepth >= StepDepthLimit) return Abandon(TempStackOverflow), false;
+    return true;
+}
+
 // The entry `ref` names while it holds that plan, else null.
 inline const PlanEntry* HeldEntry(PlanRef ref) {
     const PlanEntry& entry = PlanTable[ref & EntryMask];
@@ -333,8 +347,8 @@ Number Run(const char* text, const StepPlan& plan, PlanRef ref);
 
 // A quiet step of the text at `text` whose plan is held at `entry` (a plan
 // is kept only for a text that passed the checks, and the text of a held
-// link or cache is the one it was kept for). A literal or a stored marker
-// takes no frame of its own.
+// link is the one it was kept for). A literal or a stored marker takes no
+// frame of its own.
 inline Number QuietRun(const char* text, const PlanEntry& entry) {
     ++StepClock;
     const StepPlan& plan = entry.plan;
@@ -352,13 +366,7 @@ inline Number QuietRun(const char* text, const PlanEntry& entry) {
 // every step makes have passed.
 template <typename Find>
 Number Step(std::string_view text, Find find) {
-    if (AbandonCode != NoError) return 1.0;
-    if (InterruptRequested()) return Abandon(Interrupted);
-    if (++StepClock > BudgetEnd) return Abandon(ExpressionTooLong);
-    if ((StepClock & (WorkTickSteps - 1)) == 0) WorkTick();
-    SetAlarm();
-    if (StepDepth >= StepDepthLimit) return Abandon(TempStackOverflow);
-
+    if (Number stop = 0.0; !PassChecks(stop)) return stop;
     if (text.empty()) return SetError(EmptyStatement);
     if (text.size() >= 80) return SetError(ExpressionTooLong);
     const KeptPlan kept = find();
@@ -383,6 +391,26 @@ inline Number Linked(const char* text, std::size_t size, PlanRef parent, int lin
     return LinkedSlow(std::string_view(text, size), parent, link);
 }
 
+// The call step `call`, name(arguments), planned as `plan`. The calls that
+// take most of the time go the shortest way: a user function, else a
+// built-in, when the name is plain.
+Number CallStep(std::string_view call, const StepPlan& plan, const CallArguments& arguments) {
+    if (plan.method == CallMethod::Named && !plan.placeholders && plan.open != 0) {
+        const int index = FindFunctionKey(plan.nameKey);
+        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used)
+            return CallUserFunction(index, arguments);
+        const BuiltinId builtin = plan.builtin;
+        if (TakesOneArgument(builtin)) return OneArgumentBuiltin(builtin, arguments.EvaluateWhole());
+        return CallBuiltin(builtin, arguments, plan.comparisonPlanned ? &plan.comparison : nullptr);
+    }
+    return PlannedCall(call, plan, arguments);
+}
+
+// Everything after the "(" of the call `call` but its last character.
+std::string_view ArgumentText(const char* call, std::size_t size, std::size_t open) {
+    return open + 1 < size ? std::string_view(call + open + 1, size - open - 2) : std::string_view();
+}
+
 // The step once its text has passed the checks: what its plan says. What
 // the plan holds is read before anything is evaluated (a lookup below may
 // reuse its entry).
@@ -403,23 +431,116 @@ Number Run(const char* text, const StepPlan& plan, PlanRef ref) {
         case StepKind::Name: return NameStep(std::string_view(work, size), plan);
         case StepKind::Call: break;
     }
-    // The calls that take most of the time, by the shortest way: a user
-    // function, else a one-argument built-in, when the name is plain.
-    const std::size_t open = plan.open;
-    if (plan.method == CallMethod::Named && !plan.placeholders && open != 0) {
-        // Everything after the "(" but the text's last character.
-        const std::string_view arguments =
-            open + 1 < size ? std::string_view(work + open + 1, size - open - 2) : std::string_view();
+    const CallArguments arguments(ArgumentText(work, size, plan.open), plan.arguments, ref);
+    return CallStep(std::string_view(work, size), plan, arguments);
+}
+
+Number PreparedRun(const char* text, PreparedText& prepared, int k);
+
+// Step k of `prepared` once its checks have passed: a literal or a stored
+// marker without a frame of its own, else what its plan says in a frame.
+[[gnu::always_inline]] inline Number PreparedChecked(const char* text, PreparedText& prepared, int k) {
+    const PreparedStep& step = prepared.Step(k);
+    const StepPlan& plan = step.plan;
+    if (plan.kind == StepKind::Literal) return plan.literal;
+    if (plan.kind == StepKind::Marker) {
+        const auto marker = Byte(BoundCharacter(text[step.from + plan.begin]));
+        if (Number value = 0.0; StoredMarker(marker, value)) return value;
+        return MarkerValue(marker);
+    }
+    ++StepDepth;
+    const Number value = PreparedRun(text, prepared, k);
+    --StepDepth;
+    return value;
+}
+
+[[gnu::noinline]] Number PreparedSlow(const char* text, PreparedText& prepared, int k) {
+    if (Number stop = 0.0; !PassChecks(stop)) return stop;
+    return PreparedChecked(text, prepared, k);
+}
+
+// Step k of `prepared`, whose text starts at `text`: the checks, then what
+// its plan says, as Run does it.
+[[gnu::always_inline]] inline Number PreparedValue(const char* text, PreparedText& prepared, int k) {
+    if (!QuietStep()) return PreparedSlow(text, prepared, k);
+    ++StepClock;
+    return PreparedChecked(text, prepared, k);
+}
+
+// EvaluateStep of `piece`, the text that step k of `prepared` evaluates
+// as `link`.
+[[gnu::always_inline]] inline Number PreparedLink(const char* text, PreparedText& prepared, int k, int link,
+                           std::string_view piece) {
+    const int next = prepared.Link(text, k, link, piece);
+    if (next == PreparedText::Unprepared) return EvaluateStep(piece);
+    return PreparedValue(text, prepared, next);
+}
+
+[[gnu::noinline]] Number PreparedRun(const char* text, PreparedText& prepared, int k) {
+    const PreparedStep& step = prepared.Step(k);
+    const StepPlan& plan = step.plan;
+    const char* const work = text + step.from + plan.begin;
+    const std::size_t size = plan.end - plan.begin;
+    switch (plan.kind) {
+        case StepKind::Marker:
+        case StepKind::Literal: break;  // PreparedValue has taken them
+        case StepKind::Infix: {
+            const std::size_t at = plan.at;
+            const Number left = PreparedLink(text, prepared, k, LeftOperand, std::string_view(work, at - 1));
+            const Number right =
+                PreparedLink(text, prepared, k, RightOperand, std::string_view(work + at, size - at));
+            return Infix(work[at - 1], left, right);
+        }
+        case StepKind::Negate:
+            return Checked(-PreparedLink(text, prepared, k, LeftOperand, std::string_view(work + 1, size - 1)));
+        case StepKind::Name: return NameStep(std::string_view(work, size), plan);
+        case StepKind::Call: break;
+    }
+    const std::string_view arguments = ArgumentText(work, size, plan.open);
+    if (plan.method == CallMethod::Named && !plan.placeholders && plan.open != 0) {
+        // The calls that take most of the time, each as CallStep takes it,
+        // with the arguments' steps at hand.
+        const ArgumentSplit& split = plan.arguments;
+        const auto piece = [&](int j) {
+            const auto i = static_cast<std::size_t>(j);
+            return std::string_view(arguments.data() + split.from[i], split.to[i] - split.from[i]);
+        };
+        const auto argument = [&](int j) __attribute__((always_inline)) { return PreparedLink(text, prepared, k, FirstArgument + j, piece(j)); };
         const int index = FindFunctionKey(plan.nameKey);
-        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used)
-            return CallUserFunction(index, CallArguments(arguments, plan.arguments, ref));
+        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used) {
+            const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
+            std::array<Number, 3> values{};
+            for (int j = 0; j < count; ++j) values[static_cast<std::size_t>(j)] = argument(j);
+            return CallWithValues(index, count, values);
+        }
         const BuiltinId builtin = plan.builtin;
         if (TakesOneArgument(builtin))
-            return OneArgumentBuiltin(builtin, Linked(arguments.data(), arguments.size(), ref, WholeArguments));
-        return CallBuiltin(builtin, CallArguments(arguments, plan.arguments, ref),
-                           plan.comparisonPlanned ? &plan.comparison : nullptr);
+            return OneArgumentBuiltin(builtin, PreparedLink(text, prepared, k, WholeArguments, arguments));
+        if (builtin == BuiltinId::Min || builtin == BuiltinId::Max) {
+            const Number a = argument(0);
+            const Number b = argument(1);
+            return MinMaxOf(builtin == BuiltinId::Max, a, b);
+        }
+        if (builtin == BuiltinId::If) {
+            // Only the chosen part, and none once any code is set.
+            const ComparisonPlan comparison = plan.comparison;
+            const std::string_view condition = piece(0);
+            bool holds = false;
+            if (comparison.op == CompareOp::Malformed) {
+                ErrorCode = InvalidComparison;
+            } else {
+                const Number left = PreparedLink(text, prepared, k, ConditionLeft,
+                                                 condition.substr(0, comparison.first - 1));
+                const Number right =
+                    PreparedLink(text, prepared, k, ConditionRight, condition.substr(comparison.last));
+                holds = Compared(comparison.op, left, right);
+            }
+            if (ErrorCode != NoError) return 1.0;
+            return argument(holds ? 1 : 2);
+        }
     }
-    return PlannedCall(std::string_view(work, size), plan, ref);
+    return CallStep(std::string_view(work, size), plan,
+                    CallArguments(arguments, plan.arguments, prepared, text, k));
 }
 
 }  // namespace
@@ -432,19 +553,14 @@ Number EvaluateLinked(std::string_view text, PlanRef parent, int link) {
     return Linked(text.data(), text.size(), parent, link);
 }
 
-Number CallArguments::Evaluate(int k) const {
-    const auto i = static_cast<std::size_t>(k);
-    return Linked(text.data() + split.from[i], split.to[i] - split.from[i], call, FirstArgument + k);
+Number CallArguments::EvaluateLink(int link, std::string_view piece) const {
+    if (prepared != nullptr) return PreparedLink(preparedText, *prepared, step, link, piece);
+    return Linked(piece.data(), piece.size(), call, link);
 }
 
-Number CallArguments::EvaluateWhole() const {
-    return Linked(text.data(), text.size(), call, WholeArguments);
-}
-
-Number EvaluateCached(std::string_view text, PlanRef& cache) {
-    if (QuietStep())
-        if (const PlanEntry* entry = HeldEntry(cache)) return QuietRun(text.data(), *entry);
-    return Step(text, [text, &cache] { return CachedPlan(cache, text); });
+Number EvaluatePrepared(std::string_view text, PreparedText& prepared) {
+    if (text.empty() || text.size() >= 80) return EvaluateStep(text);
+    return PreparedValue(text.data(), prepared, prepared.Root(text));
 }
 
 Number Evaluate(const LineText& text) {

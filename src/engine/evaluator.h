@@ -37,6 +37,7 @@
 #include "base/error_codes.h"
 #include "base/number.h"
 #include "base/short_string.h"
+#include "engine/prepared_text.h"
 #include "engine/step_plan.h"
 
 namespace vorlix {
@@ -77,21 +78,29 @@ inline Number EvaluateStep(const LineText& text) {
 // The same for a text that the step of the plan kept at `parent` evaluates
 // as its `link` (PlanLink): its plan is found through the link.
 [[nodiscard]] Number EvaluateLinked(std::string_view text, PlanRef parent, int link);
-// The same for a text whose plan reference the caller keeps in `cache`.
-[[nodiscard]] Number EvaluateCached(std::string_view text, PlanRef& cache);
+// The same for a text whose steps the caller keeps prepared in `prepared`
+// (1 to 79 characters; else as EvaluateStep).
+[[nodiscard]] Number EvaluatePrepared(std::string_view text, PreparedText& prepared);
 
 // The argument text of a call, split into its first three arguments as
-// TakeFirstArgument cuts them off, with the call's kept plan (0: none)
-// whose links lead to their plans.
+// TakeFirstArgument cuts them off, and where the call's step is kept: a
+// plan (0: none) whose links lead to the plans of the pieces, or a step
+// of a prepared text.
 struct CallArguments {
     std::string_view text;
     ArgumentSplit split;
     PlanRef call = 0;
+    PreparedText* prepared = nullptr;  // with the step's text `preparedText` and its step
+    const char* preparedText = nullptr;
+    int step = 0;
 
     explicit CallArguments(std::string_view arguments)
         : text(arguments), split(SplitArguments(arguments)) {}
     CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PlanRef plan)
         : text(arguments), split(pieces), call(plan) {}
+    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PreparedText& steps,
+                  const char* stepsText, int k)
+        : text(arguments), split(pieces), prepared(&steps), preparedText(stepsText), step(k) {}
 
     // Argument k (0..2); empty beyond the last.
     [[nodiscard]] std::string_view Piece(int k) const {
@@ -99,8 +108,10 @@ struct CallArguments {
         return text.substr(split.from[i], split.to[i] - split.from[i]);
     }
     // EvaluateStep of argument k, and of the whole text.
-    [[nodiscard]] Number Evaluate(int k) const;
-    [[nodiscard]] Number EvaluateWhole() const;
+    [[nodiscard]] Number Evaluate(int k) const { return EvaluateLink(FirstArgument + k, Piece(k)); }
+    [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
+    // EvaluateStep of `piece`, the text the call evaluates as `link`.
+    [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const;
 };
 
 // True once the running evaluation has been abandoned (too deep, too

@@ -38,9 +38,9 @@ Number AppliedFunction::At(Number point) {
     char& slot = text_[text_.Length() - 2];
     // Another marker makes another text (pushes nest, so it is the same
     // at every point but after a failed push).
-    if (slot != marker) plan_ = 0;
+    if (slot != marker) steps_.Reset();
     slot = marker;
-    const Number value = EvaluateCached(text_.View(), plan_);
+    const Number value = EvaluatePrepared(text_.View(), steps_);
     PopValues(1);
     return value;
 }

@@ -26,7 +26,7 @@ namespace vorlix {
 
 // The function `function` (a name, possibly empty) at points: each pushes
 // the point, evaluates function(marker), pops. The text is the same at
-// every point of a method, so its plan is kept from one to the next.
+// every point of a method, so its steps are kept from one to the next.
 class AppliedFunction {
 public:
     explicit AppliedFunction(std::string_view function);
@@ -34,7 +34,7 @@ public:
 
 private:
     ShortString<CallName::Capacity + 3> text_;
-    PlanRef plan_ = 0;
+    PreparedText steps_;
 };
 // At one point.
 [[nodiscard]] Number ApplyFunction(std::string_view function, Number point);

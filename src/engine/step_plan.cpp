@@ -208,13 +208,6 @@ KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
     return kept;
 }
 
-KeptPlan CachedPlan(PlanRef& cache, std::string_view text) {
-    if (const PlanEntry* entry = Held(cache)) return {&entry->plan, entry->self};
-    const KeptPlan kept = PlanStep(text);
-    cache = kept.ref;
-    return kept;
-}
-
 ArgumentSplit SplitArguments(std::string_view arguments) {
     const auto size = static_cast<std::uint8_t>(arguments.size());
     // One beyond the last argument is empty at the end.

@@ -153,10 +153,6 @@ extern std::array<PlanSet, PlanSlots / PlanWays> PlanSets;
 // whose text is `text`: through the parent's link while it holds, else
 // looked up and linked.
 [[nodiscard]] KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text);
-// The plan of `text` through `cache`, a reference its owner keeps for a
-// text that does not change (a stored body): looked up and cached anew
-// when it no longer holds.
-[[nodiscard]] KeptPlan CachedPlan(PlanRef& cache, std::string_view text);
 
 // The arguments of `arguments` as TakeFirstArgument cuts them.
 [[nodiscard]] ArgumentSplit SplitArguments(std::string_view arguments);

@@ -25,10 +25,10 @@ constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen")
 constinit NameIndex FunctionIndex;
 
 // Each body as a call evaluates it, made when the function is defined: the
-// body upper-cased, placeholders kept, and the reference to its plan.
+// body upper-cased, placeholders kept, and its steps once taken.
 struct PreparedBody {
     LineText text;
-    PlanRef plan = 0;
+    PreparedText steps;
 };
 constinit std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies = {};
 
@@ -39,7 +39,9 @@ FunctionSlot& Slot(int index) {
 // After any change of slot `index`: its prepared body and the name index.
 void SlotChanged(int index) {
     const FunctionSlot& slot = Slot(index);
-    PreparedBodies[static_cast<std::size_t>(index)] = {Upper(slot.body), 0};
+    PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
+    prepared.text = Upper(slot.body);
+    prepared.steps.Reset();
     FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
 }
 
@@ -191,6 +193,10 @@ Number CallUserFunction(int index, const CallArguments& arguments) {
     const int count = Slot(index).paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
+    return CallWithValues(index, count, values);
+}
+
+Number CallWithValues(int index, int count, const std::array<Number, 3>& values) {
     PlaceholderBinding binding;
     binding.count = count;
     for (int k = 0; k < count; ++k) {
@@ -201,7 +207,7 @@ Number CallUserFunction(int index, const CallArguments& arguments) {
     PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
     const PlaceholderBinding caller = Bound;
     Bound = binding;
-    const Number value = EvaluateCached(prepared.text.View(), prepared.plan);
+    const Number value = EvaluatePrepared(prepared.text.View(), prepared.steps);
     Bound = caller;
     PopValues(count);
     return value;
@@ -234,20 +240,15 @@ Number CallNamed(std::string_view name, std::string_view arguments) {
     return Dispatch(name, MethodOf(name), true, 0, FindBuiltin(name), CallArguments(arguments), nullptr);
 }
 
-Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref) {
-    const std::size_t open = plan.open;
-    // Everything after the "(" but the text's last character.
-    const std::string_view arguments =
-        open + 1 < text.size() ? text.substr(open + 1, text.size() - open - 2) : std::string_view();
-    const CallArguments planned(arguments, plan.arguments, ref);
-    std::string_view name = text.substr(0, open).substr(0, CallName::Capacity);
+Number PlannedCall(std::string_view text, const StepPlan& plan, const CallArguments& arguments) {
+    std::string_view name = text.substr(0, plan.open).substr(0, CallName::Capacity);
     const ComparisonPlan* comparison = plan.comparisonPlanned ? &plan.comparison : nullptr;
     if (!plan.placeholders)
-        return Dispatch(name, plan.method, false, plan.nameKey, plan.builtin, planned, comparison);
+        return Dispatch(name, plan.method, false, plan.nameKey, plan.builtin, arguments, comparison);
     // The name as the text with the markers written in spells it; no
     // built-in has such a name.
     const LineText bound = BoundText(name);
-    return Dispatch(bound.View(), plan.method, true, 0, plan.builtin, planned, comparison);
+    return Dispatch(bound.View(), plan.method, true, 0, plan.builtin, arguments, comparison);
 }
 
 }  // namespace vorlix

@@ -84,9 +84,9 @@ void ListFunctions();
 // Empties slots 1 to 20.
 void ClearFunctions();
 
-// The call step: the call text `text`, name(arguments), planned as `plan`
-// and kept at `ref`.
-[[nodiscard]] Number PlannedCall(std::string_view text, const StepPlan& plan, PlanRef ref);
+// The call step: the call text `text`, name(arguments), planned as `plan`,
+// with its `arguments`.
+[[nodiscard]] Number PlannedCall(std::string_view text, const StepPlan& plan, const CallArguments& arguments);
 // The same for a name (cut to 6) and its argument text: a method for a
 // name that begins with % or $ or ends with ' " ~, else a used user
 // function (an empty name matches none), else a built-in.
@@ -97,5 +97,8 @@ void EvaluateArguments(const CallArguments& arguments, int count, std::array<Num
 // Calls the function in slot `index` with `arguments`. On a failed push
 // (code 15) it gives 1.0 at once and leaves its pushes on the stack.
 [[nodiscard]] Number CallUserFunction(int index, const CallArguments& arguments);
+// The same once the arguments have been evaluated: the first `count`
+// (its parameter count) of `values`.
+[[nodiscard]] Number CallWithValues(int index, int count, const std::array<Number, 3>& values);
 
 }  // namespace vorlix

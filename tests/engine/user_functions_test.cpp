@@ -256,6 +256,31 @@ TEST_F(FunctionCall, TheDeepestFiniteNestingIsEvaluated) {
     EXPECT_EQ(ErrorCode, NoError);
 }
 
+// A call keeps the steps of its body from one call to the next; what the
+// body gives must stay what its text gives as a line, also where a step
+// evaluates an empty piece, where a body has more steps than are kept, and
+// where a call of the body goes no plain way.
+TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
+    AngleMode = Radians;
+    const char* const bodies[] = {
+        "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+2",
+        "MIN(2)",          "MAX(1,2,3)+SQRT(-1)", "IF(1<2,5)",    "IF(2<1,5)",
+        "IF(1,2,3)",       "IF(1=<2,2,3)",        "SIN()",        "FOO(1)+2",
+        "ABS(1,2)",        "-(2^0.5)*-3",         "$SIN(0,1)",    "PI*LE-E",
+        "2*(3+(4-(5*6)))", "1/0+2",               "(((7)))",      "IF((1+1)>=2,MIN(3,4),5)",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const Number value = Eval(body);
+        const ErrorNumber code = ErrorCode;
+        Define(std::string("G()=") + body);
+        for (int call = 0; call < 2; ++call) {  // the steps taken anew, then kept
+            EXPECT_EQ(Eval("G"), value);
+            EXPECT_EQ(ErrorCode, code);
+        }
+    }
+}
+
 TEST_F(FunctionCall, MethodNamesCanBeListedButCallAMethod) {
     Define("%G(X)=X");
     ListFunctions();
