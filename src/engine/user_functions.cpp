@@ -173,10 +173,17 @@ void ListFunctions() {
 }
 
 void ClearFunctions() {
+    // An empty slot is all zero and no call reaches its prepared body, so
+    // only the used ones are cleared (at the start none are, and the pages
+    // of the bodies stay untouched).
     for (int i = 1; i <= UserFunctionCount; ++i) {
+        if (!Slot(i).used) continue;
         Slot(i) = {};
-        SlotChanged(i);
+        PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(i)];
+        prepared.text.Clear();
+        prepared.steps.Reset();
     }
+    FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
 }
 
 LineText BoundText(std::string_view text) {

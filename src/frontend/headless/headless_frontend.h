@@ -85,15 +85,16 @@ private:
 
     std::FILE* input_;
     std::FILE* output_;
-    // Left uninitialised: only the counted bytes are ever read, and pages of
-    // the buffers that a run never fills are never touched.
-    std::array<unsigned char, BlockSize> in_;  // bytes read; [inBegin_, inEnd_) not yet taken
     std::size_t inBegin_ = 0;
     std::size_t inEnd_ = 0;
-    std::array<char, BlockSize> out_;  // UTF-8 transcript not yet written
     std::size_t outCount_ = 0;
     bool endSeen_ = false;        // the input has ended; it is not read again
     bool afterCarriageReturn_ = false;  // the last key was a CR
+    // Left uninitialised: only the counted bytes are ever read, and pages of
+    // the buffers that a run never fills are never touched (the counts lie
+    // before them, on the page the object starts on).
+    std::array<unsigned char, BlockSize> in_;  // bytes read; [inBegin_, inEnd_) not yet taken
+    std::array<char, BlockSize> out_;  // UTF-8 transcript not yet written
 };
 
 }  // namespace vorlix
