@@ -7,15 +7,18 @@
 # with hyperfine, and the same work in each peer, all in one run so that
 # the ratios are fair under load. With VORLIX_BASE set to another build it
 # shows that build's times too (before/after). Its set-up installs bc,
-# python3, apcalc and hyperfine from Debian when they are missing. Per-unit
-# figures subtract the start-up time.
+# python3, apcalc, hyperfine, GNU time and gcc from Debian when they are
+# missing. Per-unit figures subtract the start-up time. It also times an
+# empty static program of its own for the start-up, and takes the peak
+# memory of one run of each case beside bc's.
 #
 #   bash bench/engine_bench.sh
 #   RUNS=10 VORLIX=build-release/vorlix VORLIX_BASE=build-base/vorlix bash bench/engine_bench.sh
 #
 # Targets: every row but start-up at least 2x faster than the best peer;
 # at most 0.8 µs per plain line, 60 ns per evaluation inside $F, 0.5 µs
-# per LIST line and 80 ns per level of recursion.
+# per LIST line and 80 ns per level of recursion; the start-up within 10 %
+# of an empty static program's; the peak memory not above bc's.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +35,8 @@ have bc || missing+=(bc)
 have python3 || missing+=(python3)
 have calc || missing+=(apcalc)
 have hyperfine || missing+=(hyperfine)
+[ -x /usr/bin/time ] || missing+=(time)
+have cc || missing+=(gcc)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "bench: installing ${missing[*]}" >&2
     sudo_cmd=()
@@ -194,7 +199,27 @@ median_time() {
 head -n 10000 "$work/plain.bc" >"$work/plain10.bc"
 echo quit >>"$work/plain10.bc"
 
+# The start-up beside an empty static program's (the bench's own), and the
+# peak memory of one run of each case beside bc's.
+printf 'int main(void) { return 0; }\n' >"$work/empty.c"
+cc -O2 -static "$work/empty.c" -o "$work/empty"
+peak_kib() {  # input command...: the largest resident size of one run, in KiB
+    local input=$1
+    shift
+    /usr/bin/time -f %M "$@" <"$input" 2>&1 >/dev/null | tail -n 1
+}
+declare -A kib
+for case in startup plain integral factorial root list; do
+    kib[$case,vorlix]=$(peak_kib "$work/$case.vx" "$vorlix" M)
+    if [ "$case" = plain ]; then
+        kib[$case,bc]=$(peak_kib "$work/plain10.bc" bc -lq)
+    else
+        kib[$case,bc]=$(peak_kib "$work/$case.bc" bc -lq)
+    fi
+done
+
 declare -A seconds
+seconds[empty,vorlix]=$(median_time $((runs * 10)) "$work/startup.vx" "$work/empty")
 for case in startup plain integral factorial root list; do
     count=$runs
     [ "$case" = startup ] && count=$((runs * 10))
@@ -224,6 +249,8 @@ import sys
 runs = sys.argv[1]
 s = {}
 $(for key in "${!seconds[@]}"; do echo "s['$key'] = '${seconds[$key]}'"; done)
+kib = {}
+$(for key in "${!kib[@]}"; do echo "kib['$key'] = ${kib[$key]}"; done)
 def t(case, who):
     v = s.get(f"{case},{who}", "")
     return float(v) if v else None
@@ -263,4 +290,12 @@ for case, title, units, unit, target in cases:
     if target is not None:
         text += f"  target {target*1e9:g} ns: {'met' if per <= target else 'missed'}"
     print(row + "  " + text + f" {unit}")
+empty = t("empty", "vorlix")
+print(f"start-up: vorlix {start*1e6:.0f} µs, an empty static program {empty*1e6:.0f} µs: "
+      f"{start/empty:.2f} (target <= 1.10: {'met' if start <= 1.10 * empty else 'missed'})")
+names = ["startup", "plain", "integral", "factorial", "root", "list"]
+mine = max(kib[f"{c},vorlix"] for c in names)
+bcs = min(kib[f"{c},bc"] for c in names)
+print(f"peak memory: vorlix at most {mine/1024:.1f} MiB (over the cases), bc -l at least {bcs/1024:.1f} MiB: "
+      f"{'met' if mine <= bcs else 'missed'} (target: not above bc's)")
 EOF

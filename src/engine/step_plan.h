@@ -11,9 +11,11 @@
 // variables and functions are no part of a plan: they stay at evaluation
 // time, so a text means exactly what it means today.
 //
-// Plans are kept in a fixed table keyed by the whole text, so a function
-// body, the text a numerical method builds, or a line evaluated again and
-// again is analysed once. A kept plan also links to the kept plans of the
+// Plans are kept in a fixed table keyed by the whole text, so a text that
+// recurs (a line evaluated again and again, the pieces lines share) is
+// analysed once; function bodies and the texts numerical methods build
+// keep their steps prepared as well (engine/prepared_text.h), out of the
+// table's turnover. A kept plan also links to the kept plans of the
 // texts its step evaluates (operands, arguments, condition sides: they
 // follow from the text), so the steps below a text find their plans
 // without a lookup. Every kept plan has an id that
