@@ -73,10 +73,11 @@ keys() { tm send-keys "$@"; }
 send_text() { tm send-keys -l -- "$1"; }
 vorlix_pid() { cat "$work/pid"; }
 
-# Polls until the command "$@" succeeds, at most 10 seconds.
+# Polls until the command "$@" succeeds, at most 10 seconds (or
+# UNTIL_SECONDS).
 until_true() {
     local i
-    for i in $(seq 1 200); do
+    for i in $(seq 1 $((${UNTIL_SECONDS:-10} * 20))); do
         "$@" && return 0
         sleep 0.05
     done
@@ -105,5 +106,5 @@ alive() { kill -0 "$(vorlix_pid)" 2>/dev/null; }
 works() {
     local input
     input=$(printf '%s\n' "$@" E)
-    timeout 20 "$vorlix" M <<<"$input" 2>/dev/null | grep -Eq -- "$expect"
+    timeout 60 "$vorlix" M <<<"$input" 2>/dev/null | grep -Eq -- "$expect"
 }

@@ -141,7 +141,7 @@ if works '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
     keys Enter
     wait_for "Abbruch: Strg-C"  # computing, the keys taken ahead
     tm resize-window -x 41 -y 9
-    restored_after_e
+    UNTIL_SECONDS=60 restored_after_e  # the work goes on: seconds in a sanitized build
     lacks "┌" || fail "a frame in 41 columns"
     lacks "│" || fail "a frame in 41 columns"
     screen | grep -Eq "^ +0\.0416667$" || fail "no result in the last screen"
