@@ -506,8 +506,13 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
             return std::string_view(arguments.data() + split.from[i], split.to[i] - split.from[i]);
         };
         const auto argument = [&](int j) __attribute__((always_inline)) { return PreparedLink(text, prepared, k, FirstArgument + j, piece(j)); };
-        const int index = FindFunctionKey(plan.nameKey);
-        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used) {
+        if (step.functionsSeen != FunctionTableVersion) {
+            const int found = FindFunctionKey(plan.nameKey);
+            const bool used = found != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(found)].used;
+            step.function = static_cast<std::uint8_t>(used ? found : 0);
+            step.functionsSeen = FunctionTableVersion;
+        }
+        if (const int index = step.function; index != 0) {
             const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
             std::array<Number, 3> values{};
             for (int j = 0; j < count; ++j) values[static_cast<std::size_t>(j)] = argument(j);

@@ -26,6 +26,10 @@ struct PreparedStep {
     std::uint8_t to = 0;
     // By PlanLink: the step of the linked text, NotPrepared or Unprepared.
     std::array<std::uint8_t, PlanLinkCount> linked{};
+    // A call's user function as the lookup of its name found it in the
+    // function table of that version (0: none yet): its slot, 0 for none.
+    mutable std::uint32_t functionsSeen = 0;
+    mutable std::uint8_t function = 0;
 };
 
 class PreparedText {

@@ -15,6 +15,7 @@
 namespace vorlix {
 
 constinit std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable = {};
+constinit std::uint32_t FunctionTableVersion = 1;
 constinit PlaceholderBinding Bound = {};
 
 namespace {
@@ -43,6 +44,7 @@ void SlotChanged(int index) {
     prepared.text = Upper(slot.body);
     prepared.steps.Reset();
     FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
+    ++FunctionTableVersion;
 }
 
 // The 0-based index of `key` in the upper-cased `text` from `from` on, or
@@ -184,6 +186,7 @@ void ClearFunctions() {
         prepared.steps.Reset();
     }
     FunctionIndex.Rebuild(FunctionTable, UserFunctionCount);
+    ++FunctionTableVersion;
 }
 
 LineText BoundText(std::string_view text) {

@@ -70,6 +70,9 @@ extern PlaceholderBinding Bound;
 [[nodiscard]] int FindFunction(std::string_view key);
 // The same for a key packed by NameIndex::Key.
 [[nodiscard]] int FindFunctionKey(std::uint64_t key);
+// Changes with every change of the function table (from 1 up), so that a
+// caller may keep what a lookup found while it stays the same.
+extern std::uint32_t FunctionTableVersion;
 // A definition line left=right (left holds "("), or a deletion when right
 // is empty. "kein Platz mehr für Funktionen" for a new definition on a full
 // table; a deletion of an absent name prints nothing. The body is neither
