@@ -281,6 +281,26 @@ TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
     }
 }
 
+// A body keeps its steps, but which function a call in it reaches is the
+// table's at the time of the call.
+TEST_F(FunctionCall, ABodyCallsWhatTheTableHoldsNow) {
+    AngleMode = Radians;
+    Define("F(X)=SIN(X)+G(X)");
+    EXPECT_EQ(Eval("F(0)"), 1.0);  // G is no function yet
+    EXPECT_EQ(ErrorCode, UnknownFunction);
+    Define("G(X)=X+2");
+    EXPECT_EQ(Eval("F(0)"), 2);
+    Define("SIN(X)=X+1");  // hides the built-in
+    EXPECT_EQ(Eval("F(0)"), 3);
+    Define("SIN(X)=");
+    Define("G(Y)=Y*10");
+    EXPECT_EQ(Eval("F(1)"), std::sin(1.0) + 10);
+    ClearFunctions();
+    Define("G(X)=7");
+    Define("F(X)=G(X)");
+    EXPECT_EQ(Eval("F(1)"), 7);
+}
+
 TEST_F(FunctionCall, MethodNamesCanBeListedButCallAMethod) {
     Define("%G(X)=X");
     ListFunctions();
