@@ -3,7 +3,9 @@
 # beside the same work done by `bc -l`, `python3` and `calc` (apcalc).
 #
 # Not a test: run it by hand after building a Release tree. It times
-# `vorlix M < input` for each case, the median of RUNS runs (default 5)
+# `vorlix M < input` for each case, the median of RUNS runs (default 5;
+# STAT=min takes the fastest run instead, the steadier figure on a
+# machine that others share)
 # with hyperfine, and the same work in each peer, all in one run so that
 # the ratios are fair under load. With VORLIX_BASE set to another build it
 # shows that build's times too (before/after). Its set-up installs bc,
@@ -26,6 +28,8 @@ vorlix=${VORLIX:-$root/build-release/vorlix}
 [ -x "$vorlix" ] || vorlix=$root/build/vorlix
 base=${VORLIX_BASE:-}
 runs=${RUNS:-5}
+stat=${STAT:-median}
+case $stat in median | min) ;; *) echo "STAT is median or min" >&2; exit 1 ;; esac
 [ -x "$vorlix" ] || { echo "no calculator at $vorlix: build it first" >&2; exit 1; }
 have() { command -v "$1" >/dev/null 2>&1; }
 
@@ -182,16 +186,17 @@ EOF
 # The interpreter itself, not a version manager's shim in front of it.
 python=$(python3 -c 'import sys; print(sys.executable)')
 
-# Seconds (as a decimal): the median of $1 runs of the command $3... with
-# standard input from $2.
-median_time() {
+# Seconds (as a decimal): the median (or, with STAT=min, the fastest) of
+# $1 runs of the command $3... with standard input from $2.
+run_seconds() {
     local count=$1 input=$2
     shift 2
     local line
     printf -v line '%q ' "$@"
     hyperfine --runs "$count" --warmup 1 --style none --export-json "$work/h.json" \
         "$line < $input > /dev/null" >/dev/null 2>&1
-    "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/h.json"
+    "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0][sys.argv[2]])' \
+        "$work/h.json" "$stat"
 }
 
 # bc takes long over the plain lines: it computes one tenth of them, and its
@@ -219,34 +224,34 @@ for case in startup plain integral factorial root list; do
 done
 
 declare -A seconds
-seconds[empty,vorlix]=$(median_time $((runs * 10)) "$work/startup.vx" "$work/empty")
+seconds[empty,vorlix]=$(run_seconds $((runs * 10)) "$work/startup.vx" "$work/empty")
 for case in startup plain integral factorial root list; do
     count=$runs
     [ "$case" = startup ] && count=$((runs * 10))
-    seconds[$case,vorlix]=$(median_time "$count" "$work/$case.vx" "$vorlix" M)
+    seconds[$case,vorlix]=$(run_seconds "$count" "$work/$case.vx" "$vorlix" M)
     if [ -n "$base" ]; then
-        seconds[$case,base]=$(median_time "$count" "$work/$case.vx" "$base" M)
+        seconds[$case,base]=$(run_seconds "$count" "$work/$case.vx" "$base" M)
     fi
     if [ "$case" = plain ]; then
-        t=$(median_time "$count" "$work/plain10.bc" bc -lq)
+        t=$(run_seconds "$count" "$work/plain10.bc" bc -lq)
         seconds[$case,bc]=$("$python" -c "print($t * 10)")
     else
-        seconds[$case,bc]=$(median_time "$count" "$work/$case.bc" bc -lq)
+        seconds[$case,bc]=$(run_seconds "$count" "$work/$case.bc" bc -lq)
     fi
-    seconds[$case,calc]=$(median_time "$count" "$work/$case.calc" calc -q)
+    seconds[$case,calc]=$(run_seconds "$count" "$work/$case.calc" calc -q)
     case $case in
         integral | list | startup)
-            seconds[$case,python]=$(median_time "$count" /dev/null "$python" "$work/$case.py") ;;
+            seconds[$case,python]=$(run_seconds "$count" /dev/null "$python" "$work/$case.py") ;;
         *)
-            seconds[$case,python]=$(median_time "$count" /dev/null "$python" "$work/lines.py" "$work/$case.py") ;;
+            seconds[$case,python]=$(run_seconds "$count" /dev/null "$python" "$work/lines.py" "$work/$case.py") ;;
     esac
 done
 
 # ---- report ---------------------------------------------------------------
 
-"$python" - "$runs" <<EOF
+"$python" - "$runs" "$stat" <<EOF
 import sys
-runs = sys.argv[1]
+runs, stat = sys.argv[1], sys.argv[2]
 s = {}
 $(for key in "${!seconds[@]}"; do echo "s['$key'] = '${seconds[$key]}'"; done)
 kib = {}
@@ -266,7 +271,7 @@ cases = [
     ("list",      "LIST of SIN(X)*X, 10,000 points",    10000,  "per LIST line",  0.5e-6),
 ]
 have_base = base_start is not None
-print(f"median of {runs} runs (start-up: {int(runs)*10}), hyperfine; bc computes a tenth of the plain lines, scaled up")
+print(f"{stat} of {runs} runs (start-up: {int(runs)*10}), hyperfine; bc computes a tenth of the plain lines, scaled up")
 print("ratio: vorlix over the best peer (target <= 0.5 but for start-up); per unit: vorlix, start-up left out")
 head = f"{'case':40}"
 if have_base: head += f" {'before':>9}"
