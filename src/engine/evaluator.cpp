@@ -467,6 +467,12 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     return PreparedChecked(text, prepared, k);
 }
 
+// EvaluatePrepared, taken inline where a call evaluates a body.
+[[gnu::always_inline]] inline Number PreparedWhole(std::string_view text, PreparedText& prepared) {
+    if (text.empty() || text.size() >= 80) return EvaluateStep(text);
+    return PreparedValue(text.data(), prepared, prepared.Root(text));
+}
+
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
 [[gnu::always_inline]] inline Number PreparedLink(const char* text, PreparedText& prepared, int k, int link,
@@ -516,7 +522,9 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
             const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
             std::array<Number, 3> values{};
             for (int j = 0; j < count; ++j) values[static_cast<std::size_t>(j)] = argument(j);
-            return CallWithValues(index, count, values);
+            return CallWithValuesUsing(index, count, values, [](PreparedBody& body) {
+                return PreparedWhole(body.text.View(), body.steps);
+            });
         }
         const BuiltinId builtin = plan.builtin;
         if (TakesOneArgument(builtin))
@@ -564,8 +572,7 @@ Number CallArguments::EvaluateLink(int link, std::string_view piece) const {
 }
 
 Number EvaluatePrepared(std::string_view text, PreparedText& prepared) {
-    if (text.empty() || text.size() >= 80) return EvaluateStep(text);
-    return PreparedValue(text.data(), prepared, prepared.Root(text));
+    return PreparedWhole(text, prepared);
 }
 
 Number Evaluate(const LineText& text) {

@@ -16,22 +16,17 @@ namespace vorlix {
 
 constinit std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable = {};
 constinit std::uint32_t FunctionTableVersion = 1;
+constinit std::array<PreparedBody, UserFunctionCount + 1> detail::PreparedBodies = {};
 constinit PlaceholderBinding Bound = {};
 
 namespace {
+
+using detail::PreparedBodies;
 
 constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
 
 // The used slots by name; rebuilt on every change of the table.
 constinit NameIndex FunctionIndex;
-
-// Each body as a call evaluates it, made when the function is defined: the
-// body upper-cased, placeholders kept, and its steps once taken.
-struct PreparedBody {
-    LineText text;
-    PreparedText steps;
-};
-constinit std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies = {};
 
 FunctionSlot& Slot(int index) {
     return FunctionTable[static_cast<std::size_t>(index)];
@@ -207,20 +202,9 @@ Number CallUserFunction(int index, const CallArguments& arguments) {
 }
 
 Number CallWithValues(int index, int count, const std::array<Number, 3>& values) {
-    PlaceholderBinding binding;
-    binding.count = count;
-    for (int k = 0; k < count; ++k) {
-        binding.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
-        // The body is not evaluated, and these pushes stay counted.
-        if (ErrorCode == TempStackOverflow) return 1.0;
-    }
-    PreparedBody& prepared = PreparedBodies[static_cast<std::size_t>(index)];
-    const PlaceholderBinding caller = Bound;
-    Bound = binding;
-    const Number value = EvaluatePrepared(prepared.text.View(), prepared.steps);
-    Bound = caller;
-    PopValues(count);
-    return value;
+    return CallWithValuesUsing(index, count, values, [](PreparedBody& body) {
+        return EvaluatePrepared(body.text.View(), body.steps);
+    });
 }
 
 namespace {

@@ -29,6 +29,8 @@
 #include "base/number.h"
 #include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/prepared_text.h"
+#include "engine/temp_stack.h"
 
 namespace vorlix {
 
@@ -103,5 +105,33 @@ void EvaluateArguments(const CallArguments& arguments, int count, std::array<Num
 // The same once the arguments have been evaluated: the first `count`
 // (its parameter count) of `values`.
 [[nodiscard]] Number CallWithValues(int index, int count, const std::array<Number, 3>& values);
+
+// Each body as a call evaluates it, made when the function is defined: the
+// body upper-cased, placeholders kept, and its steps once taken.
+struct PreparedBody {
+    LineText text;
+    PreparedText steps;
+};
+namespace detail {
+extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
+}
+// CallWithValues with the body evaluated by `evaluate(body)`, so that the
+// evaluator may take a body's steps without a call between.
+template <typename EvaluateBody>
+Number CallWithValuesUsing(int index, int count, const std::array<Number, 3>& values, EvaluateBody evaluate) {
+    PlaceholderBinding binding;
+    binding.count = count;
+    for (int k = 0; k < count; ++k) {
+        binding.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
+        // The body is not evaluated, and these pushes stay counted.
+        if (ErrorCode == TempStackOverflow) return 1.0;
+    }
+    const PlaceholderBinding caller = Bound;
+    Bound = binding;
+    const Number value = evaluate(detail::PreparedBodies[static_cast<std::size_t>(index)]);
+    Bound = caller;
+    PopValues(count);
+    return value;
+}
 
 }  // namespace vorlix
