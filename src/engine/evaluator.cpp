@@ -439,7 +439,8 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 
 // Step k of `prepared` once its checks have passed: a literal or a stored
 // marker without a frame of its own, else what its plan says in a frame.
-[[gnu::always_inline]] inline Number PreparedChecked(const char* text, PreparedText& prepared, int k) {
+[[gnu::always_inline]] inline Number PreparedChecked(const char* text, PreparedText& prepared,
+                                                     int k) {
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
     if (plan.kind == StepKind::Literal) return plan.literal;
@@ -461,7 +462,8 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 
 // Step k of `prepared`, whose text starts at `text`: the checks, then what
 // its plan says, as Run does it.
-[[gnu::always_inline]] inline Number PreparedValue(const char* text, PreparedText& prepared, int k) {
+[[gnu::always_inline]] inline Number PreparedValue(const char* text, PreparedText& prepared,
+                                                   int k) {
     if (!QuietStep()) return PreparedSlow(text, prepared, k);
     ++StepClock;
     return PreparedChecked(text, prepared, k);
@@ -475,13 +477,15 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
-[[gnu::always_inline]] inline Number PreparedLink(const char* text, PreparedText& prepared, int k, int link,
-                           std::string_view piece) {
+[[gnu::always_inline]] inline Number PreparedLink(const char* text, PreparedText& prepared, int k,
+                                                  int link, std::string_view piece) {
     const int next = prepared.Link(text, k, link, piece);
     if (next == PreparedText::Unprepared) return EvaluateStep(piece);
     return PreparedValue(text, prepared, next);
 }
 
+// Step k of `prepared`, neither a literal nor a marker, once its checks
+// have passed: what its plan says, as Run and CallStep do it.
 [[gnu::noinline]] Number PreparedRun(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
@@ -492,13 +496,15 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
         case StepKind::Literal: break;  // PreparedValue has taken them
         case StepKind::Infix: {
             const std::size_t at = plan.at;
-            const Number left = PreparedLink(text, prepared, k, LeftOperand, std::string_view(work, at - 1));
-            const Number right =
-                PreparedLink(text, prepared, k, RightOperand, std::string_view(work + at, size - at));
+            const Number left =
+                PreparedLink(text, prepared, k, LeftOperand, std::string_view(work, at - 1));
+            const Number right = PreparedLink(text, prepared, k, RightOperand,
+                                              std::string_view(work + at, size - at));
             return Infix(work[at - 1], left, right);
         }
         case StepKind::Negate:
-            return Checked(-PreparedLink(text, prepared, k, LeftOperand, std::string_view(work + 1, size - 1)));
+            return Checked(-PreparedLink(text, prepared, k, LeftOperand,
+                                         std::string_view(work + 1, size - 1)));
         case StepKind::Name: return NameStep(std::string_view(work, size), plan);
         case StepKind::Call: break;
     }
@@ -511,10 +517,13 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
             const auto i = static_cast<std::size_t>(j);
             return std::string_view(arguments.data() + split.from[i], split.to[i] - split.from[i]);
         };
-        const auto argument = [&](int j) __attribute__((always_inline)) { return PreparedLink(text, prepared, k, FirstArgument + j, piece(j)); };
+        const auto argument = [&](int j) __attribute__((always_inline)) {
+            return PreparedLink(text, prepared, k, FirstArgument + j, piece(j));
+        };
         if (step.functionsSeen != FunctionTableVersion) {
             const int found = FindFunctionKey(plan.nameKey);
-            const bool used = found != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(found)].used;
+            const bool used =
+                found != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(found)].used;
             step.function = static_cast<std::uint8_t>(used ? found : 0);
             step.functionsSeen = FunctionTableVersion;
         }
@@ -528,7 +537,8 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
         }
         const BuiltinId builtin = plan.builtin;
         if (TakesOneArgument(builtin))
-            return OneArgumentBuiltin(builtin, PreparedLink(text, prepared, k, WholeArguments, arguments));
+            return OneArgumentBuiltin(builtin,
+                                      PreparedLink(text, prepared, k, WholeArguments, arguments));
         if (builtin == BuiltinId::Min || builtin == BuiltinId::Max) {
             const Number a = argument(0);
             const Number b = argument(1);
@@ -544,8 +554,8 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
             } else {
                 const Number left = PreparedLink(text, prepared, k, ConditionLeft,
                                                  condition.substr(0, comparison.first - 1));
-                const Number right =
-                    PreparedLink(text, prepared, k, ConditionRight, condition.substr(comparison.last));
+                const Number right = PreparedLink(text, prepared, k, ConditionRight,
+                                                  condition.substr(comparison.last));
                 holds = Compared(comparison.op, left, right);
             }
             if (ErrorCode != NoError) return 1.0;

@@ -35,7 +35,7 @@ struct PreparedStep {
 class PreparedText {
 public:
     static constexpr std::size_t Capacity = 32;
-    static constexpr std::uint8_t NotPrepared = 0;  // not taken yet
+    static constexpr std::uint8_t NotPrepared = 0;    // not taken yet
     static constexpr std::uint8_t Unprepared = 0xFF;  // evaluated as a text of its own
 
     void Reset() { count_ = 0; }
