@@ -445,7 +445,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     const StepPlan& plan = step.plan;
     if (plan.kind == StepKind::Literal) return plan.literal;
     if (plan.kind == StepKind::Marker) {
-        const auto marker = Byte(BoundCharacter(text[step.from + plan.begin]));
+        const auto marker = Byte(BoundCharacter(text[step.work]));
         if (Number value = 0.0; StoredMarker(marker, value)) return value;
         return MarkerValue(marker);
     }
@@ -475,13 +475,22 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     return PreparedValue(text.data(), prepared, prepared.Root(text));
 }
 
+[[gnu::noinline]] Number PreparedLinkSlow(const char* text, PreparedText& prepared, int k, int link,
+                                          std::string_view piece) {
+    const int next = prepared.Link(text, k, link, piece);
+    if (next == PreparedText::Unprepared) return EvaluateStep(piece);
+    return PreparedValue(text, prepared, next);
+}
+
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
 [[gnu::always_inline]] inline Number PreparedLink(const char* text, PreparedText& prepared, int k,
                                                   int link, std::string_view piece) {
-    const int next = prepared.Link(text, k, link, piece);
-    if (next == PreparedText::Unprepared) return EvaluateStep(piece);
-    return PreparedValue(text, prepared, next);
+    const int next = prepared.Step(k).linked[static_cast<std::size_t>(link)];
+    // One test for a step at hand; a link not taken yet or unprepared
+    // (0 or 0xFF) goes the longer way.
+    if (static_cast<unsigned>(next - 1) < PreparedText::Capacity) return PreparedValue(text, prepared, next);
+    return PreparedLinkSlow(text, prepared, k, link, piece);
 }
 
 // Step k of `prepared`, neither a literal nor a marker, once its checks
@@ -489,7 +498,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 [[gnu::noinline]] Number PreparedRun(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
-    const char* const work = text + step.from + plan.begin;
+    const char* const work = text + step.work;
     const std::size_t size = plan.end - plan.begin;
     switch (plan.kind) {
         case StepKind::Marker:

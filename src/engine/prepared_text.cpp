@@ -3,9 +3,22 @@
 
 namespace vorlix {
 
+namespace {
+
+// The step of `text`, the characters from `from` on of a prepared text.
+PreparedStep MakeStep(std::string_view text, std::size_t from) {
+    PreparedStep step{*PlanStep(text).plan};
+    step.from = static_cast<std::uint8_t>(from);
+    step.to = static_cast<std::uint8_t>(from + text.size());
+    step.work = static_cast<std::uint8_t>(from + step.plan.begin);
+    return step;
+}
+
+}  // namespace
+
 int PreparedText::Root(std::string_view text) {
     if (count_ == 0) {
-        steps_[0] = {*PlanStep(text).plan, 0, static_cast<std::uint8_t>(text.size()), {}};
+        steps_[0] = MakeStep(text, 0);
         count_ = 1;
     }
     return 1;
@@ -23,7 +36,7 @@ int PreparedText::Prepare(const char* text, int k, int link, std::string_view li
         if (steps_[i].from == from && steps_[i].to == to)
             return linked = static_cast<std::uint8_t>(i + 1);
     if (count_ == Capacity) return linked = Unprepared;
-    steps_[count_] = {*PlanStep(linkedText).plan, from, to, {}};
+    steps_[count_] = MakeStep(linkedText, from);
     return linked = ++count_;
 }
 

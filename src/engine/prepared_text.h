@@ -24,6 +24,7 @@ struct PreparedStep {
     StepPlan plan;
     std::uint8_t from = 0;  // the step's text: characters from..to-1 of the prepared text
     std::uint8_t to = 0;
+    std::uint8_t work = 0;  // where the plan's part of it starts: from + plan.begin
     // By PlanLink: the step of the linked text, NotPrepared or Unprepared.
     std::array<std::uint8_t, PlanLinkCount> linked{};
     // A call's user function as the lookup of its name found it in the
