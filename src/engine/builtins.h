@@ -42,8 +42,8 @@ struct ComparisonPlan {
     CompareOp op = CompareOp::Malformed;
 };
 [[nodiscard]] ComparisonPlan PlanComparison(std::string_view condition);
-// Whether the comparison `op` (neither Malformed nor anything else but the
-// six) holds for the values of its sides; false with code 17 for Invalid.
+// Whether the comparison `op` holds for the values of its sides; false
+// with code 17 for Invalid (=<, => and ><) and Malformed.
 [[nodiscard]] bool Compared(CompareOp op, Number left, Number right);
 // MAX (isMax) or MIN of the values of the first two arguments.
 [[nodiscard]] constexpr Number MinMaxOf(bool isMax, Number a, Number b) {

@@ -313,8 +313,6 @@ std::size_t FindOperator(std::string_view text) {
 namespace {
 
 using detail::PlanEntry;
-using detail::PlanTable;
-constexpr PlanRef EntryMask = detail::PlanSlots - 1;
 
 // True when the next step passes its checks with nothing to report: no
 // tick due, the budget not reached, nothing abandoned or requested to
@@ -335,12 +333,6 @@ bool PassChecks(Number& value) {
     SetAlarm();
     if (StepDepth >= StepDepthLimit) return Abandon(TempStackOverflow), false;
     return true;
-}
-
-// The entry `ref` names while it holds that plan, else null.
-inline const PlanEntry* HeldEntry(PlanRef ref) {
-    const PlanEntry& entry = PlanTable[ref & EntryMask];
-    return ref != 0 && entry.self == ref ? &entry : nullptr;
 }
 
 Number Run(const char* text, const StepPlan& plan, PlanRef ref);
@@ -383,11 +375,8 @@ Number Step(std::string_view text, Find find) {
 // EvaluateLinked of the `size` characters at `text`: with the checks
 // passing and the link holding, the step without a lookup.
 inline Number Linked(const char* text, std::size_t size, PlanRef parent, int link) {
-    if (QuietStep()) {
-        const PlanEntry& parentEntry = PlanTable[parent & EntryMask];
-        const PlanRef ref = parentEntry.self == parent ? parentEntry.links[link] : 0;
-        if (const PlanEntry* entry = HeldEntry(ref)) return QuietRun(text, *entry);
-    }
+    if (QuietStep())
+        if (const PlanEntry* entry = detail::HeldLink(parent, link)) return QuietRun(text, *entry);
     return LinkedSlow(std::string_view(text, size), parent, link);
 }
 
@@ -399,6 +388,7 @@ Number CallStep(std::string_view call, const StepPlan& plan, const CallArguments
         const int index = FindFunctionKey(plan.nameKey);
         if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used)
             return CallUserFunction(index, arguments);
+        // CallBuiltin's own way for one argument, without its switch.
         const BuiltinId builtin = plan.builtin;
         if (TakesOneArgument(builtin)) return OneArgumentBuiltin(builtin, arguments.EvaluateWhole());
         return CallBuiltin(builtin, arguments, plan.comparisonPlanned ? &plan.comparison : nullptr);
@@ -475,6 +465,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     return PreparedValue(text.data(), prepared, prepared.Root(text));
 }
 
+// PreparedLink of a link not taken yet, or of a piece evaluated unprepared.
 [[gnu::noinline]] Number PreparedLinkSlow(const char* text, PreparedText& prepared, int k, int link,
                                           std::string_view piece) {
     const int next = prepared.Link(text, k, link, piece);
@@ -540,7 +531,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
             const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
             std::array<Number, 3> values{};
             for (int j = 0; j < count; ++j) values[static_cast<std::size_t>(j)] = argument(j);
-            return CallWithValuesUsing(index, count, values, [](PreparedBody& body) {
+            return CallWithValues(index, count, values, [](PreparedBody& body) {
                 return PreparedWhole(body.text.View(), body.steps);
             });
         }
@@ -579,10 +570,6 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 
 Number EvaluateStep(std::string_view text) {
     return Step(text, [text] { return PlanStep(text); });
-}
-
-Number EvaluateLinked(std::string_view text, PlanRef parent, int link) {
-    return Linked(text.data(), text.size(), parent, link);
 }
 
 Number CallArguments::EvaluateLink(int link, std::string_view piece) const {

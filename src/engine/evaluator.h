@@ -75,9 +75,6 @@ inline Number EvaluateStep(const LineText& text) {
     return EvaluateStep(text.View());
 }
 
-// The same for a text that the step of the plan kept at `parent` evaluates
-// as its `link` (PlanLink): its plan is found through the link.
-[[nodiscard]] Number EvaluateLinked(std::string_view text, PlanRef parent, int link);
 // The same for a text whose steps the caller keeps prepared in `prepared`
 // (1 to 79 characters; else as EvaluateStep).
 [[nodiscard]] Number EvaluatePrepared(std::string_view text, PreparedText& prepared);

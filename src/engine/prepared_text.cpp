@@ -24,9 +24,10 @@ int PreparedText::Root(std::string_view text) {
     return 1;
 }
 
-int PreparedText::Prepare(const char* text, int k, int link, std::string_view linkedText) {
+int PreparedText::Link(const char* text, int k, int link, std::string_view linkedText) {
     std::uint8_t& linked =
         steps_[static_cast<std::size_t>(k - 1)].linked[static_cast<std::size_t>(link)];
+    if (linked != NotPrepared) return linked;
     if (linkedText.empty()) return linked = Unprepared;
     const auto from = static_cast<std::uint8_t>(linkedText.data() - text);
     const auto to = static_cast<std::uint8_t>(from + linkedText.size());

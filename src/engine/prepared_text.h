@@ -43,18 +43,14 @@ public:
     // The step of the whole text `text` (1 to 79 characters).
     [[nodiscard]] int Root(std::string_view text);
     // The step of `linkedText`, the text that step `k` of `text` evaluates
-    // as `link`: Unprepared when it is empty or no room is left.
-    [[nodiscard]] int Link(const char* text, int k, int link, std::string_view linkedText) {
-        const std::uint8_t linked = Step(k).linked[static_cast<std::size_t>(link)];
-        return linked != NotPrepared ? linked : Prepare(text, k, link, linkedText);
-    }
+    // as `link`, prepared if need be: Unprepared when it is empty or no
+    // room is left. (A step once linked is Step(k).linked[link].)
+    [[nodiscard]] int Link(const char* text, int k, int link, std::string_view linkedText);
     [[nodiscard]] const PreparedStep& Step(int k) const {
         return steps_[static_cast<std::size_t>(k - 1)];
     }
 
 private:
-    int Prepare(const char* text, int k, int link, std::string_view linkedText);
-
     std::uint8_t count_ = 0;
     std::array<PreparedStep, Capacity> steps_;
 };

@@ -27,11 +27,6 @@ using detail::PlanWays;
 constexpr PlanRef EntryMask = PlanSlots - 1;
 constinit std::uint64_t LastPlanId = 0;
 
-// The entry a reference names, if it still holds that plan.
-PlanEntry* Held(PlanRef ref) {
-    PlanEntry& entry = PlanTable[ref & EntryMask];
-    return ref != 0 && entry.self == ref ? &entry : nullptr;
-}
 
 bool HasPlaceholder(std::string_view text) {
     for (char c : text)
@@ -201,10 +196,10 @@ KeptPlan PlanStep(std::string_view text) {
 }
 
 KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
-    if (const PlanRef held = HeldLink(parent, link)) return {&HeldPlan(held), held};
+    if (const PlanEntry* held = detail::HeldLink(parent, link)) return {&held->plan, held->self};
     const KeptPlan kept = PlanStep(text);
     // The lookup may have taken the parent's entry over.
-    if (PlanEntry* entry = Held(parent)) entry->links[link] = kept.ref;
+    if (PlanEntry* entry = detail::Held(parent)) entry->links[link] = kept.ref;
     return kept;
 }
 
@@ -212,20 +207,14 @@ ArgumentSplit SplitArguments(std::string_view arguments) {
     const auto size = static_cast<std::uint8_t>(arguments.size());
     // One beyond the last argument is empty at the end.
     ArgumentSplit split{{0, size, size}, {size, size, size}};
-    int k = 0;
-    int depth = 0;
     // The first three commas outside all parentheses end arguments 1..3.
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const char c = arguments[i];
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        } else if (depth == 0 && c == ',') {
-            split.to[k] = static_cast<std::uint8_t>(i);
-            if (++k == 3) break;
-            split.from[k] = static_cast<std::uint8_t>(i + 1);
-        }
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t comma = FindAtTopLevel(',', arguments.substr(from));
+        if (comma == 0) break;
+        from += comma;
+        split.to[k] = static_cast<std::uint8_t>(from - 1);
+        if (k + 1 < 3) split.from[k + 1] = static_cast<std::uint8_t>(from);
     }
     return split;
 }

@@ -134,18 +134,21 @@ struct alignas(64) PlanSet {
 extern std::array<PlanSet, PlanSlots / PlanWays> PlanSets;
 }  // namespace detail
 
-// The reference linked from the plan kept at `parent` as `link`, when both
-// still hold; else 0. A step's fast path: no lookup, no change.
-[[nodiscard]] inline PlanRef HeldLink(PlanRef parent, int link) {
-    const detail::PlanEntry& entry = detail::PlanTable[parent & (detail::PlanSlots - 1)];
-    if (parent == 0 || entry.self != parent) return 0;
-    const PlanRef ref = entry.links[link];
-    return ref != 0 && detail::PlanTable[ref & (detail::PlanSlots - 1)].self == ref ? ref : 0;
+namespace detail {
+// The entry `ref` names while it holds that plan, else null.
+[[nodiscard]] inline PlanEntry* Held(PlanRef ref) {
+    PlanEntry& entry = PlanTable[ref & (PlanSlots - 1)];
+    return ref != 0 && entry.self == ref ? &entry : nullptr;
 }
-// The plan a reference that holds names.
-[[nodiscard]] inline const StepPlan& HeldPlan(PlanRef ref) {
-    return detail::PlanTable[ref & (detail::PlanSlots - 1)].plan;
+// The entry of the plan linked from the plan kept at `parent` as `link`,
+// when both still hold; else null. A step's fast path: no lookup, no
+// change.
+[[nodiscard]] inline const PlanEntry* HeldLink(PlanRef parent, int link) {
+    // A parent of 0 needs no test of its own: a free entry links nothing.
+    const PlanEntry& entry = PlanTable[parent & (PlanSlots - 1)];
+    return entry.self == parent ? Held(entry.links[link]) : nullptr;
 }
+}  // namespace detail
 
 // The plan of `text` (1 to 79 characters): the enclosing parentheses
 // dropped, then a marker, a literal, a leading "+" dropped, an operator,

@@ -198,11 +198,7 @@ Number CallUserFunction(int index, const CallArguments& arguments) {
     const int count = Slot(index).paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
-    return CallWithValues(index, count, values);
-}
-
-Number CallWithValues(int index, int count, const std::array<Number, 3>& values) {
-    return CallWithValuesUsing(index, count, values, [](PreparedBody& body) {
+    return CallWithValues(index, count, values, [](PreparedBody& body) {
         return EvaluatePrepared(body.text.View(), body.steps);
     });
 }

@@ -102,9 +102,6 @@ void EvaluateArguments(const CallArguments& arguments, int count, std::array<Num
 // Calls the function in slot `index` with `arguments`. On a failed push
 // (code 15) it gives 1.0 at once and leaves its pushes on the stack.
 [[nodiscard]] Number CallUserFunction(int index, const CallArguments& arguments);
-// The same once the arguments have been evaluated: the first `count`
-// (its parameter count) of `values`.
-[[nodiscard]] Number CallWithValues(int index, int count, const std::array<Number, 3>& values);
 
 // Each body as a call evaluates it, made when the function is defined: the
 // body upper-cased, placeholders kept, and its steps once taken.
@@ -115,10 +112,12 @@ struct PreparedBody {
 namespace detail {
 extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
 }
-// CallWithValues with the body evaluated by `evaluate(body)`, so that the
-// evaluator may take a body's steps without a call between.
+// CallUserFunction once the arguments have been evaluated, the first
+// `count` (its parameter count) of `values`, with the body evaluated by
+// `evaluate(body)`: the evaluator takes a body's steps itself, without a
+// call between.
 template <typename EvaluateBody>
-Number CallWithValuesUsing(int index, int count, const std::array<Number, 3>& values, EvaluateBody evaluate) {
+Number CallWithValues(int index, int count, const std::array<Number, 3>& values, EvaluateBody evaluate) {
     PlaceholderBinding binding;
     binding.count = count;
     for (int k = 0; k < count; ++k) {
