@@ -117,7 +117,8 @@ extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
 // `evaluate(body)`: the evaluator takes a body's steps itself, without a
 // call between.
 template <typename EvaluateBody>
-Number CallWithValues(int index, int count, const std::array<Number, 3>& values, EvaluateBody evaluate) {
+Number CallWithValues(int index, int count, const std::array<Number, 3>& values,
+                      EvaluateBody evaluate) {
     PlaceholderBinding binding;
     binding.count = count;
     for (int k = 0; k < count; ++k) {
