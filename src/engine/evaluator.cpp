@@ -450,10 +450,69 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     return PreparedChecked(text, prepared, k);
 }
 
+// The value of the variable named by `key` as a name step gives it when no
+// user function takes the name: code 2 when it is not used.
+Number VariableValue(std::uint64_t key) {
+    const int variable = FindVariableKey(key);
+    if (variable <= UserVariableCount && VariableTable[static_cast<std::size_t>(variable)].used)
+        return VariableTable[static_cast<std::size_t>(variable)].value;
+    return SetError(UnknownVariable);
+}
+
+// The block of `step` (a prepared text starting at `text`) when all its
+// steps are quiet: their work in their order, codes set as they would set
+// them. No step of a block evaluates another text or decides what to
+// take, so none of them can change whether the ones after it are quiet.
+[[gnu::noinline]] Number RunBlock(const char* text, const PreparedText& prepared,
+                                  const PreparedStep& step) {
+    StepClock += step.blockSteps;
+    // The top value stays in `top`; the ones below it wait in `below`.
+    std::array<Number, PreparedText::BlockCapacity> below;
+    std::size_t waiting = 0;
+    Number top = 0.0;
+    const auto push = [&](Number value) {
+        below[waiting++] = top;
+        top = value;
+    };
+    const BlockOp* op = prepared.Block(step);
+    for (const BlockOp* const end = op + step.blockSize; op != end; ++op) {
+        switch (op->kind) {
+            case BlockOpKind::Literal: push(op->value); break;
+            case BlockOpKind::Marker: {
+                const auto marker = Byte(BoundCharacter(text[op->at]));
+                Number value = 0.0;
+                if (!StoredMarker(marker, value)) value = MarkerValue(marker);
+                push(value);
+                break;
+            }
+            case BlockOpKind::Variable: push(VariableValue(op->key)); break;
+            case BlockOpKind::Constant:
+                push(NameStep(std::string_view(), static_cast<NameConstant>(op->code), 0));
+                break;
+            case BlockOpKind::Add: top = Checked(below[--waiting] + top); break;
+            case BlockOpKind::Subtract: top = Checked(below[--waiting] - top); break;
+            case BlockOpKind::Multiply: top = Checked(below[--waiting] * top); break;
+            case BlockOpKind::Divide: top = Infix('/', below[--waiting], top); break;
+            case BlockOpKind::Power: top = Infix('^', below[--waiting], top); break;
+            case BlockOpKind::Negate: top = Checked(-top); break;
+            case BlockOpKind::Builtin: top = OneArgumentBuiltin(static_cast<BuiltinId>(op->code), top); break;
+            case BlockOpKind::MinMax:
+                top = MinMaxOf(static_cast<BuiltinId>(op->code) == BuiltinId::Max, below[--waiting], top);
+                break;
+        }
+    }
+    return top;
+}
+
 // Step k of `prepared`, whose text starts at `text`: the checks, then what
-// its plan says, as Run does it.
+// its plan says, as Run does it; as a block when it has one and all its
+// steps are quiet (their checks pass with nothing to report).
 [[gnu::always_inline]] inline Number PreparedValue(const char* text, PreparedText& prepared,
                                                    int k) {
+    const PreparedStep& step = prepared.Step(k);
+    if (step.blockSize != 0 && StepClock + step.blockSteps <= StepAlarm &&
+        StepDepth + step.blockDepth < StepDepthLimit)
+        return RunBlock(text, prepared, step);
     if (!QuietStep()) return PreparedSlow(text, prepared, k);
     ++StepClock;
     return PreparedChecked(text, prepared, k);
@@ -462,7 +521,9 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 // EvaluatePrepared, taken inline where a call evaluates a body.
 [[gnu::always_inline]] inline Number PreparedWhole(std::string_view text, PreparedText& prepared) {
     if (text.empty() || text.size() >= 80) return EvaluateStep(text);
-    return PreparedValue(text.data(), prepared, prepared.Root(text));
+    const int root = prepared.Root(text);
+    if (!prepared.BlocksMade(FunctionTableVersion)) prepared.MakeBlocks(text.data(), FunctionTableVersion);
+    return PreparedValue(text.data(), prepared, root);
 }
 
 // PreparedLink of a link not taken yet, or of a piece evaluated unprepared.

@@ -1,6 +1,11 @@
 // prepared_text.cpp — preparing the steps of a text.
 #include "engine/prepared_text.h"
 
+#include <algorithm>
+
+#include "engine/builtins.h"
+#include "engine/user_functions.h"
+
 namespace vorlix {
 
 namespace {
@@ -20,6 +25,7 @@ int PreparedText::Root(std::string_view text) {
     if (count_ == 0) {
         steps_[0] = MakeStep(text, 0);
         count_ = 1;
+        blocksFor_ = 0;
     }
     return 1;
 }
@@ -28,6 +34,7 @@ int PreparedText::Link(const char* text, int k, int link, std::string_view linke
     std::uint8_t& linked =
         steps_[static_cast<std::size_t>(k - 1)].linked[static_cast<std::size_t>(link)];
     if (linked != NotPrepared) return linked;
+    blocksFor_ = 0;  // a step more: the blocks may grow
     if (linkedText.empty()) return linked = Unprepared;
     const auto from = static_cast<std::uint8_t>(linkedText.data() - text);
     const auto to = static_cast<std::uint8_t>(from + linkedText.size());
@@ -39,6 +46,119 @@ int PreparedText::Link(const char* text, int k, int link, std::string_view linke
     if (count_ == Capacity) return linked = Unprepared;
     steps_[count_] = MakeStep(linkedText, from);
     return linked = ++count_;
+}
+
+namespace {
+
+// True when the call or the name of `plan` is taken by a user function in
+// the function table as it is now: as a call, any used one; as a name, one
+// without parameters.
+bool TakenByUserFunction(const StepPlan& plan, bool call) {
+    const int index = FindFunctionKey(plan.nameKey);
+    if (index == NoFunctionSlot) return false;
+    const FunctionSlot& slot = FunctionTable[static_cast<std::size_t>(index)];
+    return slot.used && (call || slot.paramCount == 0);
+}
+
+}  // namespace
+
+void PreparedText::MakeBlocks(const char* text, std::uint32_t version) {
+    for (std::uint8_t i = 0; i < count_; ++i) steps_[i].blockSize = 0;
+    opCount_ = 0;
+    // From the top: a step that is no block may hold blocks below it.
+    std::array<std::uint8_t, Capacity> pending{};
+    std::size_t waiting = 0;
+    if (count_ != 0) pending[waiting++] = 1;
+    while (waiting != 0) {
+        const int k = pending[--waiting];
+        if (Step(k).blockSize != 0 || MakeBlock(text, k)) continue;
+        for (const std::uint8_t next : Step(k).linked)
+            if (next != NotPrepared && next != Unprepared && Step(next).blockSize == 0 &&
+                waiting < Capacity)
+                pending[waiting++] = next;
+    }
+    blocksFor_ = version;
+}
+
+// Makes step k a block when it is not a leaf and it and all steps below it
+// are pure and prepared.
+bool PreparedText::MakeBlock(const char* text, int k) {
+    PreparedStep& top = steps_[static_cast<std::size_t>(k - 1)];
+    if (top.plan.kind == StepKind::Literal || top.plan.kind == StepKind::Marker) return false;
+    const std::uint8_t from = opCount_;
+    top.blockSteps = 0;
+    top.blockDepth = 0;
+    if (!AddPure(text, k, 0, top)) {
+        opCount_ = from;
+        return false;
+    }
+    top.blockFrom = from;
+    top.blockSize = static_cast<std::uint8_t>(opCount_ - from);
+    return true;
+}
+
+// Adds the operations of step k, `depth` below the block's top, and of the
+// steps below it (first), when they are all pure and prepared.
+bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top) {
+    const PreparedStep& step = Step(k);
+    const StepPlan& plan = step.plan;
+    ++top.blockSteps;
+    top.blockDepth = std::max(top.blockDepth, static_cast<std::uint8_t>(depth));
+    const auto below = [&](int link) {
+        const int next = step.linked[static_cast<std::size_t>(link)];
+        return next != NotPrepared && next != Unprepared && AddPure(text, next, depth + 1, top);
+    };
+    BlockOp op;
+    switch (plan.kind) {
+        case StepKind::Literal: op.value = plan.literal; break;
+        case StepKind::Marker:
+            op.kind = BlockOpKind::Marker;
+            op.at = step.work;
+            break;
+        case StepKind::Infix:
+            if (!below(LeftOperand) || !below(RightOperand)) return false;
+            switch (text[step.work + plan.at - 1]) {
+                case '+': op.kind = BlockOpKind::Add; break;
+                case '-': op.kind = BlockOpKind::Subtract; break;
+                case '*': op.kind = BlockOpKind::Multiply; break;
+                case '/': op.kind = BlockOpKind::Divide; break;
+                default: op.kind = BlockOpKind::Power; break;  // '^'
+            }
+            break;
+        case StepKind::Negate:
+            if (!below(LeftOperand)) return false;
+            op.kind = BlockOpKind::Negate;
+            break;
+        case StepKind::Name:
+            if (plan.placeholders) return false;  // its name depends on the call's markers
+            if (plan.constant != NameConstant::None) {
+                op.kind = BlockOpKind::Constant;
+                op.code = static_cast<std::uint8_t>(plan.constant);
+            } else {
+                if (TakenByUserFunction(plan, false)) return false;
+                op.kind = BlockOpKind::Variable;
+                op.key = plan.nameKey;
+            }
+            break;
+        case StepKind::Call:
+            if (plan.method != CallMethod::Named || plan.placeholders || plan.open == 0 ||
+                TakenByUserFunction(plan, true))
+                return false;
+            if (TakesOneArgument(plan.builtin)) {
+                if (!below(WholeArguments)) return false;
+                op.kind = BlockOpKind::Builtin;
+            } else if (plan.builtin == BuiltinId::Min || plan.builtin == BuiltinId::Max) {
+                if (!below(FirstArgument) || !below(FirstArgument + 1)) return false;
+                op.kind = BlockOpKind::MinMax;
+            } else {
+                return false;
+            }
+            op.code = static_cast<std::uint8_t>(plan.builtin);
+            break;
+    }
+    if (opCount_ == BlockCapacity) return false;
+    ops_[opCount_++] = op;
+    return true;
 }
 
 }  // namespace vorlix

@@ -8,6 +8,14 @@
 // lookup and no test whether a kept plan still holds. Lookups of names and
 // functions stay at evaluation time, as for every step.
 //
+// Where a step and all the steps below it are pure (literals, markers,
+// variables, constants, operators, one-argument built-ins, MIN and MAX:
+// nothing that evaluates another text or decides what to take), the step
+// is also kept as a block: its steps' work as one run of operations on a
+// stack of values, in the order the steps do it. A block is made for the
+// function table of one version (a call or a name that a user function
+// takes is not pure), from the steps as far as they are prepared.
+//
 // The steps belong to the owner's text, which must not change while they
 // are kept: the owner resets them when it changes the text.
 #pragma once
@@ -16,6 +24,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/number.h"
 #include "engine/step_plan.h"
 
 namespace vorlix {
@@ -31,6 +40,40 @@ struct PreparedStep {
     // function table of that version (0: none yet): its slot, 0 for none.
     mutable std::uint32_t functionsSeen = 0;
     mutable std::uint8_t function = 0;
+    // The step's block, if it has one (blockSize 0: none): operations
+    // blockFrom.. of the text's, standing for blockSteps steps whose
+    // depth below this one is at most blockDepth.
+    std::uint8_t blockFrom = 0;
+    std::uint8_t blockSize = 0;
+    std::uint8_t blockSteps = 0;
+    std::uint8_t blockDepth = 0;
+};
+
+// One operation of a block: what a pure step does once the steps below it
+// have left their values on the stack.
+enum class BlockOpKind : std::uint8_t {
+    Literal,   // push `value`
+    Marker,    // push the value of the marker at `at` of the text, as read there
+    Variable,  // push the variable `key`, or 1.0 with code 2 when it is not used
+    Constant,  // push the NameConstant `code` (pi, e, the last result)
+    Add,       // the operators + - * / ^ on the two values on top
+    Subtract,
+    Multiply,
+    Divide,
+    Power,
+    Negate,    // the top value negated
+    Builtin,   // the one-argument built-in `code` of the top value
+    MinMax,    // MAX (`code` 1) or MIN of the two values on top
+};
+struct BlockOp {
+    BlockOpKind kind = BlockOpKind::Literal;
+    std::uint8_t code = 0;
+    std::uint8_t at = 0;
+    union {
+        Number value;
+        std::uint64_t key;
+    };
+    constexpr BlockOp() : value(0.0) {}
 };
 
 class PreparedText {
@@ -39,7 +82,12 @@ public:
     static constexpr std::uint8_t NotPrepared = 0;    // not taken yet
     static constexpr std::uint8_t Unprepared = 0xFF;  // evaluated as a text of its own
 
-    void Reset() { count_ = 0; }
+    static constexpr std::size_t BlockCapacity = 2 * Capacity;
+
+    void Reset() {
+        count_ = 0;
+        blocksFor_ = 0;
+    }
     // The step of the whole text `text` (1 to 79 characters).
     [[nodiscard]] int Root(std::string_view text);
     // The step of `linkedText`, the text that step `k` of `text` evaluates
@@ -50,9 +98,26 @@ public:
         return steps_[static_cast<std::size_t>(k - 1)];
     }
 
+    // True when the blocks are made for the steps as they are and for the
+    // function table of `version`.
+    [[nodiscard]] bool BlocksMade(std::uint32_t version) const { return blocksFor_ == version; }
+    // Makes the blocks of `text` anew for the function table of `version`
+    // (the caller's current one): each step at the top of a pure part whose
+    // steps are all prepared gets one.
+    void MakeBlocks(const char* text, std::uint32_t version);
+    [[nodiscard]] const BlockOp* Block(const PreparedStep& step) const {
+        return &ops_[step.blockFrom];
+    }
+
 private:
+    bool MakeBlock(const char* text, int k);
+    bool AddPure(const char* text, int k, int depth, PreparedStep& top);
+
     std::uint8_t count_ = 0;
+    std::uint8_t opCount_ = 0;
+    std::uint32_t blocksFor_ = 0;  // the version the blocks are made for; 0: to be made
     std::array<PreparedStep, Capacity> steps_;
+    std::array<BlockOp, BlockCapacity> ops_;
 };
 
 }  // namespace vorlix

@@ -53,7 +53,9 @@ extern std::array<FunctionSlot, UserFunctionCount + 1> FunctionTable;
 // caller's back when its body has returned; Evaluate starts with none.
 struct PlaceholderBinding {
     int count = 0;
-    std::array<char, 3> markers{};
+    // Three markers and a spare byte, so that a binding is copied whole in
+    // one move.
+    std::array<char, 4> markers{};
 };
 extern PlaceholderBinding Bound;
 
@@ -119,15 +121,18 @@ extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
 template <typename EvaluateBody>
 Number CallWithValues(int index, int count, const std::array<Number, 3>& values,
                       EvaluateBody evaluate) {
-    PlaceholderBinding binding;
-    binding.count = count;
-    for (int k = 0; k < count; ++k) {
-        binding.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
-        // The body is not evaluated, and these pushes stay counted.
-        if (ErrorCode == TempStackOverflow) return 1.0;
-    }
+    // The markers go straight into Bound: a binding put together elsewhere
+    // byte by byte and then copied whole would have to wait for its bytes.
     const PlaceholderBinding caller = Bound;
-    Bound = binding;
+    for (int k = 0; k < count; ++k) {
+        Bound.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
+        if (ErrorCode == TempStackOverflow) {
+            // The body is not evaluated, and these pushes stay counted.
+            Bound = caller;
+            return 1.0;
+        }
+    }
+    Bound.count = count;
     const Number value = evaluate(detail::PreparedBodies[static_cast<std::size_t>(index)]);
     Bound = caller;
     PopValues(count);

@@ -268,16 +268,59 @@ TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
         "IF(1,2,3)",       "IF(1=<2,2,3)",        "SIN()",        "FOO(1)+2",
         "ABS(1,2)",        "-(2^0.5)*-3",         "$SIN(0,1)",    "PI*LE-E",
         "2*(3+(4-(5*6)))", "1/0+2",               "(((7)))",      "IF((1+1)>=2,MIN(3,4),5)",
+        // Pure bodies, kept as one block of operations from the second call on.
+        "MAX(PI,E)-MIN(2,3)*-LE", "A*2+B",     "B+1/0+SQRT(-1)", "SGN(-3)+ABS(-2)/(A-A)",
+        "2^0.5^A-(-A)/3",         "LN(0)*A+ASIN(2)", "1E300*1E300+1", "A(2)+1",
     };
+    Assign("A=3");
+    Assign("LE=1.5");
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         const Number value = Eval(body);
         const ErrorNumber code = ErrorCode;
         Define(std::string("G()=") + body);
-        for (int call = 0; call < 2; ++call) {  // the steps taken anew, then kept
+        for (int call = 0; call < 3; ++call) {  // the steps taken anew, kept, kept as blocks
             EXPECT_EQ(Eval("G"), value);
             EXPECT_EQ(ErrorCode, code);
         }
+    }
+}
+
+// Steps kept as a block count as the steps they stand for: with every
+// budget up to the one that suffices, a call whose body runs as blocks
+// gives what the same call gives where the body was never taken before.
+TEST_F(FunctionCall, KeptStepsCountAsTheStepsTheyStandFor) {
+    AngleMode = Radians;
+    const struct {
+        const char* definition;
+        const char* line;
+    } cases[] = {
+        {"F(X)=X*SIN(X)+1", "F(2)"},
+        {"F(X)=MAX(X,-X)/(X-2)+PI*A", "F(2)"},
+        {"F(X)=-(X^2)+SQRT(ABS(X))*MIN(1,X)", "1+F(3)"},
+        {"F(X)=X*X+1", "$F(0,1)"},
+        {"F(X)=IF(X<1,1,X*F(X-1))", "F(5)"},
+    };
+    Assign("A=2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool enough = false;
+        for (std::uint64_t budget = 1; !enough && budget < 2000; ++budget) {
+            SCOPED_TRACE(budget);
+            Define(c.definition);  // its steps not taken yet
+            StepBudget = budget;
+            const Number fresh = Eval(c.line);
+            const ErrorNumber freshCode = ErrorCode;
+            StepBudget = DefaultStepBudget;
+            (void)Eval(c.line);
+            (void)Eval(c.line);
+            StepBudget = budget;
+            EXPECT_EQ(Eval(c.line), fresh);
+            EXPECT_EQ(ErrorCode, freshCode);
+            enough = freshCode != ExpressionTooLong;
+        }
+        EXPECT_TRUE(enough);
+        StepBudget = DefaultStepBudget;
     }
 }
 
@@ -290,15 +333,33 @@ TEST_F(FunctionCall, ABodyCallsWhatTheTableHoldsNow) {
     EXPECT_EQ(ErrorCode, UnknownFunction);
     Define("G(X)=X+2");
     EXPECT_EQ(Eval("F(0)"), 2);
+    EXPECT_EQ(Eval("F(0)"), 2);
     Define("SIN(X)=X+1");  // hides the built-in
+    EXPECT_EQ(Eval("F(0)"), 3);
     EXPECT_EQ(Eval("F(0)"), 3);
     Define("SIN(X)=");
     Define("G(Y)=Y*10");
+    EXPECT_EQ(Eval("F(1)"), std::sin(1.0) + 10);
     EXPECT_EQ(Eval("F(1)"), std::sin(1.0) + 10);
     ClearFunctions();
     Define("G(X)=7");
     Define("F(X)=G(X)");
     EXPECT_EQ(Eval("F(1)"), 7);
+    // A name is a variable, else a function without parameters.
+    Define("H(X)=X*2+A");
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(Eval("H(1)"), 3);
+        EXPECT_EQ(ErrorCode, UnknownVariable);
+    }
+    Define("A()=5");
+    EXPECT_EQ(Eval("H(1)"), 7);
+    EXPECT_EQ(Eval("H(1)"), 7);
+    Assign("A=10");
+    EXPECT_EQ(Eval("H(1)"), 12);
+    Define("A()=");
+    ClearVariables();
+    EXPECT_EQ(Eval("H(1)"), 3);
+    EXPECT_EQ(ErrorCode, UnknownVariable);
 }
 
 TEST_F(FunctionCall, MethodNamesCanBeListedButCallAMethod) {
