@@ -10,9 +10,9 @@
 # the ratios are fair under load. With VORLIX_BASE set to another build it
 # shows that build's times too (before/after). Its set-up installs bc,
 # python3, apcalc, hyperfine, GNU time and gcc from Debian when they are
-# missing. Per-unit figures subtract the start-up time. It also times an
-# empty static program of its own for the start-up, and takes the peak
-# memory of one run of each case beside bc's.
+# missing. Per-unit figures subtract the start-up time. It also times the
+# start-up beside an empty static program of its own, both without a
+# shell, and takes the peak memory of one run of each case beside bc's.
 #
 #   bash bench/engine_bench.sh
 #   RUNS=10 VORLIX=build-release/vorlix VORLIX_BASE=build-base/vorlix bash bench/engine_bench.sh
@@ -200,6 +200,21 @@ run_seconds() {
         "$work/h.json" "$stat"
 }
 
+# The same without a shell in between (hyperfine -N), standard input at its
+# end at once: for the start-up beside an empty program, where the shell's
+# own time, which hyperfine estimates and takes off, would be most of the
+# figure.
+run_direct_seconds() {
+    local count=$1
+    shift
+    local line
+    printf -v line '%q ' "$@"
+    hyperfine -N --runs "$count" --warmup 3 --style none --export-json "$work/h.json" \
+        "$line" >/dev/null 2>&1
+    "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0][sys.argv[2]])' \
+        "$work/h.json" "$stat"
+}
+
 # bc takes long over the plain lines: it computes one tenth of them, and its
 # time is scaled up.
 head -n 10000 "$work/plain.bc" >"$work/plain10.bc"
@@ -225,7 +240,8 @@ for case in startup plain integral factorial root list; do
 done
 
 declare -A seconds
-seconds[empty,vorlix]=$(run_seconds $((runs * 10)) "$work/startup.vx" "$work/empty")
+seconds[empty,direct]=$(run_direct_seconds $((runs * 20)) "$work/empty")
+seconds[startup,direct]=$(run_direct_seconds $((runs * 20)) "$vorlix" M)
 for case in startup plain integral factorial root list; do
     count=$runs
     [ "$case" = startup ] && count=$((runs * 10))
@@ -296,9 +312,9 @@ for case, title, units, unit, target in cases:
     if target is not None:
         text += f"  target {target*1e9:g} ns: {'met' if per <= target else 'missed'}"
     print(row + "  " + text + f" {unit}")
-empty = t("empty", "vorlix")
-print(f"start-up: vorlix {start*1e6:.0f} µs, an empty static program {empty*1e6:.0f} µs: "
-      f"{start/empty:.2f} (target <= 1.10: {'met' if start <= 1.10 * empty else 'missed'})")
+empty, direct = t("empty", "direct"), t("startup", "direct")
+print(f"start-up without a shell, {int(runs)*20} runs: vorlix {direct*1e6:.0f} µs, an empty static program "
+      f"{empty*1e6:.0f} µs: {direct/empty:.2f} (target <= 1.10: {'met' if direct <= 1.10 * empty else 'missed'})")
 names = ["startup", "plain", "integral", "factorial", "root", "list"]
 pairs = ", ".join(f"{c} {kib[f'{c},vorlix']}/{kib[f'{c},bc']}" for c in names)
 above = [c for c in names if kib[f"{c},vorlix"] > kib[f"{c},bc"]]

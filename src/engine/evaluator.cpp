@@ -77,19 +77,30 @@ Number Infix(char op, Number left, Number right) {
     }
 }
 
+// The value of a name that is a constant.
+Number ConstantValue(NameConstant constant) {
+    switch (constant) {
+        case NameConstant::Pi: return std::numbers::pi;
+        case NameConstant::E: return std::numbers::e;
+        default: return VariableTable[0].value;  // LastResult
+    }
+}
+
+// True and `value` set when the variable named by `key` is used.
+bool VariableOf(std::uint64_t key, Number& value) {
+    const int variable = FindVariableKey(key);
+    if (variable > UserVariableCount || !VariableTable[static_cast<std::size_t>(variable)].used)
+        return false;
+    value = VariableTable[static_cast<std::size_t>(variable)].value;
+    return true;
+}
+
 // A text without "(": a constant, a variable or a function without
 // parameters; code 2 when it is none of them. `key` is NameIndex::Key of
 // the text cut to 6 characters.
 Number NameStep(std::string_view text, NameConstant constant, std::uint64_t key) {
-    switch (constant) {
-        case NameConstant::Pi: return std::numbers::pi;
-        case NameConstant::E: return std::numbers::e;
-        case NameConstant::LastResult: return VariableTable[0].value;
-        case NameConstant::None: break;
-    }
-    const int variable = FindVariableKey(key);
-    if (variable <= UserVariableCount && VariableTable[static_cast<std::size_t>(variable)].used)
-        return VariableTable[static_cast<std::size_t>(variable)].value;
+    if (constant != NameConstant::None) return ConstantValue(constant);
+    if (Number value = 0.0; VariableOf(key, value)) return value;
     const int function = FindFunctionKey(key);
     if (function <= UserFunctionCount && FunctionTable[static_cast<std::size_t>(function)].used &&
         FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
@@ -453,9 +464,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
 // The value of the variable named by `key` as a name step gives it when no
 // user function takes the name: code 2 when it is not used.
 Number VariableValue(std::uint64_t key) {
-    const int variable = FindVariableKey(key);
-    if (variable <= UserVariableCount && VariableTable[static_cast<std::size_t>(variable)].used)
-        return VariableTable[static_cast<std::size_t>(variable)].value;
+    if (Number value = 0.0; VariableOf(key, value)) return value;
     return SetError(UnknownVariable);
 }
 
@@ -487,7 +496,7 @@ Number VariableValue(std::uint64_t key) {
             }
             case BlockOpKind::Variable: push(VariableValue(op->key)); break;
             case BlockOpKind::Constant:
-                push(NameStep(std::string_view(), static_cast<NameConstant>(op->code), 0));
+                push(ConstantValue(static_cast<NameConstant>(op->code)));
                 break;
             case BlockOpKind::Add: top = Checked(below[--waiting] + top); break;
             case BlockOpKind::Subtract: top = Checked(below[--waiting] - top); break;

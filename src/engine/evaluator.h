@@ -76,7 +76,9 @@ inline Number EvaluateStep(const LineText& text) {
 }
 
 // The same for a text whose steps the caller keeps prepared in `prepared`
-// (1 to 79 characters; else as EvaluateStep).
+// (1 to 79 characters; else as EvaluateStep). Its pure parts run as
+// blocks (engine/prepared_text.h) where the checks of all their steps
+// would pass with nothing to report: no tick, no budget's end, no stop.
 [[nodiscard]] Number EvaluatePrepared(std::string_view text, PreparedText& prepared);
 
 // The argument text of a call, split into its first three arguments as
