@@ -184,6 +184,17 @@ EOF
 
 # ---- timing ---------------------------------------------------------------
 
+# Every timed run, of the calculator and of its peers alike, is kept on one
+# processor (PIN_CPU, default the last one this script may use): a process
+# that starts on whatever processor is idle starts with cold caches, and on
+# a shared virtual machine that processor may first have to be woken, which
+# made the medians of the short cases up to twice their fastest run.
+pin=()
+if command -v taskset >/dev/null 2>&1; then
+    cpu=${PIN_CPU:-$(taskset -cp $$ | sed 's/.*[,: -]//')}
+    pin=(taskset -c "$cpu")
+fi
+
 # The interpreter itself, not a version manager's shim in front of it.
 python=$(python3 -c 'import sys; print(sys.executable)')
 
@@ -194,7 +205,7 @@ run_seconds() {
     shift 2
     local line
     printf -v line '%q ' "$@"
-    hyperfine --runs "$count" --warmup 1 --style none --export-json "$work/h.json" \
+    "${pin[@]}" hyperfine --runs "$count" --warmup 1 --style none --export-json "$work/h.json" \
         "$line < $input > /dev/null" >/dev/null 2>&1
     "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0][sys.argv[2]])' \
         "$work/h.json" "$stat"
@@ -209,7 +220,7 @@ run_direct_seconds() {
     shift
     local line
     printf -v line '%q ' "$@"
-    hyperfine -N --runs "$count" --warmup 3 --style none --export-json "$work/h.json" \
+    "${pin[@]}" hyperfine -N --runs "$count" --warmup 3 --style none --export-json "$work/h.json" \
         "$line" >/dev/null 2>&1
     "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0][sys.argv[2]])' \
         "$work/h.json" "$stat"
@@ -265,6 +276,8 @@ for case in startup plain integral factorial root list; do
 done
 
 # ---- report ---------------------------------------------------------------
+
+if [ ${#pin[@]} -gt 0 ]; then echo "every timed run on processor $cpu"; else echo "runs not pinned (no taskset)"; fi
 
 "$python" - "$runs" "$stat" <<EOF
 import sys

@@ -6,6 +6,7 @@
 
 #include "base/cp437.h"
 #include "machine/keys.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -50,6 +51,7 @@ public:
     ScreenKeeper& operator=(const ScreenKeeper&) = delete;
 
 private:
+    EndGuard guard_;
     HelpScreen saved_{};
     int column_;
     int row_;

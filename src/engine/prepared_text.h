@@ -63,15 +63,15 @@ enum class BlockOpKind : std::uint8_t {
     Power,
     Negate,    // the top value negated
     Builtin,   // the one-argument built-in `code` of the top value
-    MinMax,    // MAX (`code` 1) or MIN of the two values on top
+    MinMax,    // MIN or MAX (`code`, as BuiltinId) of the two values on top
 };
 struct BlockOp {
     BlockOpKind kind = BlockOpKind::Literal;
     std::uint8_t code = 0;
     std::uint8_t at = 0;
     union {
-        Number value;
-        std::uint64_t key;
+        Number value;       // Literal
+        std::uint64_t key;  // Variable: NameIndex::Key of its name
     };
     constexpr BlockOp() : value(0.0) {}
 };

@@ -139,6 +139,7 @@ public:
     TextScreenKeeper& operator=(const TextScreenKeeper&) = delete;
 
 private:
+    EndGuard guard_;
     int row_;                                       // the cursor row before the plot
     std::array<std::uint8_t, ScreenCells> screen_;  // the character codes before the plot
 };

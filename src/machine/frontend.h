@@ -44,6 +44,10 @@ public:
     virtual void Working() {}
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
+    // True when the program may end without unwinding the scopes that are
+    // only waits (WaitScope): nothing the frontend does at its end shows
+    // what they give back.
+    [[nodiscard]] virtual bool EndsWithoutUnwinding() const { return false; }
 };
 
 }  // namespace vorlix

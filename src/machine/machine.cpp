@@ -201,6 +201,27 @@ bool PushKeyBytes(std::string_view bytes) {
     return true;
 }
 
-void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+namespace {
+using EndFunction = void (*)(int exitCode);
+constinit EndFunction DirectEnd = nullptr;
+constinit int OpenEndGuards = 0;
+}  // namespace
+
+void SetDirectEnd(void (*end)(int exitCode)) {
+    DirectEnd = end;
+}
+
+EndGuard::EndGuard() {
+    ++OpenEndGuards;
+}
+
+EndGuard::~EndGuard() {
+    --OpenEndGuards;
+}
+
+void EndProgram(int exitCode) {
+    if (DirectEnd != nullptr && OpenEndGuards == 0) DirectEnd(exitCode);
+    throw ProgramEnd{exitCode};
+}
 
 }  // namespace vorlix

@@ -184,6 +184,22 @@ bool PushKeyBytes(std::string_view bytes);
 struct ProgramEnd {
     int exitCode = 0;
 };
+// Ends the program with `exitCode`: by ProgramEnd, or at once through the
+// end the entry point set (SetDirectEnd) while no EndGuard is open, since
+// then no scope has anything to give back. Unwinding the stack costs more
+// than all the rest of a short run's start and end together.
 [[noreturn]] void EndProgram(int exitCode);
+// What the entry point does after catching ProgramEnd, as a function that
+// ends the process; null (the default): always ProgramEnd.
+void SetDirectEnd(void (*end)(int exitCode));
+// Open for the life of a scope that must give something back when the
+// program ends inside it (the screen, files, signal handling).
+class EndGuard {
+public:
+    EndGuard();
+    ~EndGuard();
+    EndGuard(const EndGuard&) = delete;
+    EndGuard& operator=(const EndGuard&) = delete;
+};
 
 }  // namespace vorlix

@@ -7,6 +7,7 @@
 #include "console/output_channels.h"
 #include "console/workspace_file.h"
 #include "engine/variable_store.h"
+#include "machine/machine.h"
 #include "shell/interpreter.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
@@ -37,6 +38,7 @@ public:
     LoadScope& operator=(const LoadScope&) = delete;
 
 private:
+    EndGuard guard_;
     bool echo_;
 };
 

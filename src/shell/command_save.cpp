@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
+#include "machine/machine.h"
 #include "shell/settings_list.h"
 #include "shell/shell_texts.h"
 #include "shell/workspace_files.h"
@@ -32,6 +33,9 @@ public:
     SaveScope& operator=(const SaveScope&) = delete;
 
     void EndOutput() { OutputToWorkspace = false; }
+
+private:
+    EndGuard guard_;
 };
 
 void WriteHelpSection() {

@@ -1,5 +1,6 @@
 // main.cpp — the program entry: options, frontend, calculator, exit code.
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/atomic_file.h"
 #include "console/printer.h"
@@ -7,6 +8,26 @@
 #include "machine/machine.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
+
+namespace {
+
+// After the calculator's end: the frontend, then the printer, whose last
+// words and the report of a failing end go to standard error after the
+// terminal is restored.
+int CloseRun(vorlix::Frontend& frontend, int exitCode) {
+    frontend.Shutdown();
+    vorlix::ClosePrinter();
+    return exitCode;
+}
+
+// The end of a run without unwinding, where no scope has anything to give
+// back: what RunCalculatorToEnd and main do after the calculator's end.
+[[noreturn]] void EndDirectly(int exitCode) {
+    vorlix::RemovePendingTemporaryFiles();
+    std::exit(CloseRun(*vorlix::Machine.frontend, exitCode));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
@@ -18,11 +39,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<vorlix::Frontend> frontend = vorlix::MakeFrontend();
     if (!frontend) return 1;
     vorlix::InitMachine(frontend.get());
+    if (frontend->EndsWithoutUnwinding()) vorlix::SetDirectEnd(&EndDirectly);
     const int exitCode = vorlix::RunCalculatorToEnd(static_cast<int>(commandLine.lines.size()),
                                                     commandLine.lines.data());
-    frontend->Shutdown();
-    // After the terminal is restored: the printer command's last words and
-    // the report of a failing end go to standard error.
-    vorlix::ClosePrinter();
-    return exitCode;
+    return CloseRun(*frontend, exitCode);
 }

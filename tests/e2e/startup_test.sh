@@ -12,6 +12,9 @@ expect_session "end of input at the prompt ends with 0" '2+3\n' 0 <<'EOF'
        5
 [d]
 EOF
+run_vorlix 'A1=1\nA2=2\nA3=3\nA4=4\nA5=5\nA6=6\nA7=7\nA8=8\nV\n'
+expect_true "end of input at a listing's pause ends with 0 after the lines so far" \
+    test "$RC" = 0 -a -z "$ERR" -a "$(printf '%s\n' "$OUT" | tail -n 1 | trim_lines)" = "mehr.."
 expect_session "the prompt shows the angle mode; empty lines do nothing" 'r\n\ng\n' 0 <<'EOF'
 [d] r
 [r]

@@ -53,6 +53,13 @@ Wie bitte ?
 
 EOF
 expect_file "the file was replaced" OLD.clc 'Z=3\r\n'
+printf 'OLD=1\r\n' >"$WORK/OLD.clc"
+expect_transcript "end of input at the overwrite question: nothing written" 'Z=3\nSAVE OLD\n' 0 M <<'EOF'
+       3
+Datei existiert, überschreiben? (j/n)
+EOF
+expect_file "the old file stayed" OLD.clc 'OLD=1\r\n'
+expect_true "no temporary file is left beside it" test -z "$(ls -A "$WORK" | grep '^\.OLD\.clc\.')"
 
 printf '[HILFE]\r\nerste Zeile\r\n%s\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\nX=3\r\n' "$(printf 'y%.0s' {1..50})" >"$WORK/H.clc"
 expect_transcript "a help section: asked only once the help was changed; n skips it" \

@@ -217,5 +217,35 @@ TEST_F(BareMachine, WriteDotIgnoresDotsOutsideThePlane) {
     EXPECT_EQ(ReadDot(240, 63), 0);
 }
 
+// The end set by the entry point is taken only while no scope has anything
+// to give back; inside a guarded scope the program unwinds to the entry.
+TEST_F(BareMachine, EndProgramEndsDirectlyOnlyWithoutAnOpenGuard) {
+    struct EndedDirectly {
+        int exitCode;
+    };
+    SetDirectEnd([](int exitCode) { throw EndedDirectly{exitCode}; });
+    const auto directCode = [](int exitCode) {
+        try {
+            EndProgram(exitCode);
+        } catch (const EndedDirectly& end) {
+            return end.exitCode;
+        } catch (const ProgramEnd&) {
+        }
+        return -1;
+    };
+    EXPECT_EQ(directCode(3), 3);
+    {
+        const EndGuard outer;
+        {
+            const EndGuard inner;
+            EXPECT_EQ(ExitCodeOf([] { EndProgram(4); }), 4);
+        }
+        EXPECT_EQ(ExitCodeOf([] { EndProgram(5); }), 5);
+    }
+    EXPECT_EQ(directCode(130), 130);
+    SetDirectEnd(nullptr);
+    EXPECT_EQ(ExitCodeOf([] { EndProgram(6); }), 6);
+}
+
 }  // namespace
 }  // namespace vorlix

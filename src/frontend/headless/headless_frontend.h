@@ -47,6 +47,7 @@ public:
     void WaitForInput() override;
     void ReadLine(LineText& line) override;
     void Shutdown() override;
+    [[nodiscard]] bool EndsWithoutUnwinding() const override { return true; }
 
     // Writes out the transcript gathered so far.
     void Flush();
