@@ -486,7 +486,7 @@ Number VariableValue(std::uint64_t key) {
     const BlockOp* op = prepared.Block(step);
     for (const BlockOp* const end = op + step.blockSize; op != end; ++op) {
         switch (op->kind) {
-            case BlockOpKind::Literal: push(op->value); break;
+            case BlockOpKind::Literal: push(prepared.Step(op->at).plan.literal); break;
             case BlockOpKind::Marker: {
                 const auto marker = Byte(BoundCharacter(text[op->at]));
                 Number value = 0.0;
@@ -494,7 +494,9 @@ Number VariableValue(std::uint64_t key) {
                 push(value);
                 break;
             }
-            case BlockOpKind::Variable: push(VariableValue(op->key)); break;
+            case BlockOpKind::Variable:
+                push(VariableValue(prepared.Step(op->at).plan.nameKey));
+                break;
             case BlockOpKind::Constant:
                 push(ConstantValue(static_cast<NameConstant>(op->code)));
                 break;
@@ -504,9 +506,12 @@ Number VariableValue(std::uint64_t key) {
             case BlockOpKind::Divide: top = Infix('/', below[--waiting], top); break;
             case BlockOpKind::Power: top = Infix('^', below[--waiting], top); break;
             case BlockOpKind::Negate: top = Checked(-top); break;
-            case BlockOpKind::Builtin: top = OneArgumentBuiltin(static_cast<BuiltinId>(op->code), top); break;
+            case BlockOpKind::Builtin:
+                top = OneArgumentBuiltin(static_cast<BuiltinId>(op->code), top);
+                break;
             case BlockOpKind::MinMax:
-                top = MinMaxOf(static_cast<BuiltinId>(op->code) == BuiltinId::Max, below[--waiting], top);
+                top = MinMaxOf(static_cast<BuiltinId>(op->code) == BuiltinId::Max, below[--waiting],
+                               top);
                 break;
         }
     }
@@ -531,7 +536,8 @@ Number VariableValue(std::uint64_t key) {
 [[gnu::always_inline]] inline Number PreparedWhole(std::string_view text, PreparedText& prepared) {
     if (text.empty() || text.size() >= 80) return EvaluateStep(text);
     const int root = prepared.Root(text);
-    if (!prepared.BlocksMade(FunctionTableVersion)) prepared.MakeBlocks(text.data(), FunctionTableVersion);
+    if (!prepared.BlocksMade(FunctionTableVersion))
+        prepared.MakeBlocks(text.data(), FunctionTableVersion);
     return PreparedValue(text.data(), prepared, root);
 }
 

@@ -110,7 +110,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
     };
     BlockOp op;
     switch (plan.kind) {
-        case StepKind::Literal: op.value = plan.literal; break;
+        case StepKind::Literal: op.at = static_cast<std::uint8_t>(k); break;
         case StepKind::Marker:
             op.kind = BlockOpKind::Marker;
             op.at = step.work;
@@ -137,7 +137,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             } else {
                 if (TakenByUserFunction(plan, false)) return false;
                 op.kind = BlockOpKind::Variable;
-                op.key = plan.nameKey;
+                op.at = static_cast<std::uint8_t>(k);
             }
             break;
         case StepKind::Call:

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/number.h"
 #include "engine/step_plan.h"
 
 namespace vorlix {
@@ -52,28 +51,23 @@ struct PreparedStep {
 // One operation of a block: what a pure step does once the steps below it
 // have left their values on the stack.
 enum class BlockOpKind : std::uint8_t {
-    Literal,   // push `value`
+    Literal,   // push the literal of step `at`
     Marker,    // push the value of the marker at `at` of the text, as read there
-    Variable,  // push the variable `key`, or 1.0 with code 2 when it is not used
+    Variable,  // push the variable that step `at` names, or 1.0 with code 2 when it is not used
     Constant,  // push the NameConstant `code` (pi, e, the last result)
     Add,       // the operators + - * / ^ on the two values on top
     Subtract,
     Multiply,
     Divide,
     Power,
-    Negate,    // the top value negated
-    Builtin,   // the one-argument built-in `code` of the top value
-    MinMax,    // MIN or MAX (`code`, as BuiltinId) of the two values on top
+    Negate,   // the top value negated
+    Builtin,  // the one-argument built-in `code` of the top value
+    MinMax,   // MIN or MAX (`code`, as BuiltinId) of the two values on top
 };
 struct BlockOp {
     BlockOpKind kind = BlockOpKind::Literal;
     std::uint8_t code = 0;
     std::uint8_t at = 0;
-    union {
-        Number value;       // Literal
-        std::uint64_t key;  // Variable: NameIndex::Key of its name
-    };
-    constexpr BlockOp() : value(0.0) {}
 };
 
 class PreparedText {
@@ -82,7 +76,8 @@ public:
     static constexpr std::uint8_t NotPrepared = 0;    // not taken yet
     static constexpr std::uint8_t Unprepared = 0xFF;  // evaluated as a text of its own
 
-    static constexpr std::size_t BlockCapacity = 2 * Capacity;
+    // A step is in one block at most, and makes one operation there.
+    static constexpr std::size_t BlockCapacity = Capacity;
 
     void Reset() {
         count_ = 0;

@@ -256,10 +256,11 @@ TEST_F(FunctionCall, TheDeepestFiniteNestingIsEvaluated) {
     EXPECT_EQ(ErrorCode, NoError);
 }
 
-// A call keeps the steps of its body from one call to the next; what the
-// body gives must stay what its text gives as a line, also where a step
-// evaluates an empty piece, where a body has more steps than are kept, and
-// where a call of the body goes no plain way.
+// A call keeps the steps of its body from one call to the next, its pure
+// parts as blocks from the third call on; what the body gives must stay
+// what its text gives as a line, also where a step evaluates an empty
+// piece, where a body has more steps than are kept, and where a call of
+// the body goes no plain way.
 TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
     AngleMode = Radians;
     const char* const bodies[] = {
@@ -268,13 +269,14 @@ TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
         "IF(1,2,3)",       "IF(1=<2,2,3)",        "SIN()",        "FOO(1)+2",
         "ABS(1,2)",        "-(2^0.5)*-3",         "$SIN(0,1)",    "PI*LE-E",
         "2*(3+(4-(5*6)))", "1/0+2",               "(((7)))",      "IF((1+1)>=2,MIN(3,4),5)",
-        // Pure bodies, kept as one block of operations from the second call on.
-        "MAX(PI,E)-MIN(2,3)*-LE", "A*2+B",     "B+1/0+SQRT(-1)", "SGN(-3)+ABS(-2)/(A-A)",
-        "2^0.5^A-(-A)/3",         "LN(0)*A+ASIN(2)", "1E300*1E300+1", "A(2)+1",
+    };
+    const char* const pureBodies[] = {
+        "MAX(PI,E)*-LE",  "MIN(2,3)*-LE+A*2+B", "B+1/0",   "SGN(-3)+ABS(-2)/(A-A)",
+        "2^0.5^A-(-A)/3", "LN(0)*A+ASIN(2)",    "1E300^9", "A(2)+1+MIN(A,-A)",
     };
     Assign("A=3");
     Assign("LE=1.5");
-    for (const char* body : bodies) {
+    const auto check = [](const char* body) {
         SCOPED_TRACE(body);
         const Number value = Eval(body);
         const ErrorNumber code = ErrorCode;
@@ -283,7 +285,9 @@ TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
             EXPECT_EQ(Eval("G"), value);
             EXPECT_EQ(ErrorCode, code);
         }
-    }
+    };
+    for (const char* body : bodies) check(body);
+    for (const char* body : pureBodies) check(body);
 }
 
 // Steps kept as a block count as the steps they stand for: with every
