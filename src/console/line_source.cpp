@@ -14,18 +14,19 @@ void ReadStandardLine(LineText& line) {
     const WaitScope wait(Activity::AwaitingLine);
     // A key that a window only looked at was not taken from the input: it
     // is the first character of the line, as it would be on a plain stream.
-    LineText waiting;
+    line.Clear();
     while (Machine.keyCount > 0 && !Machine.frontend->ReadLineTakesWaitingKeys()) {
         const std::uint8_t key = ReadRawKey();
-        if (key == KeyEnter) {
-            line = waiting;
-            return;
-        }
-        (void)waiting.Append(static_cast<char>(key));
+        if (key == KeyEnter) return;
+        (void)line.Append(static_cast<char>(key));
+    }
+    if (line.Empty()) {
+        // The common case, read in place: no line is put together and copied.
+        Machine.frontend->ReadLine(line);
+        return;
     }
     LineText rest;
     Machine.frontend->ReadLine(rest);
-    line = waiting;
     (void)line.Append(rest.View());
 }
 
