@@ -185,13 +185,17 @@ EOF
 # ---- timing ---------------------------------------------------------------
 
 # Every timed run, of the calculator and of its peers alike, is kept on one
-# processor (PIN_CPU, default the last one this script may use): a process
-# that starts on whatever processor is idle starts with cold caches, and on
-# a shared virtual machine that processor may first have to be woken, which
-# made the medians of the short cases up to twice their fastest run.
+# processor (PIN_CPU, default the second one this script may use, or the
+# only one; the first and the last tend to take the machine's interrupts and
+# kernel workers): a process that starts on whatever processor is idle
+# starts with cold caches, and on a shared virtual machine that processor
+# may first have to be woken, which made the medians of the short cases up
+# to twice their fastest run.
 pin=()
 if command -v taskset >/dev/null 2>&1; then
-    cpu=${PIN_CPU:-$(taskset -cp $$ | sed 's/.*[,: -]//')}
+    allowed=$(python3 -c 'import os; print(" ".join(map(str, sorted(os.sched_getaffinity(0)))))')
+    read -r -a cpus <<<"$allowed"
+    cpu=${PIN_CPU:-${cpus[1]:-${cpus[0]}}}
     pin=(taskset -c "$cpu")
 fi
 
