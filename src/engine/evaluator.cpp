@@ -101,9 +101,8 @@ bool VariableOf(std::uint64_t key, Number& value) {
 Number NameStep(std::string_view text, NameConstant constant, std::uint64_t key) {
     if (constant != NameConstant::None) return ConstantValue(constant);
     if (Number value = 0.0; VariableOf(key, value)) return value;
-    const int function = FindFunctionKey(key);
-    if (function <= UserFunctionCount && FunctionTable[static_cast<std::size_t>(function)].used &&
-        FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
+    if (const int function = UsedFunction(key);
+        function != 0 && FunctionTable[static_cast<std::size_t>(function)].paramCount == 0)
         return CallNamed(text, std::string_view());  // as if "()" followed
     return SetError(UnknownVariable);
 }
@@ -396,8 +395,7 @@ inline Number Linked(const char* text, std::size_t size, PlanRef parent, int lin
 // built-in, when the name is plain.
 Number CallStep(std::string_view call, const StepPlan& plan, const CallArguments& arguments) {
     if (plan.method == CallMethod::Named && !plan.placeholders && plan.open != 0) {
-        const int index = FindFunctionKey(plan.nameKey);
-        if (index != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(index)].used)
+        if (const int index = UsedFunction(plan.nameKey); index != 0)
             return CallUserFunction(index, arguments);
         // CallBuiltin's own way for one argument, without its switch.
         const BuiltinId builtin = plan.builtin;
@@ -438,6 +436,14 @@ Number Run(const char* text, const StepPlan& plan, PlanRef ref) {
 
 Number PreparedRun(const char* text, PreparedText& prepared, int k);
 
+// The value of a lone marker `c` of the running text, as a marker step
+// gives it.
+[[gnu::always_inline]] inline Number BoundMarkerValue(char c) {
+    const auto marker = Byte(BoundCharacter(c));
+    if (Number value = 0.0; StoredMarker(marker, value)) return value;
+    return MarkerValue(marker);
+}
+
 // Step k of `prepared` once its checks have passed: a literal or a stored
 // marker without a frame of its own, else what its plan says in a frame.
 [[gnu::always_inline]] inline Number PreparedChecked(const char* text, PreparedText& prepared,
@@ -445,11 +451,7 @@ Number PreparedRun(const char* text, PreparedText& prepared, int k);
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
     if (plan.kind == StepKind::Literal) return plan.literal;
-    if (plan.kind == StepKind::Marker) {
-        const auto marker = Byte(BoundCharacter(text[step.work]));
-        if (Number value = 0.0; StoredMarker(marker, value)) return value;
-        return MarkerValue(marker);
-    }
+    if (plan.kind == StepKind::Marker) return BoundMarkerValue(text[step.work]);
     ++StepDepth;
     const Number value = PreparedRun(text, prepared, k);
     --StepDepth;
@@ -474,7 +476,7 @@ Number VariableValue(std::uint64_t key) {
 // take, so none of them can change whether the ones after it are quiet.
 [[gnu::noinline]] Number RunBlock(const char* text, const PreparedText& prepared,
                                   const PreparedStep& step) {
-    StepClock += step.blockSteps;
+    StepClock += step.blockSize;  // one operation per step
     // The top value stays in `top`; the ones below it wait in `below`.
     std::array<Number, PreparedText::BlockCapacity> below;
     std::size_t waiting = 0;
@@ -487,13 +489,7 @@ Number VariableValue(std::uint64_t key) {
     for (const BlockOp* const end = op + step.blockSize; op != end; ++op) {
         switch (op->kind) {
             case BlockOpKind::Literal: push(prepared.Step(op->at).plan.literal); break;
-            case BlockOpKind::Marker: {
-                const auto marker = Byte(BoundCharacter(text[op->at]));
-                Number value = 0.0;
-                if (!StoredMarker(marker, value)) value = MarkerValue(marker);
-                push(value);
-                break;
-            }
+            case BlockOpKind::Marker: push(BoundMarkerValue(text[op->at])); break;
             case BlockOpKind::Variable:
                 push(VariableValue(prepared.Step(op->at).plan.nameKey));
                 break;
@@ -524,7 +520,7 @@ Number VariableValue(std::uint64_t key) {
 [[gnu::always_inline]] inline Number PreparedValue(const char* text, PreparedText& prepared,
                                                    int k) {
     const PreparedStep& step = prepared.Step(k);
-    if (step.blockSize != 0 && StepClock + step.blockSteps <= StepAlarm &&
+    if (step.blockSize != 0 && StepClock + step.blockSize <= StepAlarm &&
         StepDepth + step.blockDepth < StepDepthLimit)
         return RunBlock(text, prepared, step);
     if (!QuietStep()) return PreparedSlow(text, prepared, k);
@@ -597,10 +593,7 @@ Number VariableValue(std::uint64_t key) {
             return PreparedLink(text, prepared, k, FirstArgument + j, piece(j));
         };
         if (step.functionsSeen != FunctionTableVersion) {
-            const int found = FindFunctionKey(plan.nameKey);
-            const bool used =
-                found != NoFunctionSlot && FunctionTable[static_cast<std::size_t>(found)].used;
-            step.function = static_cast<std::uint8_t>(used ? found : 0);
+            step.function = static_cast<std::uint8_t>(UsedFunction(plan.nameKey));
             step.functionsSeen = FunctionTableVersion;
         }
         if (const int index = step.function; index != 0) {

@@ -54,10 +54,8 @@ namespace {
 // the function table as it is now: as a call, any used one; as a name, one
 // without parameters.
 bool TakenByUserFunction(const StepPlan& plan, bool call) {
-    const int index = FindFunctionKey(plan.nameKey);
-    if (index == NoFunctionSlot) return false;
-    const FunctionSlot& slot = FunctionTable[static_cast<std::size_t>(index)];
-    return slot.used && (call || slot.paramCount == 0);
+    const int index = UsedFunction(plan.nameKey);
+    return index != 0 && (call || FunctionTable[static_cast<std::size_t>(index)].paramCount == 0);
 }
 
 }  // namespace
@@ -86,7 +84,6 @@ bool PreparedText::MakeBlock(const char* text, int k) {
     PreparedStep& top = steps_[static_cast<std::size_t>(k - 1)];
     if (top.plan.kind == StepKind::Literal || top.plan.kind == StepKind::Marker) return false;
     const std::uint8_t from = opCount_;
-    top.blockSteps = 0;
     top.blockDepth = 0;
     if (!AddPure(text, k, 0, top)) {
         opCount_ = from;
@@ -102,7 +99,6 @@ bool PreparedText::MakeBlock(const char* text, int k) {
 bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top) {
     const PreparedStep& step = Step(k);
     const StepPlan& plan = step.plan;
-    ++top.blockSteps;
     top.blockDepth = std::max(top.blockDepth, static_cast<std::uint8_t>(depth));
     const auto below = [&](int link) {
         const int next = step.linked[static_cast<std::size_t>(link)];

@@ -40,11 +40,10 @@ struct PreparedStep {
     mutable std::uint32_t functionsSeen = 0;
     mutable std::uint8_t function = 0;
     // The step's block, if it has one (blockSize 0: none): operations
-    // blockFrom.. of the text's, standing for blockSteps steps whose
+    // blockFrom.. of the text's, one for each step it stands for, whose
     // depth below this one is at most blockDepth.
     std::uint8_t blockFrom = 0;
     std::uint8_t blockSize = 0;
-    std::uint8_t blockSteps = 0;
     std::uint8_t blockDepth = 0;
 };
 

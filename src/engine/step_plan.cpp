@@ -27,7 +27,6 @@ using detail::PlanWays;
 constexpr PlanRef EntryMask = PlanSlots - 1;
 constinit std::uint64_t LastPlanId = 0;
 
-
 bool HasPlaceholder(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned>(Byte(c) - FirstPlaceholder) < 3u) return true;

@@ -84,6 +84,11 @@ int FindFunctionKey(std::uint64_t key) {
     return FunctionIndex.FindKey(key);
 }
 
+int UsedFunction(std::uint64_t key) {
+    const int index = FindFunctionKey(key);
+    return index != NoFunctionSlot && Slot(index).used ? index : 0;
+}
+
 void DefineFunction(std::string_view left, std::string_view right) {
     const std::size_t open = left.find('(');
     const std::string_view name = left.substr(0, open);

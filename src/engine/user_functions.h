@@ -74,6 +74,8 @@ extern PlaceholderBinding Bound;
 [[nodiscard]] int FindFunction(std::string_view key);
 // The same for a key packed by NameIndex::Key.
 [[nodiscard]] int FindFunctionKey(std::uint64_t key);
+// The slot of the used function named by `key` (NameIndex::Key), 0 for none.
+[[nodiscard]] int UsedFunction(std::uint64_t key);
 // Changes with every change of the function table (from 1 up), so that a
 // caller may keep what a lookup found while it stays the same.
 extern std::uint32_t FunctionTableVersion;
