@@ -7,8 +7,9 @@
 # directory). It writes
 #   plot.png    the plot of DRAW F(-540,540) for F(X)=X*SIN(X)+1, written by
 #               the program through VORLIX_PLOT_PNG
-#   screen.txt  the framed 40 x 8 screen of the terminal frontend after a
-#               few lines, captured from tmux
+#   screen.txt  the framed 40 x 8 screen of the terminal frontend after the
+#               lines of the README's tour (all but its E) typed at the
+#               prompt, captured from tmux
 #   plot.txt    the same plot on a 122-column terminal, in braille dots
 # The README shows screen.txt and plot.txt as they are; a test makes them
 # afresh and compares.
@@ -29,10 +30,13 @@ cleanup() {
 trap cleanup EXIT
 export LC_ALL=C.UTF-8
 
-lines=('F(X)=X*SIN(X)+1' 'X=2*PI' "F'(X)" '$F(0,10)' '%F(100,200)')
+function='F(X)=X*SIN(X)+1'
+# The README's tour, without the E that ends it.
+tour=('2*SIN(30)+1' '-1' ' -1' 'X=2*PI' "$function" '$F(0,10)' '%F(100,200)' "F'(2)"
+      'IF(X<1,0,X)' 'LIST F(0,1,0.25)' 'v')
 
 # The PNG: headless, in stream mode.
-printf '%s\n' "${lines[0]}" 'DRAW F(-540,540)' |
+printf '%s\n' "$function" 'DRAW F(-540,540)' |
     (cd "$work" && VORLIX_PLOT_PNG="$out/plot.png" "$vorlix" M >/dev/null)
 
 # until TEXT — waits until the pane shows TEXT, at most 10 seconds.
@@ -51,18 +55,18 @@ capture() { tm capture-pane -p | sed 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' 
 tm new-session -d -x 44 -y 11 -c "$work" \
     "env TERM=tmux-256color VORLIX_PRINTER=printer.txt $vorlix; sleep 60"
 until_shown "[d]"
-for line in "${lines[@]}"; do
+for line in "${tour[@]}"; do
     tm send-keys -l -- "$line"
     tm send-keys Enter
 done
-until_shown "180.3177"
+until_shown "X    =       6.2831853"
 capture >"$out/screen.txt"
 socket="vorlix-pictures-$$-2"
 
 tm new-session -d -x 122 -y 18 -c "$work" \
     "env TERM=tmux-256color VORLIX_PRINTER=printer.txt $vorlix; sleep 60"
 until_shown "[d]"
-tm send-keys -l -- "${lines[0]}"
+tm send-keys -l -- "$function"
 tm send-keys Enter
 tm send-keys -l -- "DRAW F(-540,540)"
 tm send-keys Enter
