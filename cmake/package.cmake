@@ -2,11 +2,15 @@
 #
 #   cmake --install build --prefix P   bin/vorlix, share/man/man1/vorlix.1 and
 #                                      share/doc/vorlix/ (README, guide, licence,
-#                                      pictures, example workspaces) under P
+#                                      copyright, changelog, pictures, example
+#                                      workspaces) under P
 #   cpack -G DEB                       (in build/) vorlix_<version>_<arch>.deb
 #
 # The version is the one of src/base/version.h, which the banner and
 # --version show; CMake's numeric project version must be its number part.
+# The installed program is vorlix_installed, linked against Debian's shared
+# libraries. The package's Maintainer, also named in its changelog and
+# copyright, is set with -DVORLIX_MAINTAINER="Name <address>".
 
 include(GNUInstallDirs)
 
@@ -17,9 +21,63 @@ if(NOT VORLIX_VERSION MATCHES "^${PROJECT_VERSION}[a-z]*$")
   message(FATAL_ERROR "project version ${PROJECT_VERSION} does not match the program's ${VORLIX_VERSION}")
 endif()
 
-install(TARGETS vorlix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(VORLIX_MAINTAINER "Vorlix Maintainers <maintainers@vorlix.example>" CACHE STRING
+    "Maintainer of the Debian package: a name and an address in angle brackets")
+if(NOT VORLIX_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "VORLIX_MAINTAINER is \"Name <address>\", not \"${VORLIX_MAINTAINER}\"")
+endif()
+set(package_docs ${CMAKE_BINARY_DIR}/package_docs)
+
+# The README links the documents as they lie in the source tree (docs/...);
+# installed, they lie beside it in share/doc/vorlix/.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/README.md vorlix_readme)
+string(REPLACE "](docs/" "](" vorlix_readme "${vorlix_readme}")
+file(WRITE ${package_docs}/README.md "${vorlix_readme}")
+
+# copyright in the machine-readable form, from LICENSE: its copyright line,
+# and its text as the licence paragraph (the MIT licence, Expat in that
+# form's names).
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE vorlix_license_lines)
+set(vorlix_holder "")
+set(vorlix_license_text "")
+foreach(line IN LISTS vorlix_license_lines)
+  if(line MATCHES "^Copyright \\(c\\) (.+)$")
+    set(vorlix_holder "${CMAKE_MATCH_1}")
+  elseif(vorlix_holder AND line STREQUAL "")
+    string(APPEND vorlix_license_text " .\n")
+  elseif(vorlix_holder)
+    string(APPEND vorlix_license_text " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "^ \\.\n" "" vorlix_license_text "${vorlix_license_text}")
+if(NOT vorlix_holder)
+  message(FATAL_ERROR "LICENSE holds no line \"Copyright (c) ...\"")
+endif()
+file(WRITE ${package_docs}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Vorlix
+Upstream-Contact: ${VORLIX_MAINTAINER}
+
+Files: *
+Copyright: ${vorlix_holder}
+License: Expat
+Comment: The MIT licence, as in LICENSE.
+
+License: Expat
+${vorlix_license_text}")
+
+# The changelog of the package, compressed as Debian wants it (-9n: no name
+# or time stamp, so the same input gives the same bytes).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/changelog.in ${package_docs}/changelog @ONLY)
+execute_process(COMMAND gzip -9nc ${package_docs}/changelog
+                OUTPUT_FILE ${package_docs}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+
+install(TARGETS vorlix_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs}/changelog.gz
+              ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.md
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -31,29 +89,19 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlix)
 set(CPACK_PACKAGE_VERSION ${VORLIX_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Vorlix authors")
-set(CPACK_PACKAGE_CONTACT "the Vorlix authors")
+set(CPACK_PACKAGE_CONTACT "${VORLIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "line-oriented scientific calculator with a 40x8 screen of its own")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The terminal, picture and C++ libraries are linked statically where their
-# archives exist; dpkg-shlibdeps finds what the binary still needs. A fully
-# static program needs no shared library, but it still reads the C
-# library's locale data and character set modules when the terminal
-# frontend sets the locale: it depends on the C library of at least the
-# version it was linked with.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORLIX_MAINTAINER}")
+# The packaged program links the shared libraries; dpkg-shlibdeps derives
+# the Depends from them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(VORLIX_HAS_STATIC_PIE)
-  execute_process(COMMAND ldd --version OUTPUT_VARIABLE vorlix_libc_banner ERROR_QUIET)
-  string(REGEX MATCH "[0-9]+\\.[0-9]+" vorlix_libc_version "${vorlix_libc_banner}")
-  if(vorlix_libc_version)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${vorlix_libc_version})")
-  else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
-  endif()
-endif()
+# The man page is installed as it is, and compressed in the package only.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compress_man_pages.cmake)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Vorlix evaluates expressions, defines functions of up to three parameters,
 integrates, differentiates, finds zeros, tabulates and plots, on a small

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
           libncurses-dev libpng-dev tmux locales
-          groff-base man-db dpkg-dev)
+          groff-base man-db dpkg-dev lintian)
 web=false
 if [ "${1:-}" = "web" ]; then
     web=true

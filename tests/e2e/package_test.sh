@@ -3,8 +3,13 @@
 #
 # Installs the build that made the binary into a scratch prefix and packs
 # it with cpack -G DEB; both binaries must run, the files must be where
-# the guide says, the page must render without a warning, and the
-# package's version must be the banner's.
+# the guide says, the links of the installed documents must resolve where
+# they are installed, the page must render without a warning, and the
+# package's version must be the banner's. The package links Debian's
+# shared libraries, carries a machine-readable copyright, a changelog.gz
+# and the man page compressed with gzip -9n; where lintian is installed,
+# `lintian --pedantic` must report no error and no warning (its infos are
+# shown).
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$VORLIX")
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +23,28 @@ done
 expect_true "the picture script is not installed" test ! -e "$WORK/prefix/share/doc/vorlix/pictures/make_pictures.sh"
 expect_true "the installed binary runs 2+3" \
     test "$(printf '2+3\n' | "$WORK/prefix/bin/vorlix" M | sed 's/ *$//')" = "       5"
+for library in libncursesw libpng16; do
+    expect_true "the installed binary links the shared $library" \
+        grep -q "$library\.so" <<<"$(readelf -d "$WORK/prefix/bin/vorlix")"
+done
+
+# broken_links FILE... — each relative Markdown link of the files (without
+# its #fragment) that names nothing beside the file that holds it. Code
+# (fenced or indented blocks, `spans`) holds no links.
+broken_links() {
+    local file target
+    for file in "$@"; do
+        awk '/^```/ { fenced = !fenced; next } !fenced && !/^    /' "$file" | sed 's/`[^`]*`//g' |
+            grep -o '](\([^)]*\))' | sed 's/^](//; s/)$//; s/#.*//' | while read -r target; do
+            case $target in '' | http://* | https://* | mailto:*) continue ;; esac
+            [ -e "$(dirname "$file")/$target" ] || printf '%s: %s\n' "${file##*/}" "$target"
+        done
+    done
+}
+docs="$WORK/prefix/share/doc/vorlix"
+expect_true "the installed README links something" grep -q '](' "$docs/README.md"
+broken=$(broken_links "$docs"/*.md)
+expect_true "the links of the installed documents resolve: ${broken:-none broken}" test -z "$broken"
 
 page="$WORK/prefix/share/man/man1/vorlix.1"
 warnings=$(groff -man -ww -z "$page" 2>&1; MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
@@ -36,10 +63,42 @@ expect_true "package version" test "$(field Version)" = "$version"
 expect_true "package section" test "$(field Section)" = math
 expect_true "package maintainer" test -n "$(field Maintainer)"
 expect_true "package description" test -n "$(field Description)"
-expect_true "package depends on the C library" grep -q libc6 <<<"$(field Depends)"
+expect_true "package maintainer has an address" grep -Eq '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(field Maintainer)"
+for dependency in libc6 libncursesw6 libpng16-16; do
+    expect_true "package depends on $dependency" grep -q "$dependency" <<<"$(field Depends)"
+done
 dpkg-deb -x "$deb" "$WORK/unpacked"
 expect_true "the packaged binary runs 2+3" \
     test "$(printf '2+3\n' | "$WORK/unpacked/usr/bin/vorlix" M | sed 's/ *$//')" = "       5"
-expect_true "the package holds the guide" test -f "$WORK/unpacked/usr/share/doc/vorlix/guide.md"
+packaged="$WORK/unpacked/usr/share"
+expect_true "the package holds the guide" test -f "$packaged/doc/vorlix/guide.md"
+expect_true "the package's man page is the page compressed with gzip -9n" \
+    cmp -s "$packaged/man/man1/vorlix.1.gz" <(gzip -9nc "$ROOT/docs/vorlix.1")
+expect_true "the package holds no uncompressed man page" test ! -e "$packaged/man/man1/vorlix.1"
+expect_true "the package's changelog names the version" \
+    grep -q "^vorlix ($version) " <(gzip -dc "$packaged/doc/vorlix/changelog.gz")
+copyright="$packaged/doc/vorlix/copyright"
+expect_true "the copyright file is machine-readable" grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright"
+expect_true "the copyright file gives the MIT licence as Expat" grep -q '^License: Expat$' "$copyright"
+expect_true "the copyright file holds the licence text" \
+    grep -qF " $(sed -n 's/^\(Permission is hereby granted.*\)$/\1/p' "$ROOT/LICENSE")" "$copyright"
+
+if command -v lintian >/dev/null; then
+    lintian --pedantic --info "$deb" >"$WORK/lintian.out" 2>&1
+    complaints=$(grep -E '^[EW]: ' "$WORK/lintian.out")
+    expect_true "lintian --pedantic reports no error and no warning${complaints:+:
+$complaints}" test -z "$complaints"
+    grep -E '^[IPX]: ' "$WORK/lintian.out" | sed 's/^/lintian: /'
+else
+    echo "SKIP: lintian is not installed"
+fi
+
+# The Maintainer is set at configure time.
+cmake -S "$ROOT" -B "$WORK/configured" -DVORLIX_TESTS=OFF \
+    "-DVORLIX_MAINTAINER=Ada Example <ada@example.org>" >/dev/null 2>"$WORK/configure.err"
+expect_true "VORLIX_MAINTAINER sets the package's Maintainer" \
+    grep -qF 'set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Ada Example <ada@example.org>")' "$WORK/configured/CPackConfig.cmake"
+expect_true "a Maintainer without an address is refused" \
+    bash -c '! cmake -S "$1" -B "$2" -DVORLIX_TESTS=OFF -DVORLIX_MAINTAINER=nobody >/dev/null 2>&1' _ "$ROOT" "$WORK/refused"
 
 finish
