@@ -101,7 +101,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORLIX_MAINTAINER}")
 # the Depends from them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The man page is installed as it is, and compressed in the package only.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compress_man_pages.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/finish_package.cmake)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Vorlix evaluates expressions, defines functions of up to three parameters,
 integrates, differentiates, finds zeros, tabulates and plots, on a small

@@ -84,7 +84,7 @@ expect_true "the copyright file holds the licence text" \
     grep -qF " $(sed -n 's/^\(Permission is hereby granted.*\)$/\1/p' "$ROOT/LICENSE")" "$copyright"
 
 if command -v lintian >/dev/null; then
-    lintian --pedantic --info "$deb" >"$WORK/lintian.out" 2>&1
+    lintian --pedantic --display-info "$deb" >"$WORK/lintian.out" 2>&1
     complaints=$(grep -E '^[EW]: ' "$WORK/lintian.out")
     expect_true "lintian --pedantic reports no error and no warning${complaints:+:
 $complaints}" test -z "$complaints"
