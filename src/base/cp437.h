@@ -101,9 +101,9 @@ namespace cp437_detail {
 // The codes below 32 that the input acts on: the key codes (Home, F1,
 // PgDn, Right, Up, End, Del, Backspace, Enter, Ctrl-P, PgUp, Left, Ins,
 // Down, Ctrl-Y, Esc) and the line end LF.
-inline constexpr std::uint32_t ControlCodes =
-    0x000001FEu | 1u << 10 | 1u << 13 | 1u << 16 | 1u << 18 | 1u << 19 | 1u << 22 | 1u << 24 |
-    1u << 25 | 1u << 27;
+inline constexpr std::uint32_t ControlCodes = 0x000001FEu | 1u << 10 | 1u << 13 | 1u << 16 |
+                                              1u << 18 | 1u << 19 | 1u << 22 | 1u << 24 | 1u << 25 |
+                                              1u << 27;
 }  // namespace cp437_detail
 
 constexpr int UnicodeToCp437(char32_t point) {
@@ -111,7 +111,12 @@ constexpr int UnicodeToCp437(char32_t point) {
     switch (point) {
         case 0x03B2: return 0xE1;  // β typed for ß
         case 0x03BC: return 0xE6;  // μ typed for µ
-        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015:
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2015:
         case 0x2212: return '-';  // the dashes and the minus sign
         case 0x00D7: return '*';  // ×
         case 0xFEFF: return -1;   // the byte order mark

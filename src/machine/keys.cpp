@@ -9,9 +9,9 @@ namespace vorlix {
 // A typed picture of a key code (♪ for Enter) must never act as that key:
 // the input reads each of them as the unknown character.
 constexpr bool PicturesOfKeysAreUnknown() {
-    for (const std::uint8_t key : {KeyHome, KeyHelp, KeyPageDown, KeyRight, KeyUp, KeyEnd, KeyDelete,
-                                   KeyBackspace, KeyEnter, KeyPrinter, KeyPageUp, KeyLeft, KeyInsert,
-                                   KeyDown, KeyClearLine, KeyEscape})
+    for (const std::uint8_t key :
+         {KeyHome, KeyHelp, KeyPageDown, KeyRight, KeyUp, KeyEnd, KeyDelete, KeyBackspace, KeyEnter,
+          KeyPrinter, KeyPageUp, KeyLeft, KeyInsert, KeyDown, KeyClearLine, KeyEscape})
         if (UnicodeToCp437(Cp437ToUnicode(key)) != UnknownCharacter) return false;
     return true;
 }

@@ -21,16 +21,16 @@ TEST(Cp437Table, EveryCodeRoundTripsThroughUnicode) {
 
 struct NamedCharacter { char32_t point; int code; };
 constexpr NamedCharacter NamedCharacters[] = {
-    {U'►', UnknownCharacter}, {U'◄', 17},  // ► stands where Ctrl-P's code is {U'─', 196}, {U'┘', 217}, {U'ö', 148}, {U'ä', 132},
+    {U'◄', 17}, {U'─', 196}, {U'┘', 217}, {U'ö', 148}, {U'ä', 132},
     {U'ü', 129}, {U'Ä', 142}, {U'Ö', 153}, {U'Ü', 154}, {U'ß', 225}, {U'§', 21},
-    {U'°', 248}, {U'µ', 230}, {U'⌂', 127}, {U'→', 26}, {U'\u00A0', 255},
+    {U'°', 248}, {U'µ', 230}, {U'⌂', 127}, {U'→', 26}, {U'\u00A0', 255}, {U'■', 0xFE},
     // typographic look-alikes read as the ASCII they stand for
     {U'−', '-'}, {U'‐', '-'}, {U'‑', '-'}, {U'‒', '-'}, {U'–', '-'}, {U'—', '-'}, {U'―', '-'},
     {U'×', '*'}, {U'β', 225}, {U'μ', 230},
     // what CP437 lacks, and pictures that would act as keys: unknown
-    {U'€', UnknownCharacter}, {U'\u2011', '-'}, {U'\u2016', UnknownCharacter},
+    {U'€', UnknownCharacter}, {U'\u2016', UnknownCharacter}, {U'\u2009', UnknownCharacter},
     {U'\U0001F600', UnknownCharacter}, {U'\u200B', UnknownCharacter}, {U'♪', UnknownCharacter},
-    {U'◙', UnknownCharacter}, {U'←', UnknownCharacter}, {U'■', UnknownCharacter},
+    {U'◙', UnknownCharacter}, {U'←', UnknownCharacter}, {U'►', UnknownCharacter},
     {U'\uFEFF', -1},  // the byte order mark is no character
 };
 
