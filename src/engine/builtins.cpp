@@ -52,35 +52,33 @@ Number Conditional(const CallArguments& arguments, const ComparisonPlan* compari
 // floating point, and so is the rest after the nearest quarter turn (at
 // most half a quarter turn), so a multiple of a quarter turn gives exact
 // 0, 1 and -1 and a large argument loses no digits to the rounding of the
-// angle factor. `turn` is a magnitude in the angle unit.
+// angle factor. `magnitude` is the argument without its sign, in degrees
+// or gon (QuarterTurn is not 0).
 struct QuarterAngle {
     int quarter;  // quarter turns, 0..3
     Number rest;  // what remains, in radians
 };
-QuarterAngle ReduceAngle(Number turn) {
-    const Number full = std::fmod(turn, 4 * QuarterTurn);
+QuarterAngle ReduceAngle(Number magnitude) {
+    const Number full = std::fmod(magnitude, 4 * QuarterTurn);
     const Number quarters = std::round(full / QuarterTurn);
     return {static_cast<int>(quarters) & 3, (full - quarters * QuarterTurn) * AngleFactor};
 }
 
-Number Sine(Number x) {
-    if (QuarterTurn == 0) return std::sin(x * AngleFactor);
+Number ReducedSine(Number x) {
     const QuarterAngle a = ReduceAngle(std::fabs(x));
     const Number sine = a.quarter % 2 == 0 ? std::sin(a.rest) : std::cos(a.rest);
     return (a.quarter >= 2) != (x < 0) ? -sine : sine;  // sine is odd
 }
 
-Number Cosine(Number x) {
-    if (QuarterTurn == 0) return std::cos(x * AngleFactor);
+Number ReducedCosine(Number x) {
     const QuarterAngle a = ReduceAngle(std::fabs(x));  // cosine is even
     const Number cosine = a.quarter % 2 == 0 ? std::cos(a.rest) : std::sin(a.rest);
     return a.quarter == 1 || a.quarter == 2 ? -cosine : cosine;
 }
 
-// The tangent in the angle mode; code 18 where the cosine is 0, which in
-// degrees and gon is exactly at the odd multiples of a quarter turn.
-Number AngleTangent(Number x) {
-    if (QuarterTurn == 0) return Tangent(x * AngleFactor);
+// Code 18 where the cosine is 0: exactly at the odd multiples of a quarter
+// turn.
+Number ReducedTangent(Number x) {
     const QuarterAngle a = ReduceAngle(std::fabs(x));
     const Number sine = std::sin(a.rest);
     const Number cosine = std::cos(a.rest);
@@ -97,9 +95,10 @@ Number AngleTangent(Number x) {
 Number OneArgumentBuiltin(BuiltinId id, Number x) {
     const Number f = AngleFactor;
     switch (id) {
-        case BuiltinId::Sin: return Checked(Sine(x));
-        case BuiltinId::Cos: return Checked(Cosine(x));
-        case BuiltinId::Tan: return AngleTangent(x);
+        // Radians are used as given; degrees and gon are reduced first.
+        case BuiltinId::Sin: return Checked(QuarterTurn == 0 ? std::sin(x * f) : ReducedSine(x));
+        case BuiltinId::Cos: return Checked(QuarterTurn == 0 ? std::cos(x * f) : ReducedCosine(x));
+        case BuiltinId::Tan: return QuarterTurn == 0 ? Tangent(x * f) : ReducedTangent(x);
         case BuiltinId::Sqrt:
             if (x < 0) return SetError(SqrtOfNegative);
             return Checked(std::sqrt(x));
