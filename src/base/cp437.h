@@ -3,11 +3,13 @@
 // Inside the program every text is CP437 bytes. The outside world speaks
 // Unicode (UTF-8): the tables here convert in both directions. The display
 // table shows code 0 as a blank and the codes 1..31 and 127 as their CP437
-// pictures (16 is ►, 17 is ◄); decoding maps each of those pictures back.
+// pictures (16 is ►, 17 is ◄); decoding maps those pictures back, but for
+// the ones in the places of the key codes and the line end (UnicodeToCp437).
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -19,9 +21,26 @@ extern const std::array<char32_t, 256> Cp437ToUnicodeTable;
 
 [[nodiscard]] constexpr char32_t Cp437ToUnicode(unsigned char code);
 
-// The CP437 code of a Unicode code point, or -1 when CP437 lacks it.
-// ASCII (0..127) maps to itself, control characters included; a few
-// look-alikes are accepted too (Greek beta for ß, Greek mu for µ).
+// The code a character of the input is kept as when CP437 lacks it: ■, a
+// character of the code page that the expression pre-pass refuses ("ungültiges
+// Zeichen") like every code from 128 up, that no key, line end, marker or
+// placeholder uses, and that every screen, file and echo shows as it is.
+inline constexpr unsigned char UnknownCharacter = 0xFE;
+
+// The CP437 code that a character of the input (a key, a line of standard
+// input or of a workspace file, a command-line argument) is read as; every
+// reader of outside text decides here, so that no path drops a character:
+// - ASCII (0..127) as itself, control characters included;
+// - typographic look-alikes as the ASCII they stand for: the minus sign
+//   U+2212 and the dashes U+2010..U+2015 as "-", the multiplication sign
+//   U+00D7 as "*"; Greek beta as ß and Greek mu as µ;
+// - any other character CP437 has, by its code, except the pictures that
+//   CP437 shows in the places of the key codes and of the line end (♪ for
+//   Enter, ← for Esc, ◙ for LF): read as their code they would act as that
+//   key or end the line, so they are UnknownCharacter;
+// - every character CP437 lacks: UnknownCharacter;
+// - the byte order mark U+FEFF, which marks the encoding and is no
+//   character of the text: -1, read as nothing.
 [[nodiscard]] constexpr int UnicodeToCp437(char32_t point);
 
 // Writes the UTF-8 form of `point` to `out`; returns the byte count (1..4).
@@ -32,8 +51,9 @@ constexpr int EncodeUtf8(char32_t point, char out[4]);
 // sequence (the caller then takes the first byte as it is).
 constexpr int DecodeUtf8(std::string_view bytes, char32_t& point);
 
-// A UTF-8 text (a literal of the program) as CP437, cut to N characters.
-// A character CP437 lacks, or an invalid byte, is taken as its first byte.
+// A UTF-8 text (a literal of the program, a command-line argument) as
+// CP437, cut to N characters: each character as UnicodeToCp437 reads it
+// (a byte order mark gives nothing); an invalid byte is taken as it is.
 template <std::size_t N = 81>
 constexpr ShortString<N> Cp437(std::string_view utf8);
 
@@ -77,13 +97,37 @@ constexpr char32_t Cp437ToUnicode(unsigned char code) {
     return cp437_detail::Table[code];
 }
 
+namespace cp437_detail {
+// The codes below 32 that the input acts on: the key codes (Home, F1,
+// PgDn, Right, Up, End, Del, Backspace, Enter, Ctrl-P, PgUp, Left, Ins,
+// Down, Ctrl-Y, Esc) and the line end LF.
+inline constexpr std::uint32_t ControlCodes = 0x000001FEu | 1u << 10 | 1u << 13 | 1u << 16 |
+                                              1u << 18 | 1u << 19 | 1u << 22 | 1u << 24 | 1u << 25 |
+                                              1u << 27;
+}  // namespace cp437_detail
+
 constexpr int UnicodeToCp437(char32_t point) {
     if (point < 128) return static_cast<int>(point);
-    if (point == 0x03B2) return 0xE1;  // β typed for ß
-    if (point == 0x03BC) return 0xE6;  // μ typed for µ
-    for (int i = 1; i < 256; ++i)
-        if (i != 32 && cp437_detail::Table[i] == point) return i;
-    return -1;
+    switch (point) {
+        case 0x03B2: return 0xE1;  // β typed for ß
+        case 0x03BC: return 0xE6;  // μ typed for µ
+        case 0x2010:
+        case 0x2011:
+        case 0x2012:
+        case 0x2013:
+        case 0x2014:
+        case 0x2015:
+        case 0x2212: return '-';  // the dashes and the minus sign
+        case 0x00D7: return '*';  // ×
+        case 0xFEFF: return -1;   // the byte order mark
+        default: break;
+    }
+    for (int i = 1; i < 256; ++i) {
+        if (i == 32 || cp437_detail::Table[i] != point) continue;
+        if (i < 32 && (cp437_detail::ControlCodes >> i & 1u) != 0) return UnknownCharacter;
+        return i;
+    }
+    return UnknownCharacter;
 }
 
 constexpr int EncodeUtf8(char32_t point, char out[4]) {
@@ -147,12 +191,13 @@ constexpr ShortString<N> Cp437(std::string_view utf8) {
     while (i < utf8.size()) {
         char32_t point = 0;
         int n = DecodeUtf8(utf8.substr(i), point);
-        int code = n > 0 ? UnicodeToCp437(point) : -1;
-        if (code < 0) {
-            code = Byte(utf8[i]);
+        int code = Byte(utf8[i]);
+        if (n > 0) {
+            code = UnicodeToCp437(point);
+        } else {
             n = 1;
         }
-        out.Append(static_cast<char>(code));
+        if (code >= 0) out.Append(static_cast<char>(code));
         i += static_cast<std::size_t>(n);
     }
     return out;

@@ -14,8 +14,7 @@ namespace vorlix {
 namespace {
 
 constexpr Number Pi = std::numbers::pi;
-// The range of the signed 32-bit whole number that RND and the parity of
-// Power go through.
+// The range of the signed 32-bit whole number that RND goes through.
 constexpr Number Int32Low = -2147483648.0;
 constexpr Number Int32High = 2147483647.0;
 
@@ -48,22 +47,68 @@ Number Conditional(const CallArguments& arguments, const ComparisonPlan* compari
     return arguments.Evaluate(holds ? 1 : 2);
 }
 
+// In degrees and gon the trigonometric functions reduce their argument
+// before they scale it: the remainder by a full turn is exact in binary
+// floating point, and so is the rest after the nearest quarter turn (at
+// most half a quarter turn), so a multiple of a quarter turn gives exact
+// 0, 1 and -1 and a large argument loses no digits to the rounding of the
+// angle factor. `magnitude` is the argument without its sign, in degrees
+// or gon (QuarterTurn is not 0).
+struct QuarterAngle {
+    int quarter;  // quarter turns, 0..3
+    Number rest;  // what remains, in radians
+};
+QuarterAngle ReduceAngle(Number magnitude) {
+    const Number full = std::fmod(magnitude, 4 * QuarterTurn);
+    const Number quarters = std::round(full / QuarterTurn);
+    return {static_cast<int>(quarters) & 3, (full - quarters * QuarterTurn) * AngleFactor};
+}
+
+Number ReducedSine(Number x) {
+    const QuarterAngle a = ReduceAngle(std::fabs(x));
+    const Number sine = a.quarter % 2 == 0 ? std::sin(a.rest) : std::cos(a.rest);
+    return (a.quarter >= 2) != (x < 0) ? -sine : sine;  // sine is odd
+}
+
+Number ReducedCosine(Number x) {
+    const QuarterAngle a = ReduceAngle(std::fabs(x));  // cosine is even
+    const Number cosine = a.quarter % 2 == 0 ? std::cos(a.rest) : std::sin(a.rest);
+    return a.quarter == 1 || a.quarter == 2 ? -cosine : cosine;
+}
+
+// Code 18 where the cosine is 0: exactly at the odd multiples of a quarter
+// turn.
+Number ReducedTangent(Number x) {
+    const QuarterAngle a = ReduceAngle(std::fabs(x));
+    const Number sine = std::sin(a.rest);
+    const Number cosine = std::cos(a.rest);
+    // Half a turn on, the tangent repeats; a quarter on, it is -cos/sin.
+    const Number numerator = a.quarter % 2 == 0 ? sine : cosine;
+    const Number denominator = a.quarter % 2 == 0 ? cosine : -sine;
+    if (denominator == 0) return SetError(Overflow);
+    const Number tangent = numerator / denominator;
+    return Checked(x < 0 ? -tangent : tangent);  // tangent is odd
+}
+
 }  // namespace
 
 Number OneArgumentBuiltin(BuiltinId id, Number x) {
     const Number f = AngleFactor;
     switch (id) {
-        case BuiltinId::Sin: return Checked(std::sin(x * f));
-        case BuiltinId::Cos: return Checked(std::cos(x * f));
-        case BuiltinId::Tan: return Tangent(x * f);
+        // Radians are used as given; degrees and gon are reduced first.
+        case BuiltinId::Sin: return Checked(QuarterTurn == 0 ? std::sin(x * f) : ReducedSine(x));
+        case BuiltinId::Cos: return Checked(QuarterTurn == 0 ? std::cos(x * f) : ReducedCosine(x));
+        case BuiltinId::Tan: return QuarterTurn == 0 ? Tangent(x * f) : ReducedTangent(x);
         case BuiltinId::Sqrt:
             if (x < 0) return SetError(SqrtOfNegative);
             return Checked(std::sqrt(x));
         case BuiltinId::Asin:
-            if (x > 1 || x < -1) return SetError(AsinOutOfRange);
+            if (x > 1) return SetError(AsinOutOfRange);
+            if (x < -1) return SetError(AsinBelowRange);
             return Checked(ArcSine(x) / f);
         case BuiltinId::Acos:
-            if (x > 1 || x < -1) return SetError(AcosOutOfRange);
+            if (x > 1) return SetError(AcosOutOfRange);
+            if (x < -1) return SetError(AcosBelowRange);
             return Checked(ArcCosine(x) / f);
         case BuiltinId::Atan: return Checked(std::atan(x) / f);
         case BuiltinId::Ln:
@@ -205,11 +250,9 @@ Number ArcCosine(Number x) {
 
 Number Power(Number x, Number y) {
     Number sign = 1;
-    if (x < 0) {
-        const Number whole = std::trunc(y);
-        if (whole < Int32Low || whole > Int32High) return SetError(Overflow);
-        if (static_cast<long>(whole) % 2 != 0) sign = -1;
-    }
+    // The remainder by 2 is exact for every double: from 2^53 on, each
+    // one is even.
+    if (x < 0 && std::fmod(std::trunc(y), 2.0) != 0) sign = -1;
     if (x == 0) return 0.0;
     return Checked(sign * std::pow(std::fabs(x), y));
 }

@@ -5,9 +5,14 @@
 // compared whole and upper case. The trigonometric functions follow the
 // AngleFactor of the running evaluation; the six conversions do not.
 //
+// In degrees and gon, SIN, COS and TAN reduce the argument exactly by the
+// full and the nearest quarter turn before they scale it, so the multiples
+// of 90 degrees (100 gon) give exact 0, 1 and -1; radians are used as given.
+//
 // Where a double would give no real value, the call fails instead: ASIN
-// and ACOS of an argument below -1 give codes 4 and 5 as above 1; TAN
-// where the cosine is exactly 0, RND of a value whose nearest whole number
+// and ACOS of an argument below -1 give codes 19 and 20 (above 1: 4 and
+// 5); TAN where the cosine is exactly 0 (in degrees and gon: at the odd
+// multiples of a quarter turn), RND of a value whose nearest whole number
 // needs more than 32 bits and every result beyond the double range give
 // code 18, "Überlauf".
 #pragma once
@@ -79,8 +84,8 @@ inline bool CompareCondition(const LineText& condition) {
 
 // x^y after the operator's own tests (0^0, negative base with a broken
 // exponent): 0 for x = 0, otherwise |x|^y, negated when x < 0 and the
-// integer part of y is odd. A negative base with an exponent beyond the
-// 32-bit range, whose parity that test cannot hold, gives code 18.
+// integer part of y is odd (every exponent of magnitude 2^53 or more is
+// even).
 [[nodiscard]] Number Power(Number x, Number y);
 
 }  // namespace vorlix

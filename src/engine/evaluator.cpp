@@ -20,6 +20,7 @@ namespace vorlix {
 
 constinit ErrorNumber ErrorCode = NoError;
 constinit Number AngleFactor = 1.0;
+constinit Number QuarterTurn = 0.0;
 constinit std::uint64_t StepBudget = DefaultStepBudget;
 
 namespace {
@@ -654,6 +655,7 @@ Number Evaluate(const LineText& text) {
     AngleFactor = AngleMode == Degrees ? std::numbers::pi / 180
                   : AngleMode == Gon   ? std::numbers::pi / 200
                                        : 1.0;
+    QuarterTurn = AngleMode == Degrees ? 90.0 : AngleMode == Gon ? 100.0 : 0.0;
     char upper[LineText::Capacity];
     std::size_t length = 0;
     int depth = 0;

@@ -46,6 +46,10 @@ namespace vorlix {
 extern ErrorNumber ErrorCode;
 // Fixed by Evaluate from AngleMode: pi/180 (degrees), pi/200 (gon), else 1.
 extern Number AngleFactor;
+// Fixed with it: the quarter turn in the angle unit, 90 (degrees) or 100
+// (gon), by which the trigonometric functions reduce their argument
+// exactly; 0 in radians, which are used as given.
+extern Number QuarterTurn;
 
 // How deep steps may nest inside one Evaluate. Every finite evaluation
 // stays well below it: a text of 79 characters nests about 40 steps, and

@@ -69,15 +69,19 @@ send_text "Z"
 wait_row 4 "[d] XaYZ"
 alive || fail "a Ctrl key ended vorlix"
 
-# UTF-8 characters arrive as their CP437 codes; those CP437 lacks do not.
+# UTF-8 characters arrive as their CP437 codes; those CP437 lacks as ■.
 keys C-y
 send_text "öäüß°±€²"
-wait_row 4 "[d] öäüß°±²"
+wait_row 4 "[d] öäüß°±■²"
 keys -H f6 61  # a byte that is no UTF-8 goes, the key after it stays
-wait_row 4 "[d] öäüß°±²a"
+wait_row 4 "[d] öäüß°±■²a"
 # CP437's pictures of key codes would act as those keys: ♪ as Enter, ← as Esc.
-send_text "b♪←↓☻►c"
-wait_row 4 "[d] öäüß°±²abc"
+send_text "b♪←c"
+wait_row 4 "[d] öäüß°±■²ab■■c"
+# Look-alikes are read as the ASCII they stand for.
+keys C-y
+send_text "5−2×3–1"
+wait_row 4 "[d] 5-2*3-1"
 
 # A line longer than the field scrolls inside it, with markers: 40
 # characters and the cursor behind them show 8..40; Home shows 1..34.

@@ -21,6 +21,8 @@ const Scripts = [
   { name: 'variables, LE and a line that continues from it',
     script: 'X=2*PI{Enter}X{Enter}*2{Enter}r{Enter}SIN(X/4){Enter}', screen: /^\[r\] +$/m },
   { name: 'umlauts and CP437 characters typed', script: 'Ä=1{Enter}Ä+ß{Enter}§{Enter}' },
+  { name: 'look-alikes read as ASCII, characters CP437 lacks as ■',
+    script: '2−3{Enter}5×2{Enter}2€3{Enter}♪{Enter}', screen: /^\[d\] ■ +$/m },
   { name: 'editor keys',
     script: '12345{Left}{Left}{Backspace}9{Home}{Del}{End}0{Ins}{Left}7{Enter}{Ins}' },
   { name: 'overwrite mode in the status', script: '{Ins}', status: 'Überschreiben' },

@@ -254,6 +254,7 @@ void HeadlessFrontend::WaitForInput() {
     if (inBegin_ == inEnd_) Flush();
     SkipLineFeedAfterEnter();
     for (;;) {
+        const int raw = Peek(0);  // a control byte, or the start of a character
         const int c = NextCharacter();
         if (c == EndOfInput) EndProgram(0);
         if (c == Dropped) continue;
@@ -270,7 +271,7 @@ void HeadlessFrontend::WaitForInput() {
             // read instead of waiting for it here.
             afterCarriageReturn_ = c == '\r';
             key = 13;
-        } else if (c == 127) {
+        } else if (raw == 127) {  // the byte, not ⌂, which is its picture
             key = 8;
         }
         (void)PushKeyBytes(std::string_view(&key, 1));

@@ -64,8 +64,9 @@ private:
     // or -1 at the end of input. Take() takes the front byte.
     int Peek(int k);
     int Take();
-    // Decodes the character at the front: its CP437 code, Dropped for a
-    // character CP437 lacks (taken), EndOfInput at the end.
+    // Decodes the character at the front: its CP437 code as UnicodeToCp437
+    // reads it (UnknownCharacter for one CP437 lacks), Dropped for a byte
+    // order mark (taken), EndOfInput at the end.
     int NextCharacter();
     // Drops an LF that completes a CR already taken as Enter.
     void SkipLineFeedAfterEnter();

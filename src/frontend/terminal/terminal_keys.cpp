@@ -174,18 +174,6 @@ constexpr NamedKey ModifiedKeyNames[] = {
     {"kNXT", ExtendedKey::PageDown},
 };
 
-// True for the codes the program acts on as keys (keys.h).
-constexpr bool IsKeyCode(std::uint8_t code) {
-    switch (code) {
-        case KeyHome: case KeyHelp: case KeyPageDown: case KeyRight: case KeyUp: case KeyEnd:
-        case KeyDelete: case KeyBackspace: case KeyEnter: case KeyPrinter: case KeyPageUp:
-        case KeyLeft: case KeyInsert: case KeyDown: case KeyClearLine: case KeyEscape:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 std::uint8_t ExtendedScanCode(ExtendedKey key, int modifiers) {
@@ -205,13 +193,10 @@ void KeyDecoder::Plain(char32_t point, KeyBytes& out) {
         out.Append('\0');
         out.Append(static_cast<char>(ScanCtrlAt));
     } else {
+        // A character CP437 lacks, or a picture in the place of a key code
+        // (♪ would act as Enter), arrives as the unknown character.
         const int code = UnicodeToCp437(point);
-        // CP437 shows pictures (♪ ← ↓ ☻ ►) in the places of control codes.
-        // Typed, such a picture would act as the key of its code (♪ as
-        // Enter, ← as Esc), so a character never becomes a key: those are
-        // dropped, the other pictures (§ ¶ ▲) keep their codes.
-        if (code <= 0 || (point >= 128 && IsKeyCode(static_cast<std::uint8_t>(code)))) return;
-        out.Append(static_cast<char>(code));
+        if (code >= 0) out.Append(static_cast<char>(code));  // -1: a byte order mark
     }
 }
 

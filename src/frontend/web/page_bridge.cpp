@@ -101,20 +101,13 @@ EMSCRIPTEN_KEEPALIVE int vorlix_cp437_to_unicode(int code) {
     return static_cast<int>(vorlix::Cp437ToUnicode(static_cast<unsigned char>(code)));
 }
 
-// The key byte of a typed character, or -1 when it types nothing: a
-// character CP437 lacks, and the pictures CP437 shows in the places of the
-// program's key codes (typed, ♪ would act as Enter and ← as Esc).
+// The key byte of a typed character, or -1 when it types nothing (a control
+// character, which comes as a key, and the byte order mark); a character
+// CP437 lacks, or a picture in the place of a key code, types the unknown
+// character.
 EMSCRIPTEN_KEEPALIVE int vorlix_character_key(int point) {
     if (point < 32 || point == 127) return -1;  // control keys come as keys, not characters
-    const int code = vorlix::UnicodeToCp437(static_cast<char32_t>(point));
-    if (code <= 0) return -1;
-    constexpr std::array<bool, 32> IsKeyCode = {
-        false, true,  true,  true,  true,  true,  true,  true,   // 1..7: Home F1 PgDn → ↑ End Del
-        true,  false, false, false, false, true,  false, false,  // 8 Backspace, 13 Enter
-        true,  false, true,  true,  false, false, true,  false,  // 16 Ctrl-P, 18 PgUp, 19 ←, 22 Ins
-        true,  true,  false, true,  false, false, false, false}; // 24 ↓, 25 Ctrl-Y, 27 Esc
-    if (code < 32 && IsKeyCode[static_cast<std::size_t>(code)]) return -1;
-    return code;
+    return vorlix::UnicodeToCp437(static_cast<char32_t>(point));
 }
 
 }  // extern "C"

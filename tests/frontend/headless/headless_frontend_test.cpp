@@ -177,7 +177,13 @@ TEST(HeadlessKeys, DecodeStandardInputIntoKeyBytes) {
         {"broken sequence", "\xc3(", {0xC3, '('}},
         {"cut sequence at end", "\xe2\x82", {0xE2, 0x82}},
         {"overlong form", "\xc0\xaf", {0xC0, 0xAF}},
-        {"CP437 lacks it", "€x", {'x'}},
+        // every character is read or refused, never dropped
+        {"CP437 lacks it", "€x", {UnknownCharacter, 'x'}},
+        {"look-alikes as ASCII", "2−3–4×5", {'2', '-', '3', '-', '4', '*', '5'}},
+        {"pictures of keys act as no key", "♪◙←►x", {UnknownCharacter, UnknownCharacter,
+                                                     UnknownCharacter, UnknownCharacter, 'x'}},
+        {"the picture of DEL is no Backspace", "⌂", {127}},
+        {"byte order mark is no character", "\xef\xbb\xbfx", {'x'}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +250,10 @@ TEST(HeadlessLines, SplitStandardInputIntoLines) {
         {"UTF-8 becomes CP437", "x=ä\n", {"x=\x84"}},
         {"invalid bytes as is", "\xff\xfe\n", {"\xff\xfe"}},
         {"DEL stays in a line", "a\x7f\n", {"a\x7f"}},
+        {"CP437 lacks it", "2€3\n5\U0001F600\n", {"2\xfe" "3", "5\xfe"}},
+        {"look-alikes as ASCII", "2−3\n5 — 1\n2×3\n", {"2-3", "5 - 1", "2*3"}},
+        {"pictures of line ends end no line", "2◙3♪\n", {"2\xfe" "3\xfe"}},
+        {"byte order mark is no character", "\xef\xbb\xbf" "A=1\n", {"A=1"}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -138,9 +138,10 @@ TEST(TerminalCharacters, ArriveAsTheirKeyCodes) {
         {"aZ 7+", "aZ 7+"},
         {"öäüÖÄÜß", "\x94\x84\x81\x99\x8E\x9A\xE1"},
         {"°µπ²", "\xF8\xE6\xE3\xFD"},
-        {"€x✓", "x"},                                // outside CP437: dropped
+        {"€x✓", "\xFEx\xFE"},                        // outside CP437: the unknown character
+        {"2−3–4×5", "2-3-4*5"},                      // look-alikes as ASCII
         // pictures in the places of key codes would act as those keys
-        {"1♪2←3↓4☻5►6◘7▬8", "12345678"},
+        {"1♪2←3↓4☻5►6◘7▬8", "1\xFE" "2\xFE" "3\xFE" "4\xFE" "5\xFE" "6\xFE" "7\xFE" "8"},
         {"§¶▲▼⌂", "\x15\x14\x1e\x1f\x7f"},          // the other pictures keep their codes
     };
     for (const SequenceCase& c : cases) {
@@ -166,7 +167,7 @@ TEST(TerminalCharacters, DecodedCodePointsGoTheSameWay) {
     KeyDecoder decoder;
     KeyBytes out;
     for (char32_t point : {U'ö', U'\r', U'\x7f', U'€', U'\x1b', U'[', U'A'}) decoder.Character(point, out);
-    EXPECT_EQ(std::string(out.View()), "\x94\r\x08" + Extended(ScanUp));
+    EXPECT_EQ(std::string(out.View()), "\x94\r\x08\xFE" + Extended(ScanUp));
 }
 
 // ---- ncurses key codes -----------------------------------------------------------
