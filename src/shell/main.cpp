@@ -4,6 +4,7 @@
 
 #include "console/atomic_file.h"
 #include "console/printer.h"
+#include "frontend/calculator_stack.h"
 #include "frontend/frontend_select.h"
 #include "machine/machine.h"
 #include "shell/command_line.h"
@@ -27,12 +28,9 @@ int CloseRun(vorlix::Frontend& frontend, int exitCode) {
     std::exit(CloseRun(*vorlix::Machine.frontend, exitCode));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
-    if (commandLine.action != vorlix::CommandLineAction::Run)
-        return vorlix::AnswerOption(commandLine, stdout, stderr);
+// The frontend and the calculator, on the calculator's own stack.
+int RunProgram(void* context) {
+    const vorlix::CommandLine& commandLine = *static_cast<const vorlix::CommandLine*>(context);
     // A terminal that must end without unwinding (a signal whose grace ran
     // out, a crash) still removes the file of a SAVE left half-way.
     vorlix::SetLastResortCleanup(&vorlix::RemovePendingTemporaryFiles);
@@ -43,4 +41,13 @@ int main(int argc, char** argv) {
     const int exitCode = vorlix::RunCalculatorToEnd(static_cast<int>(commandLine.lines.size()),
                                                     commandLine.lines.data());
     return CloseRun(*frontend, exitCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
+    if (commandLine.action != vorlix::CommandLineAction::Run)
+        return vorlix::AnswerOption(commandLine, stdout, stderr);
+    return vorlix::RunOnCalculatorStack(&RunProgram, &commandLine);
 }
