@@ -41,6 +41,9 @@ public:
     // Reads from `input`, writes the transcript to `output` (neither owned;
     // a null stream reads as empty and swallows output).
     HeadlessFrontend(std::FILE* input, std::FILE* output);
+    ~HeadlessFrontend() override;
+    HeadlessFrontend(const HeadlessFrontend&) = delete;
+    HeadlessFrontend& operator=(const HeadlessFrontend&) = delete;
 
     void Transcript(std::string_view cp437) override;
     void Present() override;
@@ -53,8 +56,13 @@ public:
     void Flush();
 
     // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
-    // number; a system call they interrupt is not restarted.
-    static void InstallSignalHandlers();
+    // number; a system call they interrupt is not restarted. The fatal
+    // signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT), on the
+    // alternate signal stack where the thread has one, write out the
+    // transcript gathered so far by `flushed` (null: none), run `cleanup`
+    // (an async-signal-safe function, or null), and go on to whatever
+    // handled them before (the default action, or a sanitizer).
+    static void InstallSignalHandlers(HeadlessFrontend* flushed = nullptr, void (*cleanup)() = nullptr);
 
 private:
     static constexpr int EndOfInput = -2;
