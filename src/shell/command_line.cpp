@@ -42,8 +42,10 @@ constexpr char UsageText[] =
     "  VORLIX_PLOT_PNG  a path; every plot is also written there as a PNG\n"
     "\n"
     "Exit status: 0 after the command E or the end of input; 1 when no\n"
-    "frontend can start; 2 for an unknown option; 128+N when signal N\n"
-    "(SIGINT, SIGTERM, SIGHUP) ended it.\n"
+    "frontend can start or standard output cannot be written (a full disk:\n"
+    "the work stops at once); 2 for an unknown option; 128+N when signal N\n"
+    "(SIGINT, SIGTERM, SIGHUP) ended it; 141 when the reader of standard\n"
+    "output went away early (SIGPIPE, as with | head -1).\n"
     "\n"
     "Documentation: man vorlix, and the user guide guide.md in\n"
     "share/doc/vorlix of the installation (docs/ in the source tree).\n";

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/interrupt.h"
 #include "console/atomic_file.h"
 #include "console/printer.h"
 #include "frontend/calculator_stack.h"
@@ -14,10 +15,12 @@ namespace {
 
 // After the calculator's end: the frontend, then the printer, whose last
 // words and the report of a failing end go to standard error after the
-// terminal is restored.
+// terminal is restored. Output that the frontend could not write out at
+// its end (a full disk) makes an ending that went well a failure.
 int CloseRun(vorlix::Frontend& frontend, int exitCode) {
     frontend.Shutdown();
     vorlix::ClosePrinter();
+    if (exitCode == 0) exitCode = vorlix::RequestedExitCode();
     return exitCode;
 }
 

@@ -194,10 +194,10 @@ void HeadlessFrontend::Flush() {
 }
 
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
+    if (outputLost_) return;
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
-        (void)std::fwrite(bytes, 1, size, output_);
-        std::fflush(output_);
+        if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
         return;
     }
     std::fflush(output_);  // whatever the stream itself still holds goes first
@@ -207,11 +207,31 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
             // Interrupted by a signal that ends the program: a reader that
             // does not take the text must not hold the end up.
             if (errno == EINTR && RequestedExitCode() == 0) continue;
+            if (errno != EINTR) LoseOutput(errno);
+            return;
+        }
+        if (n == 0) {
+            LoseOutput(EIO);
             return;
         }
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
+}
+
+void HeadlessFrontend::LoseOutput(int error) {
+    outputLost_ = true;
+    // A reader that closed the pipe early (with SIGPIPE ignored; else the
+    // signal has ended the program already) ends it quietly, as the signal
+    // would have; any other failure is named.
+    if (error == EPIPE) {
+        RequestProgramEnd(128 + SIGPIPE);
+        return;
+    }
+    const char* why = strerrordesc_np(error);
+    std::fprintf(stderr, "vorlix: cannot write standard output: %s\n", why != nullptr ? why : "write error");
+    std::fflush(stderr);
+    RequestProgramEnd(1);
 }
 
 void HeadlessFrontend::Shutdown() { Flush(); }
