@@ -55,7 +55,8 @@ int RunOnCalculatorStack(int (*body)(void*), void* context) {
     // calculator's thread, which takes the mask of this one back.
     sigset_t blocked;
     sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&blocked, fault);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
+        sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &run.mask);
     pthread_attr_t attributes;
     pthread_t thread;
