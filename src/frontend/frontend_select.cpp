@@ -21,7 +21,7 @@ std::unique_ptr<Frontend> MakeFrontend() {
         std::string_view why;
         if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
         // A person at a terminal that cannot show the full screen: lines.
-        std::fprintf(stderr, "vorlix: %.*s – weiter im Zeilenmodus\n",
+        std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
                      static_cast<int>(why.size()), why.data());
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
