@@ -58,11 +58,15 @@ int RunOnCalculatorStack(int (*body)(void*), void* context) {
     for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
         sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &run.mask);
-    pthread_attr_t attributes;
+    // Less address space than the full size (ulimit -v): a smaller stack
+    // still holds every evaluation of a Release build.
     pthread_t thread;
     bool started = false;
-    if (pthread_attr_init(&attributes) == 0) {
-        started = pthread_attr_setstacksize(&attributes, CalculatorStackSize) == 0 &&
+    for (std::size_t size = CalculatorStackSize; !started && size >= SmallestCalculatorStack;
+         size /= 2) {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0) break;
+        started = pthread_attr_setstacksize(&attributes, size) == 0 &&
                   pthread_create(&thread, &attributes, RunThread, &run) == 0;
         pthread_attr_destroy(&attributes);
     }

@@ -24,15 +24,19 @@ namespace vorlix {
 // Room for the deepest evaluation with a wide margin (the pages are only
 // reserved; a run touches the few it uses).
 inline constexpr std::size_t CalculatorStackSize = std::size_t{64} << 20;
+// Where the address space is too small for that, half of it, and so on
+// down to this.
+inline constexpr std::size_t SmallestCalculatorStack = std::size_t{8} << 20;
 
 // Gives the calling thread an alternate signal stack for the fatal-signal
 // handlers, unless it has one already (a sanitizer's, say). Once per thread.
 void InstallAlternateSignalStack();
 
-// Runs `body(context)` on a thread with a stack of CalculatorStackSize and
-// an alternate signal stack, waits for it and returns what it returned.
-// When no such thread can be made (too little address space), runs it on
-// the calling thread instead, with an alternate signal stack.
+// Runs `body(context)` on a thread with a stack of CalculatorStackSize (or
+// the largest half of it down to SmallestCalculatorStack that can be had)
+// and an alternate signal stack, waits for it and returns what it
+// returned. When no such thread can be made, runs it on the calling thread
+// instead, with an alternate signal stack.
 int RunOnCalculatorStack(int (*body)(void*), void* context);
 
 }  // namespace vorlix
