@@ -32,4 +32,23 @@ for limit in 512 1024 8192; do
     [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") with a $limit KiB stack"
     cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed ($limit KiB)"
 done
+# The signals reach the calculator's thread: stopped and continued, and
+# resized, it goes on; a stop request still ends a computation.
+vorlix=$real
+start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
+wait_row 4 "[d]"
+kill -s STOP "$(vorlix_pid)"
+kill -s CONT "$(vorlix_pid)"
+tm resize-window -x 90 -y 26
+send_text "2+2"
+keys Enter
+wait_row 5 "       4"
+kill -s WINCH "$(vorlix_pid)"
+send_text '$F(0,1)'
+keys Enter
+wait_row 6 "[d] \$F(0,1)"
+kill -s TERM "$(vorlix_pid)"
+wait_exit
+[ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc") after SIGTERM mid-computation"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed after SIGTERM"
 echo "terminal_stack_test: passed"
