@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ struct PrinterChannel {
     bool usable = false;         // a destination was named that can be tried
     bool pipe = false;           // destination is a command, not a path
     bool commandGone = false;    // the command went away: not started again until RetryPrinter
+    bool commandFresh = false;   // the command was started and has taken no text yet
     int fd = -1;                 // open destination (non-blocking), -1 until the first write
     pid_t command = -1;          // the command's process, leader of its own group; -1 when none
     int endStatus = 0;           // how the last command that ended badly ended (waitpid status)
@@ -102,6 +104,14 @@ bool AwaitCommand(pid_t pid, int ms, int& status) {
 // The command had its input closed: it gets a short while to end, then its
 // whole process group (a pipeline, say) is stopped, SIGTERM first. How it
 // ended is kept for the report at the end when it did not end well.
+void KeepCommandEnd(int status, bool stopped) {
+    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Printer.endStatus = status;
+        Printer.stopped = stopped;
+        Printer.endToReport = true;
+    }
+}
+
 void EndCommand() {
     const pid_t pid = Printer.command;
     Printer.command = -1;
@@ -115,10 +125,40 @@ void EndCommand() {
             (void)AwaitCommand(pid, StopGraceMs, status);
         }
     }
-    if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Printer.endStatus = status;
-        Printer.stopped = stopped;
-        Printer.endToReport = true;
+    KeepCommandEnd(status, stopped);
+}
+
+// True when the command has ended (it is reaped, and how it ended kept):
+// whatever is written into its pipe from now on is lost.
+bool CommandEnded() {
+    if (Printer.command <= 0) return false;
+    int status = 0;
+    const pid_t got = waitpid(Printer.command, &status, WNOHANG);
+    if (got == 0 || (got < 0 && errno == EINTR)) return false;
+    Printer.command = -1;
+    KeepCommandEnd(got < 0 ? 0 : status, false);
+    return true;
+}
+
+// The bytes written into the command's pipe that it has not read yet.
+int UnreadBytes(int fd) {
+    int unread = 0;
+    return ioctl(fd, FIONREAD, &unread) == 0 ? unread : 0;
+}
+
+// After the first text written into a command just started: true once the
+// command has read it, false when it ends without reading it (a shell that
+// cannot find the command ends with 127, a command such as true does not
+// read at all) or does not read it within the write deadline. So a command
+// that quits fails at the line it was started for, not lines later.
+bool CommandTookFirstText(int fd) {
+    const long long deadline = NowMs() + WriteDeadlineMs;
+    for (;;) {
+        if (UnreadBytes(fd) == 0) return true;
+        if (CommandEnded()) return false;
+        if (NowMs() >= deadline) return false;
+        const timespec pause{0, 1'000'000};
+        (void)nanosleep(&pause, nullptr);
     }
 }
 
@@ -196,6 +236,7 @@ bool OpenDestination() {
     if (Printer.fd >= 0) return true;
     if (!Printer.usable || Printer.commandGone) return false;
     Printer.fd = Printer.pipe ? OpenCommand(Printer.destination.data()) : OpenPath(Printer.destination.data());
+    Printer.commandFresh = Printer.pipe && Printer.fd >= 0;
     return Printer.fd >= 0;
 }
 
@@ -228,7 +269,13 @@ bool WriteBytes(std::string_view bytes) {
     bool ok = true;
     {
         const PipeSignalHold hold;
-        ok = WriteWithDeadline(Printer.fd, bytes);
+        // A command that has ended takes nothing more, even when its pipe
+        // would still hold the text.
+        ok = !CommandEnded() && WriteWithDeadline(Printer.fd, bytes);
+        if (ok && Printer.commandFresh && !bytes.empty()) {
+            Printer.commandFresh = false;
+            ok = CommandTookFirstText(Printer.fd);
+        }
     }
     if (!ok) {
         CloseDestination();

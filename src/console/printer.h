@@ -17,6 +17,11 @@
 // while the pipe is written and the write reports a failure instead; every
 // later write fails too, until RetryPrinter lets the command start again. A
 // command that went away or stalled is stopped as at the end (ClosePrinter).
+// A command that has ended fails the next write, even when its pipe would
+// still take the text; and the first text after a command starts counts as
+// written only once the command has read it: a command that ends without
+// reading it (true, or a name the shell cannot find, exit status 127) or
+// does not read it within a second fails that very write.
 // The command's standard output goes to standard error, never into the
 // calculator's own output.
 #pragma once

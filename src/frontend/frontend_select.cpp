@@ -12,19 +12,27 @@
 
 namespace vorlix {
 
+namespace {
+void (*LastResortCleanup)() = nullptr;
+}  // namespace
+
 std::unique_ptr<Frontend> MakeFrontend() {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         std::string_view why;
         if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
         // A person at a terminal that cannot show the full screen: lines.
-        std::fprintf(stderr, "vorlix: %.*s – weiter im Zeilenmodus\n",
+        std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
                      static_cast<int>(why.size()), why.data());
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
-    HeadlessFrontend::InstallSignalHandlers();
-    return std::make_unique<HeadlessFrontend>(stdin, stdout);
+    auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
+    HeadlessFrontend::InstallSignalHandlers(headless.get(), LastResortCleanup);
+    return headless;
 }
 
-void SetLastResortCleanup(void (*cleanup)()) { vorlix::SetEmergencyCleanup(cleanup); }
+void SetLastResortCleanup(void (*cleanup)()) {
+    LastResortCleanup = cleanup;
+    vorlix::SetEmergencyCleanup(cleanup);
+}
 
 }  // namespace vorlix

@@ -1,6 +1,7 @@
 // command_line.cpp — options and input lines of the command line.
 #include "shell/command_line.h"
 
+#include "base/utf8_reader.h"
 #include "shell/shell_texts.h"
 
 namespace vorlix {
@@ -42,11 +43,47 @@ constexpr char UsageText[] =
     "  VORLIX_PLOT_PNG  a path; every plot is also written there as a PNG\n"
     "\n"
     "Exit status: 0 after the command E or the end of input; 1 when no\n"
-    "frontend can start; 2 for an unknown option; 128+N when signal N\n"
-    "(SIGINT, SIGTERM, SIGHUP) ended it.\n"
+    "frontend can start or standard output cannot be written (a full disk:\n"
+    "the work stops at once); 2 for an unknown option; 128+N when signal N\n"
+    "(SIGINT, SIGTERM, SIGHUP) ended it; 141 when the reader of standard\n"
+    "output went away early (SIGPIPE, as with | head -1).\n"
     "\n"
     "Documentation: man vorlix, and the user guide guide.md in\n"
     "share/doc/vorlix of the installation (docs/ in the source tree).\n";
+
+// Writes `text` to `out` with every control character made visible: the
+// escape character as \e, other C0 and C1 controls and DEL as \xNN (each
+// byte of a C1 control's UTF-8 form), a byte that is no UTF-8 as \xNN, and
+// the backslash as \\ — so that an argument never steers the terminal
+// that shows the message.
+void PutVisible(std::string_view text, std::FILE* out) {
+    const auto hex = [out](unsigned char byte) { std::fprintf(out, "\\x%02X", byte); };
+    const auto byteAt = [&text](int k) {
+        const std::size_t at = static_cast<std::size_t>(k);
+        return at < text.size() ? static_cast<int>(static_cast<unsigned char>(text[at])) : -1;
+    };
+    while (!text.empty()) {
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        char32_t point = first;
+        const int length = first < 0x80 ? 1 : PeekUtf8(byteAt, point);
+        if (length == 0) {
+            hex(first);
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::string_view character = text.substr(0, static_cast<std::size_t>(length));
+        if (point == 0x1B) {
+            std::fputs("\\e", out);
+        } else if (point == '\\') {
+            std::fputs("\\\\", out);
+        } else if (point < 0x20 || (point >= 0x7F && point < 0xA0)) {
+            for (const char byte : character) hex(static_cast<unsigned char>(byte));
+        } else {
+            std::fwrite(character.data(), 1, character.size(), out);
+        }
+        text.remove_prefix(character.size());
+    }
+}
 
 }  // namespace
 
@@ -57,9 +94,9 @@ int AnswerOption(const CommandLine& commandLine, std::FILE* out, std::FILE* err)
             std::fprintf(out, "%.*s\n", static_cast<int>(BannerTitle.Length()), BannerTitle.Data());
             return 0;
         case CommandLineAction::UnknownOption:
-            std::fprintf(err, "vorlix: unknown option '%.*s'; see 'vorlix --help'\n",
-                         static_cast<int>(commandLine.unknownOption.size()),
-                         commandLine.unknownOption.data());
+            std::fputs("vorlix: unknown option '", err);
+            PutVisible(commandLine.unknownOption, err);
+            std::fputs("'; see 'vorlix --help'\n", err);
             return 2;
         case CommandLineAction::Run: break;
     }

@@ -218,17 +218,18 @@ TEST_F(PrinterDestination, HowACommandEndedBadlyIsReportedOnStandardError) {
     struct EndCase {
         const char* command;
         const char* report;
+        bool printed;  // a command that never reads fails its first line
     };
     const EndCase cases[] = {
-        {"|cat >/dev/null", ""},
-        {"|cat >/dev/null; exit 3", "vorlix: the printer command failed with exit status 3\n"},
-        {"|cat >/dev/null; kill -9 $$", "vorlix: the printer command was ended by signal 9\n"},
-        {"|exec sleep 100", "vorlix: the printer command did not end and was stopped\n"},
+        {"|cat >/dev/null", "", true},
+        {"|cat >/dev/null; exit 3", "vorlix: the printer command failed with exit status 3\n", true},
+        {"|cat >/dev/null; kill -9 $$", "vorlix: the printer command was ended by signal 9\n", true},
+        {"|exec sleep 100", "vorlix: the printer command did not end and was stopped\n", false},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.command);
         Use(c.command);
-        EXPECT_TRUE(PrintLine("2+3"));
+        EXPECT_EQ(PrintLine("2+3"), c.printed);
         EXPECT_EQ(StandardErrorOf(scratch.Path("err"), [] { ClosePrinter(); }), c.report);
     }
 }

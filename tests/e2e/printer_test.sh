@@ -39,21 +39,33 @@ Druckerproblem
 [d]
 EOF
 
-# The command holds its pipe for a moment without reading, then goes away;
-# the input waits until it has gone. From then on every result line shows
-# the problem: no new command swallows the lines silently.
+# The command holds its pipe for a moment without reading, then goes away:
+# the line it was started for is lost with the problem shown at once, and
+# so is every later result line: no new command swallows the lines silently.
 printf '\x10x\n' >"$WORK/.first"
 printf '1\n2\n' >"$WORK/.rest"
 (cd "$WORK" && { cat .first; sleep 1; cat .rest; } |
     VORLIX_PRINTER='|sleep 0.3' timeout 20 "$VORLIX" >.stdout 2>.stderr)
 RC=$?
-expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] x\nFehler: unbekannte Variable\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]')
+expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] x\nFehler: unbekannte Variable\nDruckerproblem\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]')
 actual=$(trim_lines <"$WORK/.stdout")
 if [ "$actual" = "$expected" ] && [ "$RC" = 0 ]; then
     pass
 else
     fail "a command that went away" "$(diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")) rc=$RC"
 fi
+
+# A command that ends without reading, or that the shell cannot find, is a
+# failure from the first line on, however fast the lines come; a shell's
+# 127 is also named at the end.
+for printer in '|true' '|nonexistentcmd'; do
+    VORLIX_PRINTER=$printer run_vorlix '\x102+3\n4\n'
+    expect_true "$printer: every printed line shows the problem" test "$RC" = 0 -a \
+        "$(printf '%s\n' "$OUT" | trim_lines)" = \
+        "$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\nDruckerproblem\n[d] 4\n       4\nDruckerproblem\n[d]')"
+done
+expect_true "a command not found is named at the end" \
+    test "$(printf '%s\n' "$ERR" | tail -n 1)" = "vorlix: the printer command failed with exit status 127"
 
 # What the command writes goes to standard error, not into the transcript.
 VORLIX_PRINTER='|cat' run_vorlix '\x102+3\n'

@@ -20,7 +20,7 @@ restored() {  # $1: the expected exit code
 start 80 24 dumb
 wait_for "[d]"
 [ "$(screen | grep -c "^vorlix:")" = 1 ] || fail "not one warning line"
-screen | grep -qxF "vorlix: das Terminal kann den Cursor nicht setzen – weiter im Zeilenmodus" ||
+screen | grep -qxF "vorlix: the terminal cannot position the cursor; continuing in line mode" ||
     fail "no warning in German"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "the alternate screen in line mode"
 send_text "1+1"

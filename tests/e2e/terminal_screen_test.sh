@@ -92,7 +92,7 @@ wait_exit
 
 # TERM unknown: one line of warning, then the line mode (terminal_line_test.sh).
 start 80 24 no-such-terminal
-wait_for "vorlix: Terminaltyp unbekannt – weiter im Zeilenmodus"
+wait_for "vorlix: the terminal type is unknown; continuing in line mode"
 wait_for "Vorlix V 3.1b"
 lacks "┌" || fail "a frame without a usable terminal"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "alternate screen without a usable terminal"

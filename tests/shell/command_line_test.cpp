@@ -94,7 +94,8 @@ TEST(AnswerOption, HelpNamesEveryOptionTheEnvironmentAndTheExitCodes) {
     for (const char* needle :
          {"Usage: vorlix [OPTION ...] [LINE ...]", "-h, --help", "-V, --version", "  --  ",
           "The line M", "VORLIX_PRINTER", "VORLIX_PLOT_PNG", "Exit status: 0",
-          "2 for an unknown option", "128+N", "man vorlix", "guide.md"}) {
+          "2 for an unknown option", "128+N", "cannot be written", "141", "man vorlix",
+          "guide.md"}) {
         EXPECT_NE(answer.out.find(needle), std::string::npos) << needle;
     }
     // fits an 80-column terminal
@@ -109,6 +110,27 @@ TEST(AnswerOption, UnknownOptionIsOneLineOnStandardErrorAndExitCodeTwo) {
     EXPECT_EQ(answer.exitCode, 2);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, "vorlix: unknown option '--frobnicate'; see 'vorlix --help'\n");
+}
+
+TEST(AnswerOption, UnknownOptionShowsItsControlCharactersVisibly) {
+    struct EchoCase {
+        const char* option;
+        const char* shown;
+    };
+    constexpr EchoCase cases[] = {
+        {"--a\x1b]0;X\x07", "--a\\e]0;X\\x07"},      // a title-setting escape
+        {"--a\tb\x7f", "--a\\x09b\\x7F"},            // C0 control and DEL
+        {"--a\xc2\x9b" "1m", "--a\\xC2\\x9B1m"},     // C1 CSI in UTF-8
+        {"--a\x9b" "1m\xff", "--a\\x9B1m\\xFF"},     // bytes that are no UTF-8
+        {"--a\\e", "--a\\\\e"},                     // a backslash stays readable
+        {"--größe", "--größe"},                       // printable UTF-8 as it is
+    };
+    for (const EchoCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        const Answer answer = AnswerFor(c.option);
+        EXPECT_EQ(answer.exitCode, 2);
+        EXPECT_EQ(answer.err, std::string("vorlix: unknown option '") + c.shown + "'; see 'vorlix --help'\n");
+    }
 }
 
 }  // namespace

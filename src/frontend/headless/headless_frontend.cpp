@@ -87,12 +87,65 @@ void EndProgramWhenRequested() {
     if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
 }
 
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int SignalLimit = 65;
+struct sigaction PreviousFatal[SignalLimit];
+void (*CrashCleanup)() = nullptr;
+// What the fatal-signal handler writes out: the transcript buffer of the
+// running frontend and the count of its bytes, read as they are at the
+// moment of the crash.
+int CrashOutput = -1;
+const char* CrashBytes = nullptr;
+const std::size_t* CrashCount = nullptr;
+
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+    if (CrashOutput >= 0 && CrashBytes != nullptr && CrashCount != nullptr) {
+        const std::size_t count = *CrashCount;
+        // Once: the signal that follows this one (a sanitizer's abort)
+        // writes nothing again.
+        CrashCount = nullptr;
+        std::size_t written = 0;
+        while (written < count) {
+            const ssize_t n = write(CrashOutput, CrashBytes + written, count - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+    }
+    if (CrashCleanup != nullptr) CrashCleanup();
+    sigaction(signal, &PreviousFatal[signal], nullptr);
+    // A fault repeats when the instruction runs again, and meets the
+    // previous handler with its true cause; a signal sent is sent again.
+    const bool sent = info == nullptr || info->si_code <= 0;
+    if (sent || signal == SIGABRT || signal == SIGQUIT) raise(signal);
+}
+
 }  // namespace
 
 HeadlessFrontend::HeadlessFrontend(std::FILE* input, std::FILE* output)
     : input_(input), output_(output) {}
 
-void HeadlessFrontend::InstallSignalHandlers() {
+HeadlessFrontend::~HeadlessFrontend() {
+    // A crash after the end writes nothing of a frontend that is gone.
+    if (CrashCount == &outCount_) {
+        CrashOutput = -1;
+        CrashCount = nullptr;
+        CrashBytes = nullptr;
+    }
+}
+
+void HeadlessFrontend::InstallSignalHandlers(HeadlessFrontend* flushed, void (*cleanup)()) {
+    if (flushed != nullptr && flushed->output_ != nullptr) {
+        CrashBytes = flushed->out_.data();
+        CrashCount = &flushed->outCount_;
+        CrashOutput = fileno(flushed->output_);
+    }
+    CrashCleanup = cleanup;
+    struct sigaction fatal {};
+    fatal.sa_sigaction = OnFatalSignal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
+    for (const int signal : FatalSignals) sigaction(signal, &fatal, &PreviousFatal[signal]);
     struct sigaction action {};
     action.sa_handler = RequestEndOnSignal;
     sigemptyset(&action.sa_mask);
@@ -141,10 +194,10 @@ void HeadlessFrontend::Flush() {
 }
 
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
+    if (outputLost_) return;
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
-        (void)std::fwrite(bytes, 1, size, output_);
-        std::fflush(output_);
+        if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
         return;
     }
     std::fflush(output_);  // whatever the stream itself still holds goes first
@@ -154,11 +207,31 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
             // Interrupted by a signal that ends the program: a reader that
             // does not take the text must not hold the end up.
             if (errno == EINTR && RequestedExitCode() == 0) continue;
+            if (errno != EINTR) LoseOutput(errno);
+            return;
+        }
+        if (n == 0) {
+            LoseOutput(EIO);
             return;
         }
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
+}
+
+void HeadlessFrontend::LoseOutput(int error) {
+    outputLost_ = true;
+    // A reader that closed the pipe early (with SIGPIPE ignored; else the
+    // signal has ended the program already) ends it quietly, as the signal
+    // would have; any other failure is named.
+    if (error == EPIPE) {
+        RequestProgramEnd(128 + SIGPIPE);
+        return;
+    }
+    const char* why = strerrordesc_np(error);
+    std::fprintf(stderr, "vorlix: cannot write standard output: %s\n", why != nullptr ? why : "write error");
+    std::fflush(stderr);
+    RequestProgramEnd(1);
 }
 
 void HeadlessFrontend::Shutdown() { Flush(); }

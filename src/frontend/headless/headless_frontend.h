@@ -25,6 +25,11 @@
 //          skipped; a last line without a line end is still a line. An LF
 //          right after a CR taken as a key is part of that Enter and skipped.
 // End of input, at any wait, ends the program with exit code 0.
+//
+// A write to the output that fails ends the program: a full disk or an I/O
+// error with exit code 1 and one line on standard error, a reader that
+// closed the pipe (EPIPE) quietly with 141, as SIGPIPE itself would. The
+// work in progress stops at its next step, since its output goes nowhere.
 #pragma once
 
 #include <array>
@@ -41,6 +46,9 @@ public:
     // Reads from `input`, writes the transcript to `output` (neither owned;
     // a null stream reads as empty and swallows output).
     HeadlessFrontend(std::FILE* input, std::FILE* output);
+    ~HeadlessFrontend() override;
+    HeadlessFrontend(const HeadlessFrontend&) = delete;
+    HeadlessFrontend& operator=(const HeadlessFrontend&) = delete;
 
     void Transcript(std::string_view cp437) override;
     void Present() override;
@@ -53,8 +61,13 @@ public:
     void Flush();
 
     // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
-    // number; a system call they interrupt is not restarted.
-    static void InstallSignalHandlers();
+    // number; a system call they interrupt is not restarted. The fatal
+    // signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT), on the
+    // alternate signal stack where the thread has one, write out the
+    // transcript gathered so far by `flushed` (null: none), run `cleanup`
+    // (an async-signal-safe function, or null), and go on to whatever
+    // handled them before (the default action, or a sanitizer).
+    static void InstallSignalHandlers(HeadlessFrontend* flushed = nullptr, void (*cleanup)() = nullptr);
 
 private:
     static constexpr int EndOfInput = -2;
@@ -79,6 +92,12 @@ private:
     // Writes `size` bytes to the output; gives up on a write error or when
     // a signal asks for the end while the output does not take them.
     void WriteOut(const char* bytes, std::size_t size);
+    // The output failed with `error`: nothing more is written, and the end
+    // of the program is requested (RequestProgramEnd), so that the work in
+    // progress stops and the program ends at its next step or wait — with
+    // 141 for a reader that went away (EPIPE), else with 1 after one line
+    // on standard error.
+    void LoseOutput(int error);
 
     // Both buffers together stay below the size the allocator would map
     // pages of their own for (which costs a start two system calls and the
@@ -91,6 +110,7 @@ private:
     std::size_t inEnd_ = 0;
     std::size_t outCount_ = 0;
     bool endSeen_ = false;        // the input has ended; it is not read again
+    bool outputLost_ = false;     // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
     // Left uninitialised: only the counted bytes are ever read, and pages of
     // the buffers that a run never fills are never touched (the counts lie

@@ -143,7 +143,7 @@ bool ScreenBlank() {
 std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
-        why = "TERM ist nicht gesetzt";
+        why = "TERM is not set";
         return nullptr;
     }
     // Only the character type: numbers keep the C locale's decimal point.
@@ -160,18 +160,18 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         return nullptr;
     };
     // The terminal's description first: a newterm that fails keeps memory.
-    if (!TerminalTypeKnown()) return fail("Terminaltyp unbekannt");
+    if (!TerminalTypeKnown()) return fail("the terminal type is unknown");
 
     SaveTerminalModes();
     InstallSignalHandlers();  // first, so that ncurses leaves these signals to us
     ::screen* terminal = newterm(nullptr, stdout, stdin);
-    if (terminal == nullptr) return fail("Terminaltyp unbekannt");
+    if (terminal == nullptr) return fail("the terminal type is unknown");
     set_term(terminal);
     const char* address = tigetstr("cup");
     if (address == nullptr || address == reinterpret_cast<const char*>(-1)) {
         endwin();
         delscreen(terminal);
-        return fail("das Terminal kann den Cursor nicht setzen");
+        return fail("the terminal cannot position the cursor");
     }
     raw();       // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
     noecho();

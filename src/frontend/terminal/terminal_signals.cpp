@@ -125,7 +125,8 @@ void InstallFatal(int sig) {
     struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    // On the thread's alternate stack: the fault may be the stack running out.
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigaction(sig, &action, &Previous[sig]);
 }
 

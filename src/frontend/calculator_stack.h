@@ -1,0 +1,42 @@
+// calculator_stack.h — the calculator runs on a stack of its own size.
+//
+// The evaluator recurses: its steps nest up to StepDepthLimit deep, and
+// the deepest inputs (numerical methods that evaluate themselves, chains
+// of functions without parameters) need some 3.6 MiB of stack in a
+// Release build and 9 MiB under the address sanitizer — more than the
+// 1 to 2 MiB that threads, containers and some shells give a program. So
+// the calculator runs on a thread whose stack is CalculatorStackSize,
+// whatever RLIMIT_STACK says, and the deepest nesting ends with
+// "Temp.-Stack-Überlauf" instead of a crash.
+//
+// Signals: the calling thread blocks every signal that is not the fault of
+// an instruction while the calculator runs, so that SIGINT, SIGTERM,
+// SIGHUP, SIGWINCH, SIGCONT, SIGALRM and the rest reach the calculator's
+// thread (and interrupt the system call it waits in). The calculator's
+// thread gets an alternate signal stack, on which the fatal-signal
+// handlers run even when the fault was the stack running out.
+#pragma once
+
+#include <cstddef>
+
+namespace vorlix {
+
+// Room for the deepest evaluation with a wide margin (the pages are only
+// reserved; a run touches the few it uses).
+inline constexpr std::size_t CalculatorStackSize = std::size_t{64} << 20;
+// Where the address space is too small for that, half of it, and so on
+// down to this.
+inline constexpr std::size_t SmallestCalculatorStack = std::size_t{8} << 20;
+
+// Gives the calling thread an alternate signal stack for the fatal-signal
+// handlers, unless it has one already (a sanitizer's, say). Once per thread.
+void InstallAlternateSignalStack();
+
+// Runs `body(context)` on a thread with a stack of CalculatorStackSize (or
+// the largest half of it down to SmallestCalculatorStack that can be had)
+// and an alternate signal stack, waits for it and returns what it
+// returned. When no such thread can be made, runs it on the calling thread
+// instead, with an alternate signal stack.
+int RunOnCalculatorStack(int (*body)(void*), void* context);
+
+}  // namespace vorlix

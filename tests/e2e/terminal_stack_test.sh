@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# terminal_stack_test.sh — in a real terminal with a small stack limit, the
+# deepest evaluations end with their message: the calculator goes on with
+# the earlier results kept, and E leaves the terminal as it was.
+set -euo pipefail
+vorlix=${1:?usage: terminal_stack_test.sh path/to/vorlix}
+source "$(dirname "$0")/terminal_lib.sh"
+
+# The calculator under a stack limit: a shell that lowers it and becomes
+# vorlix, so that the pid and the exit code are the calculator's own.
+real=$vorlix
+for limit in 512 1024 8192; do
+    vorlix="$work/limited"
+    printf '#!/bin/sh\nulimit -s %s\nexec "%s" "$@"\n' "$limit" "$real" >"$vorlix"
+    chmod +x "$vorlix"
+    start 80 24 tmux-256color
+    wait_row 4 "[d]"
+    send_text "1+1"
+    keys Enter
+    wait_row 5 "       2"
+    send_text 'K()=$$$$$K~(0,$$$$$K~(0,$$$$$K~(0,1)))'
+    keys Enter
+    send_text "K"
+    keys Enter
+    wait_for "Fehler: Temp.-Stack-Überlauf"
+    send_text "LE+1"
+    keys Enter
+    until_true eval 'rows | grep -Fxq "$(pad40 "       3")"' || fail "LE lost after the message ($limit KiB)"
+    send_text e
+    keys Enter
+    wait_exit
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") with a $limit KiB stack"
+    cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed ($limit KiB)"
+done
+# The signals reach the calculator's thread: stopped and continued, and
+# resized, it goes on; a stop request still ends a computation.
+vorlix=$real
+start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
+wait_row 4 "[d]"
+kill -s STOP "$(vorlix_pid)"
+kill -s CONT "$(vorlix_pid)"
+tm resize-window -x 90 -y 26
+send_text "2+2"
+keys Enter
+wait_row 5 "       4"
+kill -s WINCH "$(vorlix_pid)"
+send_text '$F(0,1)'
+keys Enter
+wait_row 6 "[d] \$F(0,1)"
+kill -s TERM "$(vorlix_pid)"
+wait_exit
+[ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc") after SIGTERM mid-computation"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed after SIGTERM"
+echo "terminal_stack_test: passed"
