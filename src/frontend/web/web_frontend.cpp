@@ -9,10 +9,11 @@ namespace vorlix {
 
 namespace {
 
-// How long the program computes before it lets the browser run: short
-// enough for a Ctrl-C to stop it within a tenth of a second and for the
-// page to repaint, long enough to cost little.
-constexpr double YieldInterval = 40.0;  // milliseconds
+// How long the program computes (or takes keys already typed, a paste)
+// before it lets the browser run: short enough for a Ctrl-C to stop it
+// within a tenth of a second and for no task of the page to pass the
+// browser's long-task mark of 50 ms, long enough to cost little.
+constexpr double YieldInterval = 25.0;  // milliseconds
 
 }  // namespace
 
@@ -25,8 +26,11 @@ void WebFrontend::Present() { PagePresent(); }
 
 void WebFrontend::WaitForInput() {
     for (;;) {
-        PageWaitForKeys();
-        lastYield_ = PageNow();
+        if (PageWaitForKeys()) {
+            lastYield_ = PageNow();  // the browser has run meanwhile
+        } else {
+            YieldWhenDue();  // keys were waiting: a paste runs in slices
+        }
         if (PageTakeKeys() > 0) return;
     }
 }
@@ -36,10 +40,23 @@ void WebFrontend::ReadLine(LineText& line) { (void)ReadEchoedLine(line); }
 void WebFrontend::Working() { YieldWhenDue(); }
 
 void WebFrontend::YieldWhenDue() {
-    if (PageNow() - lastYield_ < YieldInterval) return;
+    if (holdYields_ || PageNow() - lastYield_ < YieldInterval) return;
     Present();
     PageYield();
     lastYield_ = PageNow();
+}
+
+// The storage answers in its own time: the wait counts as a yield.
+bool WebFrontend::FetchFile(std::string_view name) {
+    const bool fetched = PageFetchFile(name);
+    lastYield_ = PageNow();
+    return fetched;
+}
+
+bool WebFrontend::StoreFile(std::string_view name) {
+    const bool stored = PageStoreFile(name);
+    lastYield_ = PageNow();
+    return stored;
 }
 
 void WebFrontend::Shutdown() { Present(); }

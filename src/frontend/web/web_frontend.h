@@ -37,11 +37,19 @@ public:
     // passed since the last time.
     void Working() override;
     void Shutdown() override;
+    // Workspace files live in the browser's storage, one entry a file.
+    [[nodiscard]] bool FetchFile(std::string_view name) override;
+    [[nodiscard]] bool StoreFile(std::string_view name) override;
+
+    // While held, the program never yields to the browser (it runs inside
+    // a call of the page's, which must not wait).
+    void HoldYields(bool hold) { holdYields_ = hold; }
 
 private:
     void YieldWhenDue();
 
     double lastYield_ = 0;  // milliseconds (performance.now) of the last yield
+    bool holdYields_ = false;
 };
 
 }  // namespace vorlix
