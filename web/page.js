@@ -11,8 +11,9 @@
 // document.body.dataset tells the page's condition, for people and tests:
 //   state:   "starting", "busy" (computing), "waiting" (at a wait, every key
 //            taken), "ended" (after E; the last screen stays)
-//   storage: "loading", "saving", "saved" or "failed" (the browser's storage
-//            of the workspace files, storage.js)
+//   storage: "loading", "silent" (no answer yet after StartWait), "saving",
+//            "saved" or "failed" (the browser's storage of the workspace
+//            files, storage.js)
 //   paste:   "running" while pasted text is being typed, else absent
 'use strict';
 
@@ -626,7 +627,9 @@
     const note = $('storage-note');
     const state = document.body.dataset.storage;
     let text;
-    if (!storageWorks && state !== 'loading') {
+    if (state === 'silent') {
+      text = 'Der Speicher des Browsers antwortet nicht: die gespeicherten Dateien fehlen hier, bis er antwortet.';
+    } else if (!storageWorks && state !== 'loading') {
       text = 'Der Speicher des Browsers ist nicht verfügbar: hier bleibt keine Datei gespeichert, SAVE meldet „speichern fehlgeschlagen“.';
     } else if (failedWorkspace) {
       text = `${failedWorkspace.name} ist nicht gespeichert: der Speicher des Browsers ist voll oder gesperrt. Die Dateien unten sind gespeichert.`;
@@ -928,7 +931,10 @@
           if (waiting) module.removeRunDependency('workspace');
           waiting = false;
         };
-        const timer = setTimeout(go, StartWait);
+        const timer = setTimeout(() => {
+          setStorage('silent');
+          go();
+        }, StartWait);
         VorlixStorage.list().then((files) => {
           for (const file of files) {
             if (isTemporary(file.name)) continue;
