@@ -70,7 +70,8 @@
   let lastFrame = null;      // the bytes of the frame shown last
   let lastDots = null;       // the dot plane shown last
   let lastPlot = null;       // the dot plane of the last finished plot
-  let transcript = '';       // the teletype text since the start
+  let transcript = new Uint8Array(65536);  // the teletype text since the start (CP437)
+  let transcriptLength = 0;
   let wake = null;           // resumes the waiting program
   let printerSize = -1;
   let printerKept = '';      // the printer's text of the runs before "Neu starten"
@@ -116,10 +117,13 @@
       showStatus(bytes);
     },
     transcript(text, length) {
-      const bytes = program.HEAPU8.subarray(text, text + length);
-      let s = '';
-      for (const b of bytes) s += b === 10 ? '\n' : unicode[b];
-      transcript += s;
+      if (transcriptLength + length > transcript.length) {
+        const larger = new Uint8Array(Math.max(transcript.length * 2, transcriptLength + length));
+        larger.set(transcript.subarray(0, transcriptLength));
+        transcript = larger;
+      }
+      transcript.set(program.HEAPU8.subarray(text, text + length), transcriptLength);
+      transcriptLength += length;
     },
     keysWaiting() { return keys.length(); },
     waitForKeys(wakeUp) {
@@ -302,22 +306,40 @@
   // its key byte.
   const PasteNotice = 20;  // lines: a paste this long shows its progress
   const keys = (() => {
-    let items = [];        // whole keys: arrays of bytes, or a character
-    let head = 0;          // the next key to take
+    // Whole keys in order: arrays of bytes, or strings of typed text (its
+    // line ends "\n" are Enter) taken from `offset` on.
+    let items = [];
+    let head = 0;          // the item taken from next
+    let offset = 0;        // in a string item: the next character's index
+    let pending = 0;       // keys not yet taken
     let pasteLines = 0;    // line ends of the paste being typed
     let pasteTaken = 0;    // of those, taken by the program
     let leftOut = null;    // lines of a paste that Ctrl-C dropped, until the next key
+    const codes = new Int16Array(65536).fill(-2);  // character → key byte, -1 none, -2 not yet asked
     const pasting = () => pasteLines > 0;
     const endPaste = () => {
       pasteLines = 0;
       pasteTaken = 0;
       delete document.body.dataset.paste;
     };
+    const code = (point) => {
+      if (point === 10) return 13;
+      if (point > 0xFFFF) return program._vorlix_character_key(point);
+      if (codes[point] === -2) codes[point] = program._vorlix_character_key(point);
+      return codes[point];
+    };
+    const reset = () => {
+      items = [];
+      head = 0;
+      offset = 0;
+      pending = 0;
+    };
     return {
-      length: () => items.length - head,
+      length: () => pending,
       push(key) {
         leftOut = null;
         items.push(key);
+        pending += typeof key === 'string' ? key.length : 1;
       },
       startPaste(lines) {
         if (lines < PasteNotice) return;
@@ -327,22 +349,32 @@
       // Moves whole keys into `heap` at `buffer`, at most `room` bytes.
       take(heap, buffer, room) {
         let n = 0;
-        while (head < items.length) {
-          let key = items[head];
+        while (head < items.length && n < room) {
+          const key = items[head];
           if (typeof key === 'string') {
-            const code = program._vorlix_character_key(key.codePointAt(0));
-            key = code >= 0 ? [code] : [];
-            items[head] = key;
+            while (offset < key.length && n < room) {
+              const point = key.codePointAt(offset);
+              const width = point > 0xFFFF ? 2 : 1;
+              offset += width;
+              pending -= width;
+              const byte = code(point);
+              if (byte < 0) continue;
+              heap[buffer + n++] = byte;
+              if (byte === 13 && pasting()) ++pasteTaken;
+            }
+            if (offset < key.length) break;
+          } else {
+            if (n + key.length > room) break;
+            heap.set(key, buffer + n);
+            n += key.length;
+            pending -= 1;
+            if (pasting() && key.length === 1 && key[0] === 13) ++pasteTaken;
           }
-          if (n + key.length > room) break;
-          heap.set(key, buffer + n);
-          n += key.length;
           ++head;
-          if (pasting() && key.length === 1 && key[0] === 13) ++pasteTaken;
+          offset = 0;
         }
         if (head === items.length) {
-          items = [];
-          head = 0;
+          reset();
           if (pasting()) endPaste();
         } else if (head > 4096 && head * 2 > items.length) {
           items = items.slice(head);
@@ -355,21 +387,26 @@
       drop() {
         if (head < items.length && pasting()) {
           let lines = 0;
+          let lineOpen = false;
           for (let i = head; i < items.length; ++i) {
             const key = items[i];
-            if (key === '\n' || (key.length === 1 && key[0] === 13)) ++lines;
+            const text = typeof key === 'string' ? (i === head ? key.slice(offset) : key) : (key.length === 1 && key[0] === 13 ? '\n' : 'k');
+            for (let j = 0; j < text.length; ++j) {
+              if (text[j] === '\n') {
+                ++lines;
+                lineOpen = false;
+              } else {
+                lineOpen = true;
+              }
+            }
           }
-          const last = items[items.length - 1];
-          if (!(last.length === 1 && last[0] === 13)) ++lines;  // a last line without its end
-          leftOut = lines;
+          leftOut = lines + (lineOpen ? 1 : 0);  // a last line without its end counts
         }
-        items = [];
-        head = 0;
+        reset();
         endPaste();
       },
       clear() {
-        items = [];
-        head = 0;
+        reset();
         leftOut = null;
         endPaste();
       },
@@ -407,16 +444,11 @@
   function typeText(text) {
     if (!accepting || document.body.dataset.state === 'ended') return;
     const lines = text.replace(/\r\n?/g, '\n');
+    if (lines === '') return;
+    keys.push(lines);
     let count = 0;
-    for (const character of lines) {
-      if (character === '\n') {
-        keys.push([13]);
-        ++count;
-      } else {
-        keys.push(character);
-      }
-    }
-    if (lines !== '' && !lines.endsWith('\n')) ++count;
+    for (let i = lines.indexOf('\n'); i >= 0; i = lines.indexOf('\n', i + 1)) ++count;
+    if (!lines.endsWith('\n')) ++count;
     keys.startPaste(count);
     if (program) wakeProgram();
     if (lastFrame) showStatus(lastFrame);
@@ -904,7 +936,7 @@
     wake = null;
     lastFrame = null;
     lastDots = null;
-    transcript = '';
+    transcriptLength = 0;
     printerSize = -1;
     listedSignature = null;
     storageWorks = false;
@@ -1007,7 +1039,11 @@
   // For tests and the curious: the teletype text so far, as the native
   // program writes it to standard output.
   window.vorlixPage = {
-    transcript: () => transcript,
+    transcript() {
+      let s = '';
+      for (const b of transcript.subarray(0, transcriptLength)) s += b === 10 ? '\n' : unicode[b];
+      return s;
+    },
     pendingKeys: () => keys.length(),
   };
 

@@ -28,6 +28,8 @@ inline constexpr int FrameSize = FrameActivity + 1;
 void PagePresent();
 // Appends CP437 teletype text to the page's transcript.
 void PageTranscript(std::string_view cp437);
+// True when the page holds keys the program has not taken.
+[[nodiscard]] bool PageKeysWaiting();
 // Suspends the program until the page holds key bytes; the page shows that
 // the program waits meanwhile. False when keys were waiting already (then
 // it returns at once).

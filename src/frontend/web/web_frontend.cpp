@@ -14,17 +14,40 @@ namespace {
 // within a tenth of a second and for no task of the page to pass the
 // browser's long-task mark of 50 ms, long enough to cost little.
 constexpr double YieldInterval = 25.0;  // milliseconds
+constexpr unsigned TranscriptClockEvery = 16;
 
 }  // namespace
 
+// Output comes in short pieces: they reach the page in larger ones, before
+// the page shows anything or waits, and the clock is read at every
+// TranscriptClockEvery-th piece (each costs a call to the page).
 void WebFrontend::Transcript(std::string_view cp437) {
-    PageTranscript(cp437);
-    YieldWhenDue();
+    if (transcriptLength_ + cp437.size() > transcript_.size()) FlushTranscript();
+    if (cp437.size() > transcript_.size()) {
+        PageTranscript(cp437);
+    } else {
+        cp437.copy(transcript_.data() + transcriptLength_, cp437.size());
+        transcriptLength_ += cp437.size();
+    }
+    if (++transcripts_ % TranscriptClockEvery == 0) YieldWhenDue();
 }
 
-void WebFrontend::Present() { PagePresent(); }
+void WebFrontend::FlushTranscript() {
+    if (transcriptLength_ == 0) return;
+    PageTranscript(std::string_view(transcript_.data(), transcriptLength_));
+    transcriptLength_ = 0;
+}
+
+// Keys waiting on the page (a paste) are taken at once: the screen is shown
+// when they are done or at the next yield, not before every key.
+void WebFrontend::Present() {
+    if (Machine.keyCount > 0 || PageKeysWaiting()) return;
+    FlushTranscript();
+    PagePresent();
+}
 
 void WebFrontend::WaitForInput() {
+    FlushTranscript();
     for (;;) {
         if (PageWaitForKeys()) {
             lastYield_ = PageNow();  // the browser has run meanwhile
@@ -41,7 +64,8 @@ void WebFrontend::Working() { YieldWhenDue(); }
 
 void WebFrontend::YieldWhenDue() {
     if (holdYields_ || PageNow() - lastYield_ < YieldInterval) return;
-    Present();
+    FlushTranscript();
+    PagePresent();
     PageYield();
     lastYield_ = PageNow();
 }
@@ -59,6 +83,9 @@ bool WebFrontend::StoreFile(std::string_view name) {
     return stored;
 }
 
-void WebFrontend::Shutdown() { Present(); }
+void WebFrontend::Shutdown() {
+    FlushTranscript();
+    PagePresent();
+}
 
 }  // namespace vorlix
