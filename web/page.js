@@ -161,6 +161,7 @@
     },
     ended() {
       wake = null;
+      keys.clear();  // the rest of a paste after E: not for the next start
       setState('ended');
       refreshPanels();
       $('restart').hidden = false;
