@@ -93,7 +93,8 @@ void SaveWorkspace(LineText name) {
         if (!AskYesNo(OverwriteQuestion.View())) return;
         outcome = ReplaceWorkspaceAfterAll() ? CommitOutcome::Committed : CommitOutcome::Failed;
     }
-    if (outcome == CommitOutcome::Committed && !StoreFile(fileName.View())) outcome = CommitOutcome::Failed;
+    if (outcome == CommitOutcome::Committed && !StoreFile(fileName.View()))
+        outcome = CommitOutcome::Failed;
     if (outcome == CommitOutcome::Failed) OutputLine(SaveFailed.View());
 }
 

@@ -70,7 +70,8 @@ TEST_F(KeptFilesTest, SaveFetchesFirstAndStoresTheWrittenFile) {
 
 TEST_F(KeptFilesTest, ARefusedNameOrAFailedStoreIsTheCommandsFailure) {
     keeping.fetchWorks = false;
-    EXPECT_EQ(Run("SAVE " + dir + "/W\nLOAD " + dir + "/W"), "speichern fehlgeschlagen\nladen fehlgeschlagen");
+    EXPECT_EQ(Run("SAVE " + dir + "/W\nLOAD " + dir + "/W"),
+              "speichern fehlgeschlagen\nladen fehlgeschlagen");
     EXPECT_EQ(keeping.calls.size(), 2u);  // refused before anything is written or asked
     EXPECT_FALSE(std::filesystem::exists(dir + "/W.clc"));
     keeping.fetchWorks = true;

@@ -77,7 +77,9 @@ void PageTranscript(std::string_view cp437) {
     vorlix_page_transcript(cp437.data(), static_cast<int>(cp437.size()));
 }
 
-bool PageKeysWaiting() { return vorlix_page_keys_waiting() > 0; }
+bool PageKeysWaiting() {
+    return vorlix_page_keys_waiting() > 0;
+}
 
 bool PageWaitForKeys() {
     if (vorlix_page_keys_waiting() > 0) return false;

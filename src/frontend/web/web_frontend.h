@@ -56,7 +56,7 @@ private:
 
     double lastYield_ = 0;  // milliseconds (performance.now) of the last yield
     bool holdYields_ = false;
-    unsigned transcripts_ = 0;  // Transcript calls, for reading the clock now and then
+    unsigned transcripts_ = 0;             // Transcript calls, for reading the clock now and then
     std::array<char, 4096> transcript_{};  // transcript text not yet handed to the page
     std::size_t transcriptLength_ = 0;
 };

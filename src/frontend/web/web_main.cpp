@@ -5,9 +5,8 @@
 // file of the page's memory, which the page's printer panel shows. The page
 // gives the program no input lines: it starts at the banner. The page's
 // link to a workspace is written here, by SAVE into a file of memory.
-#include <sys/stat.h>
-
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string_view>
