@@ -57,8 +57,8 @@ window.VorlixStorage = (() => {
     return opening;
   }
 
-  // Runs `work(store)` in one transaction; resolves with what its last
-  // request gave once the transaction has completed.
+  // Runs `work(store)` in one transaction; resolves once the transaction
+  // has completed, with what the request `work` returns gave (if any).
   async function transaction(mode, work) {
     const db = await open();
     return within(new Promise((resolve, reject) => {
@@ -86,11 +86,9 @@ window.VorlixStorage = (() => {
     Folder,
     // Every file stored: [{ name, bytes, time }].
     async list() {
-      const db = await open();
-      return within(new Promise((resolve, reject) => {
-        const tx = db.transaction(Store, 'readonly');
-        const files = [];
-        const cursor = tx.objectStore(Store).openCursor();
+      const files = [];
+      await transaction('readonly', (store) => {
+        const cursor = store.openCursor();
         cursor.onsuccess = () => {
           const c = cursor.result;
           if (!c) return;
@@ -101,10 +99,8 @@ window.VorlixStorage = (() => {
           }
           c.continue();
         };
-        tx.oncomplete = () => resolve(files);
-        tx.onerror = () => reject(tx.error || new Error('the storage failed'));
-        tx.onabort = () => reject(tx.error || new Error('the storage gave up'));
-      }), 'list');
+      });
+      return files;
     },
     // The file `name` as stored now, or null.
     async get(name) {
