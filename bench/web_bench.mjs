@@ -35,11 +35,40 @@ async function freshPage(session) {
   return page;
 }
 
-function timeNative(script) {
+function timeNative(script, args = ['M']) {
   const input = Buffer.from(nativeBytes(script), 'utf8');
   const start = process.hrtime.bigint();
-  spawnSync(Native, ['M'], { input });
+  spawnSync(Native, args, { input });
   return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+// Pastes `text` into the page's key field; the milliseconds until every
+// key is taken and the program waits again, and the longest task meanwhile.
+function pasteOnPage(text) {
+  return new Promise((done) => {
+    const tasks = [];
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) tasks.push(entry.duration);
+    });
+    observer.observe({ type: 'longtask' });
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const start = performance.now();
+    document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    const look = () => {
+      if (document.body.dataset.state === 'waiting' && window.vorlixPage.pendingKeys() === 0) {
+        const took = performance.now() - start;
+        // Long tasks are reported after they end: one more turn for the last.
+        setTimeout(() => {
+          observer.disconnect();
+          done({ took, longest: Math.max(0, ...tasks), count: tasks.length });
+        }, 100);
+        return;
+      }
+      setTimeout(look, 1);
+    };
+    look();
+  });
 }
 
 const session = await startBrowser();
@@ -110,12 +139,33 @@ try {
   }));
   await stopPage.context().close();
 
+  // 6. a paste of 10,000 lines, page against native (the same keys in
+  // prompt mode, less the program's start and end).
+  const pasteLines = [];
+  for (let i = 0; i < 10000; ++i) pasteLines.push(i % 10 === 0 ? `A${i % 7}=${i}*2` : `${i}+${i % 13}`);
+  const pasteText = `${pasteLines.join('\n')}\n`;
+  // One page, warmed up as for the integral: the first pastes also wait
+  // for the browser's optimising compiler.
+  const pasted = [];
+  const pastePage = await freshPage(session);
+  for (let i = 0; i < runs + 2; ++i) pasted.push(await pastePage.evaluate(pasteOnPage, pasteText));
+  await pastePage.context().close();
+  const pasteCold = pasted[0].took;
+  const pasteNative = [];
+  for (let i = 0; i < runs; ++i) {
+    const keys = pasteText.replaceAll('\n', '{Enter}');
+    pasteNative.push(timeNative(`${keys}E{Enter}`, []) - timeNative('E{Enter}', []));
+  }
+  const pasteBest = best(pasted.slice(2).map((p) => p.took));
+
   const ratio = best(web) / Math.max(best(native), 0.001);
   console.log(`ready to type        best ${ms(best(ready))}, median ${ms(median(ready))}   (target ≤ 1000 ms)`);
   console.log(`site size            ${size} bytes = ${(size / 1048576).toFixed(3)} MiB   (target ≤ 1 MiB)`);
   console.log(`Simpson, 30,001 f(x) page best ${ms(best(web))}, native best ${ms(best(native))}, ratio ${ratio.toFixed(2)}   (target ≤ 3)`);
   console.log(`                     first run in a new page ${ms(cold)} (before the optimising compiler)`);
   console.log(`Ctrl-C to stop       ${stop === null ? 'not stopped within 2 s' : ms(stop)}   (target ≤ 100 ms)`);
+  console.log(`paste, 10,000 lines  page best ${ms(pasteBest)}, native best ${ms(best(pasteNative))}, ratio ${(pasteBest / Math.max(best(pasteNative), 0.001)).toFixed(2)}   (target ≤ 3)`);
+  console.log(`                     first paste in a new page ${ms(pasteCold)}; longest task ${ms(Math.max(...pasted.map((p) => p.longest)))}, long tasks ${pasted.reduce((n, p) => n + p.count, 0)} in ${pasted.length} pastes   (target: none over 50 ms)`);
   console.log(`key to screen        median ${ms(median(delays))}, max ${ms(Math.max(...delays))} over ${delays.length} keys   (target ≤ 16 ms)`);
 } finally {
   await session.close();

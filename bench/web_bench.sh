@@ -14,7 +14,11 @@
 #  4. key to screen: for 200 keys typed into the line editor, the time from
 #     the key event until the screen's text has changed (target ≤ 16 ms);
 #  5. Ctrl-C during four nested integrals: the time until the program
-#     waits for input again (target ≤ 0.1 s).
+#     waits for input again (target ≤ 0.1 s);
+#  6. a paste of 10,000 lines (expressions and assignments) until every
+#     key is taken, beside the native program typing the same keys in
+#     prompt mode (target ≤ 3×), and the longest task of the page
+#     meanwhile (target: none over 50 ms, the browser's long-task mark).
 # A timing, never a test: it prints and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."

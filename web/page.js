@@ -11,7 +11,10 @@
 // document.body.dataset tells the page's condition, for people and tests:
 //   state:   "starting", "busy" (computing), "waiting" (at a wait, every key
 //            taken), "ended" (after E; the last screen stays)
-//   storage: "loading", "syncing", "saved" or "failed" (the workspace folder)
+//   storage: "loading", "silent" (no answer yet after StartWait), "saving",
+//            "saved" or "failed" (the browser's storage of the workspace
+//            files, storage.js)
+//   paste:   "running" while pasted text is being typed, else absent
 'use strict';
 
 (() => {
@@ -23,7 +26,8 @@
   const DotColumns = 240;
   const DotRows = 64;
   const GraphicsMode = 4;
-  const QueueLimit = 4096;  // keys typed ahead; more are dropped
+  const LinkFolder = '/link';  // the shared link's workspace, in memory only
+  const StartWait = 3000;     // milliseconds the start waits for the stored files
 
   // The frame's layout (page_bridge.h).
   const FrameAttributes = Cells;
@@ -66,14 +70,16 @@
   let lastFrame = null;      // the bytes of the frame shown last
   let lastDots = null;       // the dot plane shown last
   let lastPlot = null;       // the dot plane of the last finished plot
-  let transcript = '';       // the teletype text since the start
-  const queue = [];          // whole keys (arrays of bytes) not yet taken
+  let transcript = new Uint8Array(65536);  // the teletype text since the start (CP437)
+  let transcriptLength = 0;
   let wake = null;           // resumes the waiting program
-  let storageSignature = ''; // the workspace folder as last saved
-  let syncing = false;
-  let syncAgain = false;
   let printerSize = -1;
-  let restartPending = false;  // a restart waits for the storage to be written
+  let printerKept = '';      // the printer's text of the runs before "Neu starten"
+  let compiled = null;       // the compiled program, kept for "Neu starten"
+  const stored = new Map();  // name → { bytes, time } as the storage holds it
+  let storageWorks = false;  // the storage opened and listed its files
+  let storageWait = null;    // a storage answer the program waits for: { settle(ok) }
+  let failedWorkspace = null; // { name, bytes } of a SAVE the storage refused
   let busySince = 0;         // performance.now() when the program last went to work
   let busyTimer = null;      // shows InterruptText once the work lasts
 
@@ -86,12 +92,6 @@
       busyTimer = setTimeout(() => { if (lastFrame) showStatus(lastFrame); }, BusyNotice);
     }
     if (lastFrame) showStatus(lastFrame);
-  };
-  const setStorage = (state) => {
-    document.body.dataset.storage = state;
-    if (state === 'failed') {
-      $('storage-note').textContent = 'Der Speicher des Browsers ist nicht verfügbar: Dateien gehen beim Neuladen verloren.';
-    }
   };
 
   // ---- the program's calls -----------------------------------------------------
@@ -117,29 +117,43 @@
       showStatus(bytes);
     },
     transcript(text, length) {
-      const bytes = program.HEAPU8.subarray(text, text + length);
-      let s = '';
-      for (const b of bytes) s += b === 10 ? '\n' : unicode[b];
-      transcript += s;
+      if (transcriptLength + length > transcript.length) {
+        const larger = new Uint8Array(Math.max(transcript.length * 2, transcriptLength + length));
+        larger.set(transcript.subarray(0, transcriptLength));
+        transcript = larger;
+      }
+      transcript.set(program.HEAPU8.subarray(text, text + length), transcriptLength);
+      transcriptLength += length;
     },
-    keysWaiting() { return queue.length; },
+    keysWaiting() { return keys.length(); },
     waitForKeys(wakeUp) {
       wake = wakeUp;
       setState('waiting');
       refreshPanels();
+      loadPendingLink();
     },
-    takeKeys(buffer, room) {
-      let n = 0;
-      while (queue.length > 0 && n + queue[0].length <= room) {
-        const key = queue.shift();
-        program.HEAPU8.set(key, buffer + n);
-        n += key.length;
-      }
-      return n;
-    },
+    takeKeys(buffer, room) { return keys.take(program.HEAPU8, buffer, room); },
     yieldOnce(wakeUp) {
       yieldWake = wakeUp;
       yieldChannel.port2.postMessage(null);
+    },
+    // The link's workspace stays in memory and is answered at once (the
+    // program may be asked from within another call); it may be used only
+    // while the page writes or loads a link.
+    fetchFile(path, length, wakeUp) {
+      const name = fileName(path, length);
+      if (name.startsWith(`${LinkFolder}/`)) {
+        const open = linkWriting || (linkLoading && name === LinkLoaded);
+        linkLoading = false;
+        wakeUp(open ? 1 : 0);
+      } else {
+        waitForStorage(wakeUp, () => fetchFile(name));
+      }
+    },
+    storeFile(path, length, wakeUp) {
+      const name = fileName(path, length);
+      if (name.startsWith(`${LinkFolder}/`)) wakeUp(linkWriting ? 1 : 0);
+      else waitForStorage(wakeUp, () => storeFile(name));
     },
     plotPicture(dots) {
       lastPlot = program.HEAPU8.slice(dots, dots + DotColumns * DotRows);
@@ -147,6 +161,7 @@
     },
     ended() {
       wake = null;
+      keys.clear();  // the rest of a paste after E: not for the next start
       setState('ended');
       refreshPanels();
       $('restart').hidden = false;
@@ -261,6 +276,12 @@
     const parts = [];
     const activity = bytes[FrameActivity];
     const working = document.body.dataset.state === 'busy' && performance.now() - busySince >= BusyNotice;
+    if (document.body.dataset.state === 'ended') {
+      if (status.textContent !== 'beendet') status.textContent = 'beendet';
+      return;
+    }
+    const paste = keys.pasteText();
+    if (paste !== '') parts.push(paste);
     if (working) {
       parts.push(InterruptText);
     } else if (activity in ActivityTexts) {
@@ -277,36 +298,174 @@
 
   // ---- keys --------------------------------------------------------------------
 
+  // The keys typed and not yet taken by the program, in order and without a
+  // limit: a paste of any length is typed completely, as fast as the
+  // program takes its keys (it lets the page run between slices, so the
+  // page repaints, shows the paste's progress and takes a Ctrl-C). Keys
+  // typed before the program is ready wait here too and are taken when it
+  // starts; a character waits as itself until the program turns it into
+  // its key byte.
+  const PasteNotice = 20;  // lines: a paste this long shows its progress
+  const keys = (() => {
+    // Whole keys in order: arrays of bytes, or strings of typed text (its
+    // line ends "\n" are Enter) taken from `offset` on.
+    let items = [];
+    let head = 0;          // the item taken from next
+    let offset = 0;        // in a string item: the next character's index
+    let pending = 0;       // keys not yet taken
+    let pasteLines = 0;    // line ends of the paste being typed
+    let pasteTaken = 0;    // of those, taken by the program
+    let leftOut = null;    // lines of a paste that Ctrl-C dropped, until the next key
+    const codes = new Int16Array(65536).fill(-2);  // character → key byte, -1 none, -2 not yet asked
+    const pasting = () => pasteLines > 0;
+    const endPaste = () => {
+      pasteLines = 0;
+      pasteTaken = 0;
+      delete document.body.dataset.paste;
+    };
+    const code = (point) => {
+      if (point === 10) return 13;
+      if (point > 0xFFFF) return program._vorlix_character_key(point);
+      if (codes[point] === -2) codes[point] = program._vorlix_character_key(point);
+      return codes[point];
+    };
+    const reset = () => {
+      items = [];
+      head = 0;
+      offset = 0;
+      pending = 0;
+    };
+    return {
+      length: () => pending,
+      push(key) {
+        leftOut = null;
+        items.push(key);
+        pending += typeof key === 'string' ? key.length : 1;
+      },
+      startPaste(lines) {
+        if (lines < PasteNotice) return;
+        pasteLines += lines;
+        document.body.dataset.paste = 'running';
+      },
+      // Moves whole keys into `heap` at `buffer`, at most `room` bytes.
+      take(heap, buffer, room) {
+        let n = 0;
+        while (head < items.length && n < room) {
+          const key = items[head];
+          if (typeof key === 'string') {
+            while (offset < key.length && n < room) {
+              const point = key.codePointAt(offset);
+              const width = point > 0xFFFF ? 2 : 1;
+              offset += width;
+              pending -= width;
+              const byte = code(point);
+              if (byte < 0) continue;
+              heap[buffer + n++] = byte;
+              if (byte === 13 && pasting()) ++pasteTaken;
+            }
+            if (offset < key.length) break;
+          } else {
+            if (n + key.length > room) break;
+            heap.set(key, buffer + n);
+            n += key.length;
+            pending -= 1;
+            if (pasting() && key.length === 1 && key[0] === 13) ++pasteTaken;
+          }
+          ++head;
+          offset = 0;
+        }
+        if (head === items.length) {
+          reset();
+          if (pasting()) endPaste();
+        } else if (head > 4096 && head * 2 > items.length) {
+          items = items.slice(head);
+          head = 0;
+        }
+        return n;
+      },
+      // Drops every key not yet taken; a paste's lines left out are counted
+      // for the status line.
+      drop() {
+        if (head < items.length && pasting()) {
+          let lines = 0;
+          let lineOpen = false;
+          for (let i = head; i < items.length; ++i) {
+            const key = items[i];
+            const text = typeof key === 'string' ? (i === head ? key.slice(offset) : key) : (key.length === 1 && key[0] === 13 ? '\n' : 'k');
+            for (let j = 0; j < text.length; ++j) {
+              if (text[j] === '\n') {
+                ++lines;
+                lineOpen = false;
+              } else {
+                lineOpen = true;
+              }
+            }
+          }
+          leftOut = lines + (lineOpen ? 1 : 0);  // a last line without its end counts
+        }
+        reset();
+        endPaste();
+      },
+      clear() {
+        reset();
+        leftOut = null;
+        endPaste();
+      },
+      // The paste's part of the status line.
+      pasteText() {
+        if (pasting()) return `Text einfügen: Zeile ${Math.min(pasteTaken + 1, pasteLines)} von ${pasteLines}`;
+        if (leftOut !== null) return `Abbruch: ${leftOut} ${leftOut === 1 ? 'Zeile' : 'Zeilen'} des Texts ausgelassen`;
+        return '';
+      },
+    };
+  })();
+
+  let accepting = true;  // false where the program cannot run (a file:// page)
+
+  function wakeProgram() {
+    if (!wake) return;
+    const w = wake;
+    wake = null;
+    setState('busy');
+    w();
+  }
+
   function deliver(key) {
-    if (!program || document.body.dataset.state === 'ended') return;
-    if (queue.length >= QueueLimit) return;
-    queue.push(key);
-    if (wake) {
-      const w = wake;
-      wake = null;
-      setState('busy');
-      w();
-    }
+    if (!accepting || document.body.dataset.state === 'ended') return;
+    keys.push(key);
+    if (program) wakeProgram();
   }
 
   function typeCharacter(character) {
-    const code = program._vorlix_character_key(character.codePointAt(0));
-    if (code >= 0) deliver([code]);
+    deliver(character);
   }
 
-  // Text as keys: line ends are Enter, other control characters type nothing.
+  // Text as keys: line ends are Enter, other control characters type
+  // nothing. All of it waits for the program, which is woken once.
   function typeText(text) {
-    for (const character of text.replace(/\r\n?/g, '\n')) {
-      if (character === '\n') {
-        deliver([13]);
-      } else {
-        typeCharacter(character);
-      }
-    }
+    if (!accepting || document.body.dataset.state === 'ended') return;
+    const lines = text.replace(/\r\n?/g, '\n');
+    if (lines === '') return;
+    keys.push(lines);
+    let count = 0;
+    for (let i = lines.indexOf('\n'); i >= 0; i = lines.indexOf('\n', i + 1)) ++count;
+    if (!lines.endsWith('\n')) ++count;
+    keys.startPaste(count);
+    if (program) wakeProgram();
+    if (lastFrame) showStatus(lastFrame);
+  }
+
+  // Ctrl-C while the program computes: the request to stop; the rest of a
+  // paste is dropped, and a wait for the storage ends as a failure.
+  function interruptWork() {
+    program._vorlix_request_interrupt();
+    keys.drop();
+    if (storageWait) storageWait.settle(false);
+    if (lastFrame) showStatus(lastFrame);
   }
 
   function onKeyDown(event) {
-    if (!program || event.isComposing) return;
+    if (!accepting || event.isComposing) return;
     const target = event.target;
     const key = event.key;
     // Typing after a click on one of the page's buttons goes to the
@@ -331,7 +490,7 @@
       if (letter === 'v') return;  // the browser pastes; the paste becomes keys
       if (letter === 'c') {
         if (document.body.dataset.state === 'busy') {
-          program._vorlix_request_interrupt();
+          interruptWork();
           if (!hasSelection()) event.preventDefault();
           return;
         }
@@ -378,7 +537,7 @@
   }
 
   function onPaste(event) {
-    if (!program) return;
+    if (!accepting) return;
     const target = event.target;
     if (target !== keysInput && target !== document.body && target !== screen) return;
     event.preventDefault();
@@ -387,11 +546,20 @@
 
   // ---- files -------------------------------------------------------------------
 
+  // The workspace folder in the program's memory mirrors the browser's
+  // storage (storage.js): filled from it at the start, brought up to date
+  // file by file when another tab changes a file, and when SAVE or LOAD is
+  // about to look at one; a SAVE counts as done once the storage holds it.
+  // `stored` holds what the storage holds, as far as this tab knows.
+
+  // A write in progress (atomic_file: ".NAME.XXXXXX"): not a file to show.
+  const isTemporary = (name) => /^\..+\.[A-Za-z0-9]{6}$/.test(name);
+
   function workspaceFiles() {
     const FS = program.FS;
     const files = [];
     for (const name of FS.readdir(WorkspaceFolder)) {
-      if (name.startsWith('.')) continue;  // the folder's entries, unfinished writes
+      if (name === '.' || name === '..' || isTemporary(name)) continue;
       const stat = FS.stat(`${WorkspaceFolder}/${name}`);
       if (FS.isFile(stat.mode)) files.push({ name, size: stat.size, time: stat.mtime.getTime() });
     }
@@ -399,31 +567,121 @@
     return files;
   }
 
-  // Writes the workspace folder to the browser's storage when it changed.
-  function persist() {
+  // The name the program gave, from its memory.
+  function fileName(path, length) {
+    return new TextDecoder().decode(program.HEAPU8.subarray(path, path + length));
+  }
+
+  // The name of a file in the workspace folder, or null for a name that
+  // leaves it ("../UP", "/tmp/ABS", "A/B"): such files could not be kept.
+  function keptName(path) {
+    if (path === '' || path === '.' || path === '..' || path.includes('/')) return null;
+    return path;
+  }
+
+  const sameBytes8 = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+  // Makes the folder hold `file` ({ bytes, time }) under `name`, or not
+  // hold the name when `file` is null, as the storage does.
+  function mirror(name, file) {
     if (!program) return;
-    const signature = JSON.stringify(workspaceFiles());
-    if (signature === storageSignature && !syncAgain) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
+    const FS = program.FS;
+    const path = `${WorkspaceFolder}/${name}`;
+    const found = FS.analyzePath(path);
+    if (file) {
+      stored.set(name, file);
+      if (found.exists && FS.isFile(found.object.mode) && sameBytes8(FS.readFile(path), file.bytes)) return;
+      FS.writeFile(path, file.bytes);
+      FS.utime(path, file.time, file.time);
+    } else {
+      stored.delete(name);
+      if (found.exists && FS.isFile(found.object.mode)) FS.unlink(path);
     }
-    syncing = true;
-    syncAgain = false;
-    setStorage('syncing');
-    program.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (!error) storageSignature = signature;
-      if (!error && syncAgain) {
-        persist();
-        return;
-      }
-      setStorage(error ? 'failed' : 'saved');
-      if (restartPending) {
-        restartPending = false;
-        start();
-      }
-    });
+    showFiles();
+  }
+
+  // Runs `work` (a promise of true or false) while the program waits for
+  // its answer. Ctrl-C and the storage's own time limit end the wait as a
+  // failure; the answer is given once.
+  function waitForStorage(wakeUp, work) {
+    let done = false;
+    const settle = (ok) => {
+      if (done) return;
+      done = true;
+      if (storageWait === wait) storageWait = null;
+      wakeUp(ok ? 1 : 0);
+    };
+    const wait = { settle };
+    storageWait = wait;
+    work().then(settle, () => settle(false));
+  }
+
+  // Before SAVE or LOAD looks at `path`: the file as the storage holds it now.
+  async function fetchFile(path) {
+    const name = keptName(path);
+    if (name === null) return false;
+    mirror(name, await VorlixStorage.get(name));
+    return true;
+  }
+
+  // After SAVE has written `path`: into the storage. When that fails, the
+  // folder is put back as the storage holds it, and the new workspace is
+  // offered as a download.
+  async function storeFile(path) {
+    const name = keptName(path);
+    if (name === null) return false;
+    const FS = program.FS;
+    const filePath = `${WorkspaceFolder}/${name}`;
+    const bytes = FS.readFile(filePath);
+    const time = FS.stat(filePath).mtime.getTime();
+    setStorage('saving');
+    try {
+      await VorlixStorage.put(name, bytes, time);
+    } catch (error) {
+      console.warn(`${name}: ${error && error.message}`);
+      failedWorkspace = { name, bytes };
+      mirror(name, stored.get(name) || null);
+      setStorage('failed');
+      return false;
+    }
+    failedWorkspace = null;
+    mirror(name, { bytes, time });
+    setStorage('saved');
+    return true;
+  }
+
+  // Another tab changed `name`.
+  VorlixStorage.onChange((name) => {
+    if (!program || !storageWorks) return;
+    VorlixStorage.get(name).then((file) => mirror(name, file), () => {});
+  });
+
+  function showNote() {
+    const note = $('storage-note');
+    const state = document.body.dataset.storage;
+    let text;
+    if (state === 'silent') {
+      text = 'Der Speicher des Browsers antwortet nicht: die gespeicherten Dateien fehlen hier, bis er antwortet.';
+    } else if (!storageWorks && state !== 'loading') {
+      text = 'Der Speicher des Browsers ist nicht verfügbar: hier bleibt keine Datei gespeichert, SAVE meldet „speichern fehlgeschlagen“.';
+    } else if (failedWorkspace) {
+      text = `${failedWorkspace.name} ist nicht gespeichert: der Speicher des Browsers ist voll oder gesperrt. Die Dateien unten sind gespeichert.`;
+    } else {
+      text = 'Arbeitsbereiche (SAVE/LOAD) bleiben in diesem Browser gespeichert.';
+    }
+    if (note.textContent !== text) note.textContent = text;
+    $('failed-download').hidden = failedWorkspace === null;
+  }
+
+  function filesMessage(text) {
+    const message = $('files-message');
+    message.textContent = text;
+    message.hidden = text === '';
+  }
+
+  function setStorage(state) {
+    document.body.dataset.storage = state;
+    showNote();
   }
 
   function download(name, bytes, type) {
@@ -439,6 +697,7 @@
 
   let listedSignature = null;
   function showFiles() {
+    if (!program) return;
     const files = workspaceFiles();
     const signature = JSON.stringify(files);
     if (signature === listedSignature) return;
@@ -463,8 +722,9 @@
       remove.textContent = 'Löschen';
       remove.addEventListener('click', () => {
         if (!window.confirm(`${file.name} löschen?`)) return;
-        program.FS.unlink(`${WorkspaceFolder}/${file.name}`);
-        refreshPanels();
+        VorlixStorage.remove(file.name).then(() => mirror(file.name, null), () => {
+          filesMessage(`${file.name}: löschen fehlgeschlagen.`);
+        });
       });
       item.append(name, size, get, remove);
       return item;
@@ -478,19 +738,63 @@
     list.replaceChildren(...items);
   }
 
-  // A .clc from the user's disk into the workspace folder, under its own
-  // name (a name that would hide the file or leave the folder is refused).
+  // The name an uploaded file gets: one that LOAD can name. Each run of
+  // characters other than letters, digits, "_", "-" and "." (blanks,
+  // parentheses, "=", characters the calculator's keyboard cannot type)
+  // becomes one "_", a leading "." becomes "_" (except the name ".clc" that
+  // a SAVE without a name writes), and ".clc" is appended when the last four
+  // characters hold no "." (LOAD would look for that name). "My Work
+  // (2).clc" becomes "My_Work_2.clc". Null when the name stays too long for
+  // a LOAD line or has nothing left.
+  function loadableName(original) {
+    if (original === '.clc') return original;
+    const typeable = (c) => /[\p{L}\p{N}_.-]/u.test(c) && program._vorlix_character_key(c.codePointAt(0)) >= 0;
+    let name = '';
+    let run = false;
+    for (const c of original) {
+      if (typeable(c)) {
+        name += c;
+        run = false;
+      } else if (!run) {
+        name += '_';
+        run = true;
+      }
+    }
+    name = name.replace(/_+\./g, '.').replace(/^_+|_+$/g, '').replace(/^\./, '_');
+    if (!name.slice(-4).includes('.')) name += '.clc';
+    if (name === '.clc' || name === '_.clc' || [...name].length > 75) return null;
+    return name;
+  }
+
+  // A file from the user's disk into the storage and the workspace folder.
   async function upload(file) {
-    const name = file.name;
-    if (name.startsWith('.') || name.includes('/') || name.includes('\\') || name.length > 76) {
-      window.alert(`${name}: dieser Name geht nicht.`);
+    const name = loadableName(file.name);
+    if (name === null) {
+      filesMessage(`${file.name}: dieser Name geht nicht (höchstens 75 Zeichen aus Buchstaben, Ziffern, „_“, „-“ und „.“).`);
       return;
     }
     const path = `${WorkspaceFolder}/${name}`;
     if (program.FS.analyzePath(path).exists && !window.confirm(`${name} ersetzen?`)) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    program.FS.writeFile(path, bytes);
-    refreshPanels();
+    const time = Date.now();
+    try {
+      await VorlixStorage.put(name, bytes, time);
+    } catch (error) {
+      failedWorkspace = { name, bytes };
+      setStorage('failed');
+      filesMessage(`${name}: speichern fehlgeschlagen.`);
+      return;
+    }
+    failedWorkspace = null;
+    mirror(name, { bytes, time });
+    setStorage('saved');
+    filesMessage(name === file.name ? '' : `${file.name} heißt hier ${name}, damit LOAD die Datei findet.`);
+  }
+
+  function printerText() {
+    const FS = program ? program.FS : null;
+    const now = FS && FS.analyzePath(PrinterFile).exists ? FS.readFile(PrinterFile, { encoding: 'utf8' }) : '';
+    return printerKept + now;
   }
 
   function showPrinter() {
@@ -499,9 +803,8 @@
     const size = found.exists ? FS.stat(PrinterFile).size : 0;
     if (size === printerSize) return;
     printerSize = size;
-    const text = size > 0 ? FS.readFile(PrinterFile, { encoding: 'utf8' }) : '';
     const panel = $('printer');
-    panel.textContent = text;
+    panel.textContent = printerText();
     panel.scrollTop = panel.scrollHeight;
   }
 
@@ -509,37 +812,179 @@
     if (!program) return;
     showFiles();
     showPrinter();
-    persist();
+  }
+
+  // ---- a workspace in a link (share.js) ------------------------------------------
+
+  // "Link kopieren" asks the program for the workspace as SAVE writes it
+  // (into a file of memory, /link/SHARE.clc) and puts it into the page's
+  // address. A page opened with such an address asks first; only on yes is
+  // the workspace written to /link/LINK.clc and "LOAD(/link/LINK)" typed at
+  // the calculator's line, where the user sees it run. The link's files
+  // never reach the browser's storage.
+  const LinkWorkspace = `${LinkFolder}/SHARE.clc`;
+  const LinkLoaded = `${LinkFolder}/LINK.clc`;
+  let linkWriting = false;   // the program writes LinkWorkspace
+  let linkLoading = false;   // the program may open LinkLoaded, once
+  let pendingLink = null;    // a link's workspace to load at the next line
+
+  function linkMessage(text) {
+    const message = $('link-message');
+    message.textContent = text;
+    message.hidden = text === '';
+  }
+
+  // The program waits at a line (not a question, the help window, a plot).
+  const atLine = () => program && wake && lastFrame && lastFrame[FrameActivity] === Activity.AwaitingLine;
+
+  async function copyLink() {
+    if (!atLine()) {
+      linkMessage('Ein Link geht, sobald der Rechner auf eine Eingabezeile wartet.');
+      return;
+    }
+    const FS = program.FS;
+    if (FS.analyzePath(LinkWorkspace).exists) FS.unlink(LinkWorkspace);
+    linkWriting = true;
+    try {
+      program._vorlix_write_link_workspace();
+    } finally {
+      linkWriting = false;
+    }
+    if (!FS.analyzePath(LinkWorkspace).exists) {
+      linkMessage('Der Arbeitsbereich ließ sich nicht schreiben.');
+      return;
+    }
+    const bytes = FS.readFile(LinkWorkspace);
+    FS.unlink(LinkWorkspace);
+    let fragment;
+    try {
+      fragment = await VorlixShare.fragment(bytes);
+    } catch (error) {
+      linkMessage(`Der Arbeitsbereich ist für einen Link zu groß (höchstens ${VorlixShare.MaxLink} Zeichen).`);
+      return;
+    }
+    const url = `${window.location.href.split('#')[0]}${fragment}`;
+    window.history.replaceState(null, '', url);
+    try {
+      await navigator.clipboard.writeText(url);
+      linkMessage(`Link kopiert (${url.length} Zeichen); er steht auch in der Adresszeile.`);
+    } catch {
+      linkMessage(`Der Link steht in der Adresszeile (${url.length} Zeichen): von dort kopieren.`);
+    }
+  }
+
+  // Types the LOAD of a link's workspace once the program waits at a line.
+  function loadPendingLink() {
+    if (!pendingLink || !atLine()) return;
+    const bytes = pendingLink;
+    pendingLink = null;
+    program.FS.writeFile(LinkLoaded, bytes);
+    linkLoading = true;
+    if (lastFrame[FramePromptMode]) deliver([25]);  // Ctrl-Y: the line empty first
+    typeText('LOAD(/link/LINK)\n');
+  }
+
+  async function offerLink() {
+    const hash = window.location.hash;
+    if (!VorlixShare.holdsWorkspace(hash)) return;
+    const forget = () => window.history.replaceState(null, '', window.location.href.split('#')[0]);
+    let bytes;
+    try {
+      bytes = await VorlixShare.workspace(hash);
+    } catch (error) {
+      linkMessage(error.message);
+      forget();
+      return;
+    }
+    const offer = $('link-offer');
+    offer.hidden = false;
+    $('link-yes').focus();
+    const answer = (yes) => {
+      offer.hidden = true;
+      forget();
+      keysInput.focus();
+      if (!yes) return;
+      pendingLink = bytes;
+      loadPendingLink();
+    };
+    $('link-yes').onclick = () => answer(true);
+    $('link-no').onclick = () => answer(false);
   }
 
   // ---- start -------------------------------------------------------------------
 
+  // The program compiled once; "Neu starten" instantiates it again, with
+  // no network and no second compile.
+  function instantiate(imports, receive) {
+    const compiling = compiled || (WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch('vorlix.wasm')).catch(() =>
+        fetch('vorlix.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+      : fetch('vorlix.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    compiled = Promise.resolve(compiling);
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => {
+        compiled = null;
+        status.textContent = `Der Rechner lädt nicht: ${error && error.message}`;
+      });
+    return {};
+  }
+
   function start() {
     setState('starting');
     setStorage('loading');
-    queue.length = 0;
+    if (program) printerKept = printerText();
+    program = null;
     wake = null;
     lastFrame = null;
     lastDots = null;
-    transcript = '';
+    transcriptLength = 0;
     printerSize = -1;
     listedSignature = null;
+    storageWorks = false;
+    stored.clear();
     $('restart').hidden = true;
     keysInput.focus();
     window.createVorlix({
       page,
       locateFile: (path) => path,
+      instantiateWasm: instantiate,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       preRun: [(module) => {
         const FS = module.FS;
         FS.mkdir(WorkspaceFolder);
-        FS.mount(module.IDBFS, {}, WorkspaceFolder);
+        FS.mkdir(LinkFolder);
         FS.chdir(WorkspaceFolder);
+        // The program starts with the stored files, or without them once
+        // the storage has been silent for StartWait (they follow when it
+        // answers).
         module.addRunDependency('workspace');
-        FS.syncfs(true, (error) => {
-          setStorage(error ? 'failed' : 'saved');
-          module.removeRunDependency('workspace');
+        let waiting = true;
+        const go = () => {
+          if (waiting) module.removeRunDependency('workspace');
+          waiting = false;
+        };
+        const timer = setTimeout(() => {
+          setStorage('silent');
+          go();
+        }, StartWait);
+        VorlixStorage.list().then((files) => {
+          for (const file of files) {
+            if (isTemporary(file.name)) continue;
+            const path = `${WorkspaceFolder}/${file.name}`;
+            FS.writeFile(path, file.bytes);
+            FS.utime(path, file.time, file.time);
+            stored.set(file.name, file);
+          }
+          storageWorks = true;
+          setStorage('saved');
+          showFiles();
+        }, (error) => {
+          console.warn(`storage: ${error && error.message}`);
+          setStorage('failed');
+        }).finally(() => {
+          clearTimeout(timer);
+          go();
         });
       }],
     }).then((module) => {
@@ -551,7 +996,6 @@
       const rgb = (c) => [(c >> 16) & 255, (c >> 8) & 255, c & 255];
       pictureColours = [rgb(module._vorlix_picture_colour(0)), rgb(module._vorlix_picture_colour(1))];
       dotSize = module._vorlix_picture_dot_size();
-      storageSignature = JSON.stringify(workspaceFiles());
       setState('busy');
       module.callMain([]);
     });
@@ -563,18 +1007,15 @@
   $('lcd').addEventListener('click', () => {
     if (!hasSelection()) keysInput.focus();
   });
-  $('restart').addEventListener('click', () => {
-    // A new program reads the storage afresh: what the old one wrote first.
-    if (syncing) {
-      restartPending = true;
-    } else {
-      start();
-    }
-  });
+  $('restart').addEventListener('click', () => start());
   $('upload').addEventListener('change', (event) => {
     const file = event.target.files[0];
     event.target.value = '';
     if (file && program) upload(file);
+  });
+  $('link-copy').addEventListener('click', () => { copyLink(); });
+  $('failed-download').addEventListener('click', () => {
+    if (failedWorkspace) download(failedWorkspace.name, failedWorkspace.bytes, 'application/octet-stream');
   });
   $('plot-download').addEventListener('click', () => {
     if (!lastPlot) return;
@@ -586,22 +1027,39 @@
     keysInput.focus();  // the plot still waits for its key
   });
   $('printer-download').addEventListener('click', () => {
-    const bytes = program && program.FS.analyzePath(PrinterFile).exists ? program.FS.readFile(PrinterFile) : new Uint8Array(0);
-    download('LPT1.txt', bytes, 'text/plain;charset=utf-8');
+    download('LPT1.txt', new TextEncoder().encode(printerText()), 'text/plain;charset=utf-8');
   });
   $('printer-clear').addEventListener('click', () => {
+    printerKept = '';
     if (program && program.FS.analyzePath(PrinterFile).exists) program.FS.truncate(PrinterFile, 0);
     printerSize = -1;
-    showPrinter();
+    if (program) showPrinter(); else $('printer').textContent = '';
   });
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
   // For tests and the curious: the teletype text so far, as the native
   // program writes it to standard output.
   window.vorlixPage = {
-    transcript: () => transcript,
-    pendingKeys: () => queue.length,
+    transcript() {
+      let s = '';
+      for (const b of transcript.subarray(0, transcriptLength)) s += b === 10 ? '\n' : unicode[b];
+      return s;
+    },
+    pendingKeys: () => keys.length(),
   };
 
+  // A page opened as a file cannot load its program: the browser loads
+  // WebAssembly only from a server.
+  if (window.location.protocol === 'file:') {
+    accepting = false;
+    document.body.dataset.state = 'unserved';
+    status.textContent = 'Diese Seite muss von einem Webserver kommen, nicht aus einer Datei. '
+      + 'Im Ordner von Vorlix: bash scripts/web --serve — dann http://127.0.0.1:8080/ öffnen.';
+    return;
+  }
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline: ${error && error.message}`));
+  }
   start();
+  offerLink();
 })();

@@ -42,6 +42,10 @@ public:
     // input (WorkTick): a frontend may look for a stop request, bring its
     // display up to date and let its surroundings run.
     virtual void Working() {}
+    // Files kept beyond the run (machine.h: FetchFile, StoreFile); `name`
+    // is CP437. A frontend without storage of its own keeps nothing.
+    [[nodiscard]] virtual bool FetchFile(std::string_view /*name*/) { return true; }
+    [[nodiscard]] virtual bool StoreFile(std::string_view /*name*/) { return true; }
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
     // True when the program may end without unwinding the scopes that are

@@ -116,6 +116,14 @@ void WorkTick() {
     if (Machine.frontend) Machine.frontend->Working();
 }
 
+bool FetchFile(std::string_view name) {
+    return Machine.frontend == nullptr || Machine.frontend->FetchFile(name);
+}
+
+bool StoreFile(std::string_view name) {
+    return Machine.frontend == nullptr || Machine.frontend->StoreFile(name);
+}
+
 void RefreshDisplay() {
     if (Machine.frontend) Machine.frontend->Present();
 }

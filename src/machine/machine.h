@@ -177,6 +177,19 @@ void TranscriptText(std::string_view text);
 // when the queue is full.
 bool PushKeyBytes(std::string_view bytes);
 
+// ---- file storage ----------------------------------------------------------------
+
+// Files a frontend keeps beyond the run (the web page keeps them in the
+// browser's storage, which other tabs share). `name` is the CP437 name a
+// workspace file is opened by. Before such a file is looked at, FetchFile
+// brings it up to date from the frontend's storage; after one has been
+// written, StoreFile keeps it there. Each is false when the frontend cannot
+// keep that name (it leaves the frontend's folder) or its storage fails;
+// after a failed StoreFile the file is as it was before the write. With a
+// frontend that keeps no files of its own both are true and do nothing.
+[[nodiscard]] bool FetchFile(std::string_view name);
+[[nodiscard]] bool StoreFile(std::string_view name);
+
 // ---- program end -----------------------------------------------------------------
 
 // Thrown to end the program with an exit code; caught by the entry point,

@@ -65,7 +65,8 @@ void LoadWorkspace(LineText name) {
         OutputLine(LoadWhileLoading.View());
         return;
     }
-    if (!OpenWorkspaceForReading(WorkspaceFileName(name.View()).View())) {
+    const LineText fileName = WorkspaceFileName(name.View());
+    if (!FetchFile(fileName.View()) || !OpenWorkspaceForReading(fileName.View())) {
         OutputLine(LoadFailed.View());
         return;
     }

@@ -69,6 +69,12 @@ void SaveWorkspace(LineText name) {
         return;
     }
     const LineText fileName = WorkspaceFileName(name.View());
+    // The storage as it is now (on the page, another tab may have saved the
+    // name since): the question is asked for what is there.
+    if (!FetchFile(fileName.View())) {
+        OutputLine(SaveFailed.View());
+        return;
+    }
     const bool exists = WorkspaceFileExists(fileName.View());
     if (exists && !AskYesNo(OverwriteQuestion.View())) return;
     if (!OpenWorkspaceForWriting(fileName.View())) {
@@ -87,6 +93,8 @@ void SaveWorkspace(LineText name) {
         if (!AskYesNo(OverwriteQuestion.View())) return;
         outcome = ReplaceWorkspaceAfterAll() ? CommitOutcome::Committed : CommitOutcome::Failed;
     }
+    if (outcome == CommitOutcome::Committed && !StoreFile(fileName.View()))
+        outcome = CommitOutcome::Failed;
     if (outcome == CommitOutcome::Failed) OutputLine(SaveFailed.View());
 }
 

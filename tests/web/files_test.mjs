@@ -61,10 +61,12 @@ test('an uploaded workspace loads, and saves again byte for byte', async () => {
 
 test('the files panel shows names as text and deletes on request', async () => {
   const page = await openPage(session);
+  // A name with markup in it: renamed to one that LOAD can name, and shown as text.
   const name = '<img src=x onerror=alert(1)>.clc';
   await page.setInputFiles('#upload', { name, mimeType: 'text/plain', buffer: Buffer.from('X=1\r\n') });
-  await page.locator('#files span.name', { hasText: '<img' }).waitFor();
+  await page.locator('#files span.name', { hasText: 'img_src_x_onerror_alert_1.clc' }).waitFor();
   assert.equal(await page.locator('#files img').count(), 0);
+  assert.match(await page.textContent('#files-message'), /<img src=x onerror=alert\(1\)>\.clc heißt hier img_src_x_onerror_alert_1\.clc/);
   page.once('dialog', (dialog) => dialog.accept());
   await page.click(`#files li:has(span.name) button:text-is("Löschen")`);
   await page.locator('#files .empty').waitFor();

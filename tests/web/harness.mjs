@@ -80,35 +80,55 @@ export function tempFolder() {
   return mkdtempSync(join(tmpdir(), 'vorlix-web-'));
 }
 
+// Debian's chromium, headless, quiet.
+function launchOptions() {
+  return {
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  };
+}
+
+// A browser profile of its own in `folder` (not incognito, as an installed
+// app needs); close it before removing the folder.
+export function persistentContext(folder) {
+  return chromium.launchPersistentContext(folder, launchOptions());
+}
+
 // The site on 127.0.0.1 and a headless chromium for it.
 export async function startBrowser() {
   const server = await serve(Site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await chromium.launch(launchOptions());
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+  };
   return {
     url,
     browser,
+    // The site gone, the browser still there (offline after a first visit).
+    stopServer,
     async close() {
       await browser.close();
-      await new Promise((done) => server.close(done));
+      await stopServer();
     },
   };
 }
 
 // A page in a fresh context (its own storage), ready to type. `context`
-// reuses one, so that its storage is kept (a reload).
-export async function openPage(session, { context } = {}) {
+// reuses one, so that its storage is kept (a reload); `url` opens another
+// address of the site.
+export async function openPage(session, { context, url } = {}) {
   const ctx = context || (await session.browser.newContext({ acceptDownloads: true }));
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
-  await page.goto(session.url);
+  await page.goto(url || session.url);
   await settled(page);
   return page;
 }

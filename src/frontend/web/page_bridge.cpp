@@ -30,6 +30,14 @@ EM_JS(int, vorlix_page_take_keys, (std::uint8_t* buffer, int room), {
 EM_JS(void, vorlix_page_yield, (), {
     return Asyncify.handleSleep(function(wakeUp) { Module.page.yieldOnce(wakeUp); });
 });
+// Asks the page to bring a file up to date from its storage, or to keep
+// one there; wakes with 1 when that worked and 0 when not.
+EM_JS(int, vorlix_page_fetch_file, (const char* path, int length), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.page.fetchFile(path, length, wakeUp); });
+});
+EM_JS(int, vorlix_page_store_file, (const char* path, int length), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.page.storeFile(path, length, wakeUp); });
+});
 EM_JS(void, vorlix_page_ended, (int exitCode), { Module.page.ended(exitCode); });
 
 constinit std::array<std::uint8_t, vorlix::FrameSize> Frame = {};
@@ -69,8 +77,14 @@ void PageTranscript(std::string_view cp437) {
     vorlix_page_transcript(cp437.data(), static_cast<int>(cp437.size()));
 }
 
-void PageWaitForKeys() {
-    if (vorlix_page_keys_waiting() == 0) vorlix_page_wait_keys();
+bool PageKeysWaiting() {
+    return vorlix_page_keys_waiting() > 0;
+}
+
+bool PageWaitForKeys() {
+    if (vorlix_page_keys_waiting() > 0) return false;
+    vorlix_page_wait_keys();
+    return true;
 }
 
 int PageTakeKeys() {
@@ -82,6 +96,36 @@ int PageTakeKeys() {
 }
 
 void PageYield() { vorlix_page_yield(); }
+
+namespace {
+
+// The file name a CP437 name stands for, in UTF-8 (the page's file system
+// names); false for a name holding the byte 0 or too long a name.
+bool PageFileName(std::string_view cp437, ShortString<4 * LineText::Capacity>& name) {
+    for (const char c : cp437) {
+        const unsigned char code = Byte(c);
+        if (code == 0) return false;
+        char bytes[4];
+        const int n = code < 128 ? (bytes[0] = c, 1) : EncodeUtf8(Cp437ToUnicode(code), bytes);
+        if (!name.Append(std::string_view(bytes, static_cast<std::size_t>(n)))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PageFetchFile(std::string_view cp437) {
+    ShortString<4 * LineText::Capacity> name;
+    // A name no file has: the open that follows fails as it would anyway.
+    if (!PageFileName(cp437, name)) return true;
+    return vorlix_page_fetch_file(name.View().data(), static_cast<int>(name.Length())) != 0;
+}
+
+bool PageStoreFile(std::string_view cp437) {
+    ShortString<4 * LineText::Capacity> name;
+    if (!PageFileName(cp437, name)) return false;
+    return vorlix_page_store_file(name.View().data(), static_cast<int>(name.Length())) != 0;
+}
 
 double PageNow() { return emscripten_get_now(); }
 

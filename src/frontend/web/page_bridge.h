@@ -28,14 +28,23 @@ inline constexpr int FrameSize = FrameActivity + 1;
 void PagePresent();
 // Appends CP437 teletype text to the page's transcript.
 void PageTranscript(std::string_view cp437);
+// True when the page holds keys the program has not taken.
+[[nodiscard]] bool PageKeysWaiting();
 // Suspends the program until the page holds key bytes; the page shows that
-// the program waits meanwhile.
-void PageWaitForKeys();
+// the program waits meanwhile. False when keys were waiting already (then
+// it returns at once).
+bool PageWaitForKeys();
 // Moves whole keys the page holds into the machine's queue, as many as fit.
 // Returns the number of bytes moved.
 int PageTakeKeys();
 // Suspends the program for one turn of the browser's event loop.
 void PageYield();
+// Asks the page to bring the file of CP437 name `cp437` up to date from
+// the browser's storage, or to keep the file just written there; suspends
+// until the storage has answered. False when the page refuses the name (it
+// leaves the workspace folder) or the storage fails.
+[[nodiscard]] bool PageFetchFile(std::string_view cp437);
+[[nodiscard]] bool PageStoreFile(std::string_view cp437);
 // Milliseconds since the page started, with sub-millisecond precision.
 [[nodiscard]] double PageNow();
 // Tells the page that the program has ended with `exitCode`.

@@ -18,6 +18,8 @@
 // screen (ReadEchoedLine), as in the terminal.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "machine/frontend.h"
@@ -26,8 +28,11 @@ namespace vorlix {
 
 class WebFrontend : public Frontend {
 public:
-    // The screen is shown while output runs, at most every YieldInterval.
+    // The transcript reaches the page before each showing and wait; the
+    // screen is shown while output runs, about every YieldInterval.
     void Transcript(std::string_view cp437) override;
+    // Shows the screen, unless keys wait on the page: then it is shown
+    // once they are taken (or at the next yield).
     void Present() override;
     // Suspends until the page has key bytes and moves them into the queue.
     void WaitForInput() override;
@@ -37,11 +42,23 @@ public:
     // passed since the last time.
     void Working() override;
     void Shutdown() override;
+    // Workspace files live in the browser's storage, one entry a file.
+    [[nodiscard]] bool FetchFile(std::string_view name) override;
+    [[nodiscard]] bool StoreFile(std::string_view name) override;
+
+    // While held, the program never yields to the browser (it runs inside
+    // a call of the page's, which must not wait).
+    void HoldYields(bool hold) { holdYields_ = hold; }
 
 private:
     void YieldWhenDue();
+    void FlushTranscript();
 
     double lastYield_ = 0;  // milliseconds (performance.now) of the last yield
+    bool holdYields_ = false;
+    unsigned transcripts_ = 0;             // Transcript calls, for reading the clock now and then
+    std::array<char, 4096> transcript_{};  // transcript text not yet handed to the page
+    std::size_t transcriptLength_ = 0;
 };
 
 }  // namespace vorlix

@@ -3,20 +3,27 @@
 // The page has mounted the workspace folder (its persistent storage) and
 // made it the current directory before this runs. The printer writes into a
 // file of the page's memory, which the page's printer panel shows. The page
-// gives the program no input lines: it starts at the banner.
+// gives the program no input lines: it starts at the banner. The page's
+// link to a workspace is written here, by SAVE into a file of memory.
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "console/printer.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/web_frontend.h"
 #include "machine/machine.h"
 #include "shell/startup.h"
+#include "shell/workspace_files.h"
 
 namespace {
 constexpr char PrinterFolder[] = "/printer";
 constexpr char PrinterFile[] = "/printer/LPT1.txt";
+constexpr char LinkFolder[] = "/link";
+constexpr char LinkFile[] = "/link/SHARE.clc";
+vorlix::WebFrontend* Frontend = nullptr;
 }  // namespace
 
 int main() {
@@ -25,7 +32,9 @@ int main() {
     (void)umask(022);
     (void)mkdir(PrinterFolder, 0755);
     (void)setenv("VORLIX_PRINTER", PrinterFile, 1);
+    (void)mkdir(LinkFolder, 0755);
     vorlix::WebFrontend frontend;
+    Frontend = &frontend;
     vorlix::InitMachine(&frontend);
     const int exitCode = vorlix::RunCalculatorToEnd(0, nullptr);
     frontend.Shutdown();
@@ -33,3 +42,18 @@ int main() {
     vorlix::PageEnded(exitCode);
     return exitCode;
 }
+
+extern "C" {
+
+// Writes the workspace, exactly as SAVE writes a file, into LinkFile, for
+// the page's link. The page calls it while the program waits at a line, so
+// nothing may wait inside: the page answers for that file at once, and the
+// program does not yield meanwhile.
+EMSCRIPTEN_KEEPALIVE void vorlix_write_link_workspace() {
+    if (Frontend == nullptr) return;
+    Frontend->HoldYields(true);
+    vorlix::SaveWorkspace(vorlix::LineText(std::string_view(LinkFile)));
+    Frontend->HoldYields(false);
+}
+
+}  // extern "C"
