@@ -58,6 +58,8 @@
   const plot = $('plot');
   const status = $('status');
   const keysInput = $('keys');
+  const screenText = $('screen-text');
+  const announcer = window.VorlixAnnounce.attach($('announce'));
 
   let program = null;        // the running program's module (kept after its end for the files)
   let unicode = [];          // CP437 code → the character shown
@@ -108,9 +110,11 @@
         labelPlot(heap.subarray(texts, texts + textsLength));
         plot.hidden = false;
         screen.hidden = true;
+        screenText.hidden = true;
       } else {
         plot.hidden = true;
         screen.hidden = false;
+        screenText.hidden = false;
         if (!lastFrame || !sameBytes(lastFrame, bytes)) drawScreen(bytes);
       }
       lastFrame = bytes.slice();
@@ -121,12 +125,14 @@
       let s = '';
       for (const b of bytes) s += b === 10 ? '\n' : unicode[b];
       transcript += s;
+      announcer.text(s);
     },
     keysWaiting() { return queue.length; },
     waitForKeys(wakeUp) {
       wake = wakeUp;
       setState('waiting');
       refreshPanels();
+      announceWait();
     },
     takeKeys(buffer, room) {
       let n = 0;
@@ -147,6 +153,7 @@
     },
     ended() {
       wake = null;
+      announcer.wait();
       setState('ended');
       refreshPanels();
       $('restart').hidden = false;
@@ -218,6 +225,38 @@
       flush();
     }
     screen.replaceChildren(out);
+    showScreenText(bytes);
+  }
+
+  // The screen as a screen reader reads it: each row without the blanks
+  // that pad it to forty columns, empty rows left out.
+  function readableRows(bytes) {
+    const rows = [];
+    for (let row = 0; row < Rows; ++row) {
+      let text = '';
+      for (let column = 0; column < Columns; ++column) text += unicode[bytes[row * Columns + column]];
+      text = text.trimEnd();
+      if (text.trim() !== '') rows.push(text);
+    }
+    return rows;
+  }
+
+  function showScreenText(bytes) {
+    const rows = readableRows(bytes).map((text) => {
+      const item = document.createElement('p');
+      item.textContent = text;
+      return item;
+    });
+    screenText.replaceChildren(...rows);
+  }
+
+  // At a wait: the lines written since the last one, and a plot once.
+  let announcedPlot = null;
+  function announceWait() {
+    announcer.wait();
+    const label = plot.hidden ? null : plot.getAttribute('aria-label');
+    if (label !== announcedPlot && label !== null) announcer.say(label);
+    announcedPlot = label;
   }
 
   // The dot plane as the picture: each dot a square of dotSize pixels.
@@ -305,6 +344,47 @@
     }
   }
 
+  // The key bytes of a key as the browser names it, a Ctrl-letter given as
+  // its letter with `ctrl`; null for a key the calculator does not have.
+  function keyBytes(key, ctrl) {
+    if (ctrl) return [key.toLowerCase().charCodeAt(0) - 96];
+    if (key in PlainKeys) return [PlainKeys[key]];
+    if (key in ExtendedKeys) return [0, ExtendedKeys[key]];
+    return null;
+  }
+
+  // Ctrl-C while the calculator computes stops the work; at a wait it is
+  // the key it always is. Returns true when it stopped the work.
+  function interrupted(key, ctrl) {
+    if (!ctrl || key.toLowerCase() !== 'c' || document.body.dataset.state !== 'busy') return false;
+    program._vorlix_request_interrupt();
+    return true;
+  }
+
+  // A key of the touch row: what the same key of a keyboard does. A word
+  // still being composed is typed first.
+  function pressTouchKey(key, ctrl) {
+    if (!program) return;
+    if (document.body.dataset.state === 'ended') {
+      if (key === 'Enter') $('restart').click();
+      return;
+    }
+    if (interrupted(key, ctrl)) return;
+    textInput.commit();
+    deliver(keyBytes(key, ctrl));
+  }
+
+  // A key named by the text input (Enter, Backspace, Delete of an
+  // on-screen keyboard): as the keyboard's key.
+  function pressTextKey(key) {
+    if (!program) return;
+    if (document.body.dataset.state === 'ended') {
+      if (key === 'Enter') $('restart').click();
+      return;
+    }
+    deliver(keyBytes(key, false));
+  }
+
   function onKeyDown(event) {
     if (!program || event.isComposing) return;
     const target = event.target;
@@ -329,31 +409,24 @@
     if (ctrl && /^[a-zA-Z]$/.test(key)) {
       const letter = key.toLowerCase();
       if (letter === 'v') return;  // the browser pastes; the paste becomes keys
-      if (letter === 'c') {
-        if (document.body.dataset.state === 'busy') {
-          program._vorlix_request_interrupt();
-          if (!hasSelection()) event.preventDefault();
-          return;
-        }
-        if (hasSelection()) return;  // copy what is selected
+      if (interrupted(letter, true)) {
+        if (!hasSelection()) event.preventDefault();
+        return;
       }
-      bytes = [letter.charCodeAt(0) - 96];
+      if (letter === 'c' && hasSelection()) return;  // copy what is selected
+      bytes = keyBytes(letter, true);
     } else if (event.ctrlKey || event.altKey || event.metaKey) {
       // AltGr (Ctrl and Alt together) types characters; other shortcuts
       // stay the browser's.
       if (!(event.ctrlKey && event.altKey) || [...key].length !== 1) return;
     }
     if (bytes === null) {
-      if (key in PlainKeys) {
-        bytes = [PlainKeys[key]];
-      } else if (key in ExtendedKeys) {
-        bytes = [0, ExtendedKeys[key]];
-      } else if ([...key].length === 1) {
+      bytes = keyBytes(key, false);
+      if (bytes === null) {
+        if ([...key].length !== 1) return;  // Tab, F5, F11, F12, dead keys and the like stay the browser's
         event.preventDefault();
         typeCharacter(key);
         return;
-      } else {
-        return;  // Tab, F5, F11, F12, dead keys and the like stay the browser's
       }
     }
     event.preventDefault();
@@ -365,17 +438,9 @@
     return selection !== null && selection.toString() !== '';
   }
 
-  // On-screen keyboards send what they typed as input, not as keys.
-  function onInput(event) {
-    if (event.inputType === 'deleteContentBackward') {
-      deliver([8]);
-    } else if (event.inputType === 'insertLineBreak') {
-      deliver([13]);
-    } else if (event.data) {
-      typeText(event.data);
-    }
-    keysInput.value = '';
-  }
+  // On-screen keyboards, input methods and autocorrection send text, not
+  // keys (text_input.js takes it once it is final).
+  const textInput = window.VorlixTextInput.attach(keysInput, { typeText, press: pressTextKey });
 
   function onPaste(event) {
     if (!program) return;
@@ -522,6 +587,8 @@
     lastFrame = null;
     lastDots = null;
     transcript = '';
+    announcer.reset();
+    announcedPlot = null;
     printerSize = -1;
     listedSignature = null;
     $('restart').hidden = true;
@@ -559,7 +626,18 @@
 
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('paste', onPaste);
-  keysInput.addEventListener('input', onInput);
+  window.VorlixTouchKeys.build($('touch-keys'), $('touch-toggle'), pressTouchKey);
+  window.VorlixTouchKeys.describe($('hint'));
+  window.VorlixTouchKeys.keepInView(keysInput, () => {
+    const top = $('lcd').getBoundingClientRect().top;
+    const row = $('touch-keys');
+    const bottom = (row.hidden ? status : row).getBoundingClientRect().bottom;
+    return { top, bottom };
+  });
+  $('read-screen').addEventListener('click', () => {
+    if (!lastFrame) return;
+    announcer.say(lastFrame[FrameVideoMode] === GraphicsMode ? plot.getAttribute('aria-label') : readableRows(lastFrame).join('\n'));
+  });
   $('lcd').addEventListener('click', () => {
     if (!hasSelection()) keysInput.focus();
   });

@@ -1,0 +1,67 @@
+// announce.js — what the calculator writes, told to screen readers.
+//
+// The page hands over the teletype text as the program writes it (the
+// same text the native program writes to standard output). Each line the
+// calculator writes is announced once, through a polite live region, when
+// the program next waits: results, messages, listings, and a question
+// still open on its line ("mehr..", "… (j/n)"). The echo of the line the
+// user confirmed ("[d] 2+3") and the prompt are not announced: the user
+// has just typed them. Repaints of the screen announce nothing.
+'use strict';
+
+window.VorlixAnnounce = {
+  // Lines kept in the region: older ones are removed, the region never grows.
+  Kept: 30,
+
+  attach(region) {
+    const Prompt = /^\[[rdg]\]( |$)/;
+    const kept = this.Kept;
+    let line = '';        // the line being written
+    let told = '';        // the part of it announced already (an open question)
+    let waiting = [];     // complete lines not yet announced
+
+    function add(texts) {
+      const shown = texts.map((t) => t.trim()).filter((t) => t !== '');
+      if (shown.length === 0) return;
+      for (const text of shown) {
+        const item = document.createElement('p');
+        item.textContent = text;
+        region.appendChild(item);
+      }
+      while (region.childElementCount > kept) region.firstElementChild.remove();
+    }
+
+    return {
+      // Teletype text from the program, as Unicode.
+      text: (s) => {
+        let start = 0;
+        for (let i = s.indexOf('\n'); i >= 0; i = s.indexOf('\n', start)) {
+          line += s.slice(start, i);
+          start = i + 1;
+          if (!Prompt.test(line)) waiting.push(line.startsWith(told) ? line.slice(told.length) : line);
+          line = '';
+          told = '';
+        }
+        line += s.slice(start);
+      },
+      // The program waits: what it wrote since the last wait is said now.
+      wait: () => {
+        const open = line.slice(told.length);
+        if (!Prompt.test(line) && open.trim() !== '') {
+          waiting.push(open);
+          told = line;
+        }
+        add(waiting);
+        waiting = [];
+      },
+      // Says `text` (lines of it) now: the screen read on demand, a plot's labels.
+      say: (text) => add(text.split('\n')),
+      // A new run: nothing of the old one is left to tell.
+      reset: () => {
+        line = '';
+        told = '';
+        waiting = [];
+      },
+    };
+  },
+};
