@@ -30,7 +30,7 @@ window.VorlixTouchKeys = {
 
   TouchHint: 'Bildschirm antippen öffnet die Tastatur. Die Leiste darunter hat die Tasten, die ihr fehlen: '
     + 'Stopp bricht eine Rechnung ab, F1 Hilfe, Strg-P Druckerecho, Strg-Y Zeile leeren.',
-  BothHint: ' Die Leiste unter dem Bildschirm hat dieselben Tasten zum Antippen.',
+  BothHint: ' Die Tastenleiste hat dieselben Tasten zum Antippen.',
 
   // Fills `row` with the buttons; `press(key, ctrl)` presses one. `toggle`
   // shows and hides the row: shown at first on a device whose main pointer
