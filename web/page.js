@@ -361,9 +361,10 @@
     return true;
   }
 
-  // A key of the touch row: what the same key of a keyboard does. A word
-  // still being composed is typed first.
-  function pressTouchKey(key, ctrl) {
+  // A key pressed without a keyboard — a key of the touch row, or Enter,
+  // Backspace and Delete of an on-screen keyboard: what the same key of a
+  // keyboard does. A word still being composed is typed first.
+  function pressKey(key, ctrl = false) {
     if (!program) return;
     if (document.body.dataset.state === 'ended') {
       if (key === 'Enter') $('restart').click();
@@ -372,17 +373,6 @@
     if (interrupted(key, ctrl)) return;
     textInput.commit();
     deliver(keyBytes(key, ctrl));
-  }
-
-  // A key named by the text input (Enter, Backspace, Delete of an
-  // on-screen keyboard): as the keyboard's key.
-  function pressTextKey(key) {
-    if (!program) return;
-    if (document.body.dataset.state === 'ended') {
-      if (key === 'Enter') $('restart').click();
-      return;
-    }
-    deliver(keyBytes(key, false));
   }
 
   function onKeyDown(event) {
@@ -440,7 +430,7 @@
 
   // On-screen keyboards, input methods and autocorrection send text, not
   // keys (text_input.js takes it once it is final).
-  const textInput = window.VorlixTextInput.attach(keysInput, { typeText, press: pressTextKey });
+  const textInput = window.VorlixTextInput.attach(keysInput, { typeText, press: pressKey });
 
   function onPaste(event) {
     if (!program) return;
@@ -626,7 +616,7 @@
 
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('paste', onPaste);
-  window.VorlixTouchKeys.build($('touch-keys'), $('touch-toggle'), pressTouchKey);
+  window.VorlixTouchKeys.build($('touch-keys'), $('touch-toggle'), pressKey);
   window.VorlixTouchKeys.describe($('hint'));
   window.VorlixTouchKeys.keepInView(keysInput, () => {
     const top = $('lcd').getBoundingClientRect().top;
