@@ -28,6 +28,12 @@ window.VorlixTouchKeys = {
     { key: 'Enter', text: 'Enter', label: 'Enter' },
   ],
 
+  // Keys that repeat while held, as a keyboard's do: after RepeatAfter
+  // milliseconds, then every RepeatEvery.
+  Repeating: new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Delete']),
+  RepeatAfter: 500,
+  RepeatEvery: 80,
+
   TouchHint: 'Bildschirm antippen öffnet die Tastatur. Die Leiste darunter hat die Tasten, die ihr fehlen: '
     + 'Stopp bricht eine Rechnung ab, F1 Hilfe, Strg-P Druckerecho, Strg-Y Zeile leeren.',
   BothHint: ' Die Tastenleiste hat dieselben Tasten zum Antippen.',
@@ -41,11 +47,39 @@ window.VorlixTouchKeys = {
       button.type = 'button';
       button.textContent = k.text;
       button.setAttribute('aria-label', k.label);
+      button.setAttribute('aria-keyshortcuts', k.ctrl ? `Control+${k.key.toUpperCase()}` : k.key);
       button.dataset.key = k.ctrl ? `Ctrl-${k.key.toUpperCase()}` : k.key;
       // No focus moves on a tap: the key field keeps it.
-      button.addEventListener('pointerdown', (event) => event.preventDefault());
       button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => press(k.key, k.ctrl === true));
+      button.addEventListener('contextmenu', (event) => event.preventDefault());  // a long press holds the key
+      const repeats = this.Repeating.has(k.key);
+      let held = null;        // the timer of a key held down
+      let repeated = false;   // the key repeated while held: its click is no press
+      const release = () => {
+        clearTimeout(held);
+        held = null;
+      };
+      button.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        if (!repeats || !event.isPrimary || event.button !== 0) return;
+        repeated = false;
+        const again = (delay) => {
+          held = setTimeout(() => {
+            repeated = true;
+            press(k.key, false);
+            again(this.RepeatEvery);
+          }, delay);
+        };
+        again(this.RepeatAfter);
+      });
+      for (const end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, release);
+      button.addEventListener('click', () => {
+        if (repeated) {
+          repeated = false;
+          return;
+        }
+        press(k.key, k.ctrl === true);
+      });
       row.appendChild(button);
     }
     const Remembered = 'vorlix-touch-keys';

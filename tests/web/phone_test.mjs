@@ -186,3 +186,22 @@ test('the screen stays in sight when the on-screen keyboard opens', async () => 
   }, null, { timeout: 5000 });
   await page.context().close();
 });
+
+test('an arrow held down repeats until it is let go, as a keyboard\'s does', async () => {
+  const page = await phone();
+  await page.cdp.send('Input.insertText', { text: '12345' });
+  await settled(page);
+  const box = await page.$eval('#touch-keys button[data-key="ArrowLeft"]', (b) => {
+    const r = b.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [box] });
+  // Held until the cursor stands on the first character: more ← do nothing there.
+  await page.waitForFunction(() => document.querySelector('#screen .cursor')?.textContent === '1', null, { timeout: 20000 });
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.cdp.send('Input.insertText', { text: '0' });
+  await tapKey(page, 'Enter');
+  await settled(page);
+  assert.equal(await transcript(page), runNative('12345{Home}0{Enter}'));
+  await page.context().close();
+});
