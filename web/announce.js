@@ -4,9 +4,9 @@
 // same text the native program writes to standard output). Each line the
 // calculator writes is announced once, through a polite live region, when
 // the program next waits: results, messages, listings, and a question
-// still open on its line ("mehr..", "… (j/n)"). The echo of the line the
-// user confirmed ("[d] 2+3") and the prompt are not announced: the user
-// has just typed them. Repaints of the screen announce nothing.
+// still open on its line ("mehr..", "… (j/n)"). The line the user types
+// (its prompt, its echo: "[d] 2+3", or a line typed in stream mode) is not
+// announced: the user has just typed it. Repaints announce nothing.
 'use strict';
 
 window.VorlixAnnounce = {
@@ -18,6 +18,7 @@ window.VorlixAnnounce = {
     const kept = this.Kept;
     let line = '';        // the line being written
     let told = '';        // the part of it announced already (an open question)
+    let typed = false;    // the line being written is one the user types
     let waiting = [];     // complete lines not yet announced
 
     function add(texts) {
@@ -38,16 +39,19 @@ window.VorlixAnnounce = {
         for (let i = s.indexOf('\n'); i >= 0; i = s.indexOf('\n', start)) {
           line += s.slice(start, i);
           start = i + 1;
-          if (!Prompt.test(line)) waiting.push(line.startsWith(told) ? line.slice(told.length) : line);
+          if (!typed && !Prompt.test(line)) waiting.push(line.startsWith(told) ? line.slice(told.length) : line);
           line = '';
           told = '';
+          typed = false;
         }
         line += s.slice(start);
       },
-      // The program waits: what it wrote since the last wait is said now.
-      wait: () => {
+      // The program waits (`forLine`: for a line the user types on the
+      // line being written): what it wrote since the last wait is said now.
+      wait: (forLine = false) => {
+        if (forLine) typed = true;
         const open = line.slice(told.length);
-        if (!Prompt.test(line) && open.trim() !== '') {
+        if (!typed && !Prompt.test(line) && open.trim() !== '') {
           waiting.push(open);
           told = line;
         }
@@ -60,6 +64,7 @@ window.VorlixAnnounce = {
       reset: () => {
         line = '';
         told = '';
+        typed = false;
         waiting = [];
       },
     };

@@ -253,7 +253,7 @@
   // At a wait: the lines written since the last one, and a plot once.
   let announcedPlot = null;
   function announceWait() {
-    announcer.wait();
+    announcer.wait(lastFrame !== null && lastFrame[FrameActivity] === Activity.AwaitingLine);
     const label = plot.hidden ? null : plot.getAttribute('aria-label');
     if (label !== announcedPlot && label !== null) announcer.say(label);
     announcedPlot = label;

@@ -115,6 +115,10 @@ test('each new result is announced once, and nothing of the echo or the repaints
   const before = (await announced(page)).length;
   await typeScript(page, 'n');
   assert.equal((await announced(page)).length, before);
+  // In stream mode the typed line is echoed on the screen as it is typed;
+  // the echo is not told, the result is.
+  await typeScript(page, 'M{Enter}7*6{Enter}');
+  assert.deepEqual((await announced(page)).slice(before), ['42']);
   await page.context().close();
 });
 
