@@ -93,16 +93,8 @@ const TouchScript = '1+1{Enter}23{Left}{Left}4{Home}5{End}6{Enter}{Up}{Up}{Down}
 
 test('every touch key sends the bytes of the same key on a keyboard', async () => {
   const page = await phone();
-  const used = new Set();
-  for (const step of parseScript(TouchScript)) {
-    if (step.key) {
-      used.add(TouchKey[step.key]);
-      await tapKey(page, step.key);
-    } else {
-      await page.cdp.send('Input.insertText', { text: step.text });
-    }
-  }
-  await settled(page);
+  await playScript(page, TouchScript);
+  const used = new Set(parseScript(TouchScript).filter((s) => s.key).map((s) => TouchKey[s.key]));
   assert.equal(await transcript(page), runNative(TouchScript));
   assert.ok((await page.textContent('#status')).includes('Druckerecho an'));
   const keys = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.dataset.key));
@@ -111,6 +103,33 @@ test('every touch key sends the bytes of the same key on a keyboard', async () =
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+// Plays a script on the phone: text as its keyboard inserts it, keys on the touch row.
+async function playScript(page, script) {
+  for (const step of parseScript(script)) {
+    if (step.key) {
+      await tapKey(page, step.key);
+    } else {
+      await page.cdp.send('Input.insertText', { text: step.text });
+    }
+  }
+  await settled(page);
+}
+
+test('in the help editor, where keys write their codes, each touch key writes what the keyboard\'s key writes', async () => {
+  // Del, Ins, F1, Ctrl-P write their codes; Ctrl-C is PgDn; Ctrl-Y blanks a row.
+  const script = 'HEDI{Enter}{Del}{Ins}{F1}{Ctrl-P}{Ctrl-C}{Right}{Right}Z{Up}{Up}{Left}Y{Home}X{End}W'
+    + '{Down}{Ctrl-Y}{Enter}?{Enter}';
+  const touched = await phone();
+  await playScript(touched, script);
+  const typed = await openPage(session);
+  await typeScript(typed, script);
+  const screen = await screenText(typed);
+  assert.match(screen, /^•▬☻►lfe ──/);  // the codes 7, 22, 2 and 16 over "─ Hi"
+  assert.equal(await screenText(touched), screen);
+  await touched.context().close();
+  await typed.context().close();
 });
 
 test('the touch row: keys big enough for a finger, each named, no double-tap zoom', async () => {
