@@ -379,11 +379,14 @@
     if (!program || event.isComposing) return;
     const target = event.target;
     const key = event.key;
-    // Typing after a click on one of the page's buttons goes to the
-    // calculator again; Enter, Space and Tab stay the button's.
+    // Typing after a click on one of the page's buttons, or beside the
+    // page's fields, goes to the calculator again, and the screen shows the
+    // focus; Enter, Space and Tab stay the button's.
     if (target instanceof HTMLButtonElement && !['Enter', ' ', 'Tab'].includes(key)) {
       keysInput.focus();
-    } else if (target !== keysInput && target !== document.body && target !== screen) {
+    } else if (target === document.body || target === screen) {
+      if (document.body.dataset.state !== 'ended') keysInput.focus();
+    } else if (target !== keysInput) {
       return;
     }
     if (document.body.dataset.state === 'ended') {

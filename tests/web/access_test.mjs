@@ -322,9 +322,12 @@ test('keys go to the screen whenever the screen shows the focus', async () => {
   assert.deepEqual(await focus(), { keys: true, ring: true });
   await page.click('h1');
   assert.deepEqual(await focus(), { keys: false, ring: false });
+  await typeScript(page, '8');  // typing beside any field: the screen takes it
+  assert.deepEqual(await focus(), { keys: true, ring: true });
+  await page.click('h1');
   await page.click('#screen');
   assert.deepEqual(await focus(), { keys: true, ring: true });
-  await typeScript(page, '{Backspace}E{Enter}');  // ended: the focus is on "Neu starten"
+  await typeScript(page, '{Backspace}{Backspace}E{Enter}');  // ended: the focus is on "Neu starten"
   assert.deepEqual(await focus(), { keys: false, ring: false });
   assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
   await page.context().close();
