@@ -63,9 +63,11 @@ window.VorlixTextInput = {
     field.addEventListener('compositionend', (event) => {
       composing = false;
       const text = event.data || '';
-      // What commit() typed already is not typed again; a keyboard that
-      // changed it since gets the rest as it now reads.
-      const rest = text.startsWith(taken) ? text.slice(taken.length) : text;
+      // What commit() typed already is not typed again: only what follows
+      // the part the text still shares with it.
+      let shared = 0;
+      while (shared < taken.length && shared < text.length && taken[shared] === text[shared]) ++shared;
+      const rest = text.slice(shared);
       if (rest !== '') typeText(rest);
       taken = '';
       field.value = '';
