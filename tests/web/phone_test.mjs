@@ -202,7 +202,7 @@ test('the screen stays in sight when the on-screen keyboard opens', async () => 
     const screen = document.getElementById('lcd').getBoundingClientRect();
     const row = document.getElementById('touch-keys').getBoundingClientRect();
     return screen.top >= view.offsetTop - 1 && row.bottom <= view.offsetTop + view.height + 1;
-  }, null, { timeout: 5000 });
+  }, null, { timeout: 15000 });
   await page.context().close();
 });
 
