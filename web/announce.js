@@ -21,8 +21,9 @@ window.VorlixAnnounce = {
     let typed = false;    // the line being written is one the user types
     let waiting = [];     // complete lines not yet announced
 
+    // A burst (a long paste's results) tells its last lines only.
     function add(texts) {
-      const shown = texts.map((t) => t.trim()).filter((t) => t !== '');
+      const shown = texts.map((t) => t.trim()).filter((t) => t !== '').slice(-kept);
       if (shown.length === 0) return;
       for (const text of shown) {
         const item = document.createElement('p');
@@ -40,6 +41,7 @@ window.VorlixAnnounce = {
           line += s.slice(start, i);
           start = i + 1;
           if (!typed && !Prompt.test(line)) waiting.push(line.startsWith(told) ? line.slice(told.length) : line);
+          if (waiting.length > 2 * kept) waiting = waiting.slice(-kept);
           line = '';
           told = '';
           typed = false;

@@ -122,6 +122,20 @@ test('each new result is announced once, and nothing of the echo or the repaints
   await page.context().close();
 });
 
+test('a long paste tells its last results only, in order', async () => {
+  const page = await openPage(session);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', Array.from({ length: 200 }, (_, i) => `${i + 1}*2\n`).join(''));
+    document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+  });
+  await settled(page);
+  const told = await announced(page);
+  assert.equal(told.length, 30);
+  assert.deepEqual(told, Array.from({ length: 30 }, (_, i) => `${2 * (171 + i)}`));
+  await page.context().close();
+});
+
 test('the screen, the key field, the panels and the plot have names; the screen reads without padding', async () => {
   const page = await openPhone(session);
   await typeScript(page, '2+3{Enter}');
