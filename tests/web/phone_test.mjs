@@ -132,6 +132,19 @@ test('in the help editor, where keys write their codes, each touch key writes wh
   await typed.context().close();
 });
 
+test('after E the touch row\'s Enter starts the calculator again, as the keyboard\'s does', async () => {
+  const page = await phone();
+  await playScript(page, 'E{Enter}');
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+  await playScript(page, '{Esc}{Left}');  // an ended program takes no keys
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+  await tapKey(page, 'Enter');
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+  await settled(page);
+  assert.match(await screenText(page), /^Vorlix V 3\.1b/);
+  await page.context().close();
+});
+
 test('the touch row: keys big enough for a finger, each named, no double-tap zoom', async () => {
   const page = await phone();
   const buttons = await page.$$eval('#touch-keys button', (list) => list.map((b) => {
