@@ -79,7 +79,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1 DESTINATION ${CMAKE_INST
 install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs}/changelog.gz
               ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.md
-              ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.png
+              ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.png ${CMAKE_CURRENT_SOURCE_DIR}/docs/web-phone.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/docs/examples ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures
         DESTINATION ${CMAKE_INSTALL_DOCDIR}

@@ -62,6 +62,8 @@
   const plot = $('plot');
   const status = $('status');
   const keysInput = $('keys');
+  const screenText = $('screen-text');
+  const announcer = window.VorlixAnnounce.attach($('announce'));
 
   let program = null;        // the running program's module (kept after its end for the files)
   let unicode = [];          // CP437 code → the character shown
@@ -108,9 +110,11 @@
         labelPlot(heap.subarray(texts, texts + textsLength));
         plot.hidden = false;
         screen.hidden = true;
+        screenText.hidden = true;
       } else {
         plot.hidden = true;
         screen.hidden = false;
+        screenText.hidden = false;
         if (!lastFrame || !sameBytes(lastFrame, bytes)) drawScreen(bytes);
       }
       lastFrame = bytes.slice();
@@ -124,6 +128,9 @@
       }
       transcript.set(program.HEAPU8.subarray(text, text + length), transcriptLength);
       transcriptLength += length;
+      let said = '';
+      for (const b of program.HEAPU8.subarray(text, text + length)) said += b === 10 ? '\n' : unicode[b];
+      announcer.text(said);
     },
     keysWaiting() { return keys.length(); },
     waitForKeys(wakeUp) {
@@ -131,6 +138,7 @@
       setState('waiting');
       refreshPanels();
       loadPendingLink();
+      announceWait();
     },
     takeKeys(buffer, room) { return keys.take(program.HEAPU8, buffer, room); },
     yieldOnce(wakeUp) {
@@ -162,6 +170,7 @@
     ended() {
       wake = null;
       keys.clear();  // the rest of a paste after E: not for the next start
+      announcer.wait();
       setState('ended');
       refreshPanels();
       $('restart').hidden = false;
@@ -233,6 +242,38 @@
       flush();
     }
     screen.replaceChildren(out);
+    showScreenText(bytes);
+  }
+
+  // The screen as a screen reader reads it: each row without the blanks
+  // that pad it to forty columns, empty rows left out.
+  function readableRows(bytes) {
+    const rows = [];
+    for (let row = 0; row < Rows; ++row) {
+      let text = '';
+      for (let column = 0; column < Columns; ++column) text += unicode[bytes[row * Columns + column]];
+      text = text.trimEnd();
+      if (text.trim() !== '') rows.push(text);
+    }
+    return rows;
+  }
+
+  function showScreenText(bytes) {
+    const rows = readableRows(bytes).map((text) => {
+      const item = document.createElement('p');
+      item.textContent = text;
+      return item;
+    });
+    screenText.replaceChildren(...rows);
+  }
+
+  // At a wait: the lines written since the last one, and a plot once.
+  let announcedPlot = null;
+  function announceWait() {
+    announcer.wait(lastFrame !== null && lastFrame[FrameActivity] === Activity.AwaitingLine);
+    const label = plot.hidden ? null : plot.getAttribute('aria-label');
+    if (label !== announcedPlot && label !== null) announcer.say(label);
+    announcedPlot = label;
   }
 
   // The dot plane as the picture: each dot a square of dotSize pixels.
@@ -464,15 +505,50 @@
     if (lastFrame) showStatus(lastFrame);
   }
 
+  // The key bytes of a key as the browser names it, a Ctrl-letter given as
+  // its letter with `ctrl`; null for a key the calculator does not have.
+  function keyBytes(key, ctrl) {
+    if (ctrl) return [key.toLowerCase().charCodeAt(0) - 96];
+    if (key in PlainKeys) return [PlainKeys[key]];
+    if (key in ExtendedKeys) return [0, ExtendedKeys[key]];
+    return null;
+  }
+
+  // Ctrl-C while the calculator computes stops the work; at a wait it is
+  // the key it always is. Returns true when it stopped the work.
+  function interrupted(key, ctrl) {
+    if (!ctrl || key.toLowerCase() !== 'c' || document.body.dataset.state !== 'busy') return false;
+    interruptWork();
+    return true;
+  }
+
+  // A key pressed without a keyboard — a key of the touch row, or Enter,
+  // Backspace and Delete of an on-screen keyboard: what the same key of a
+  // keyboard does. A word still being composed is typed first.
+  function pressKey(key, ctrl = false) {
+    if (!accepting) return;
+    if (document.body.dataset.state === 'ended') {
+      if (key === 'Enter') $('restart').click();
+      return;
+    }
+    if (interrupted(key, ctrl)) return;
+    textInput.commit();
+    const bytes = keyBytes(key, ctrl);
+    if (bytes) deliver(bytes);
+  }
+
   function onKeyDown(event) {
     if (!accepting || event.isComposing) return;
     const target = event.target;
     const key = event.key;
-    // Typing after a click on one of the page's buttons goes to the
-    // calculator again; Enter, Space and Tab stay the button's.
+    // Typing after a click on one of the page's buttons, or beside the
+    // page's fields, goes to the calculator again, and the screen shows the
+    // focus; Enter, Space and Tab stay the button's.
     if (target instanceof HTMLButtonElement && !['Enter', ' ', 'Tab'].includes(key)) {
       keysInput.focus();
-    } else if (target !== keysInput && target !== document.body && target !== screen) {
+    } else if (target === document.body || target === screen) {
+      if (document.body.dataset.state !== 'ended') keysInput.focus();
+    } else if (target !== keysInput) {
       return;
     }
     if (document.body.dataset.state === 'ended') {
@@ -488,31 +564,24 @@
     if (ctrl && /^[a-zA-Z]$/.test(key)) {
       const letter = key.toLowerCase();
       if (letter === 'v') return;  // the browser pastes; the paste becomes keys
-      if (letter === 'c') {
-        if (document.body.dataset.state === 'busy') {
-          interruptWork();
-          if (!hasSelection()) event.preventDefault();
-          return;
-        }
-        if (hasSelection()) return;  // copy what is selected
+      if (interrupted(letter, true)) {
+        if (!hasSelection()) event.preventDefault();
+        return;
       }
-      bytes = [letter.charCodeAt(0) - 96];
+      if (letter === 'c' && hasSelection()) return;  // copy what is selected
+      bytes = keyBytes(letter, true);
     } else if (event.ctrlKey || event.altKey || event.metaKey) {
       // AltGr (Ctrl and Alt together) types characters; other shortcuts
       // stay the browser's.
       if (!(event.ctrlKey && event.altKey) || [...key].length !== 1) return;
     }
     if (bytes === null) {
-      if (key in PlainKeys) {
-        bytes = [PlainKeys[key]];
-      } else if (key in ExtendedKeys) {
-        bytes = [0, ExtendedKeys[key]];
-      } else if ([...key].length === 1) {
+      bytes = keyBytes(key, false);
+      if (bytes === null) {
+        if ([...key].length !== 1) return;  // Tab, F5, F11, F12, dead keys and the like stay the browser's
         event.preventDefault();
         typeCharacter(key);
         return;
-      } else {
-        return;  // Tab, F5, F11, F12, dead keys and the like stay the browser's
       }
     }
     event.preventDefault();
@@ -524,17 +593,9 @@
     return selection !== null && selection.toString() !== '';
   }
 
-  // On-screen keyboards send what they typed as input, not as keys.
-  function onInput(event) {
-    if (event.inputType === 'deleteContentBackward') {
-      deliver([8]);
-    } else if (event.inputType === 'insertLineBreak') {
-      deliver([13]);
-    } else if (event.data) {
-      typeText(event.data);
-    }
-    keysInput.value = '';
-  }
+  // On-screen keyboards, input methods and autocorrection send text, not
+  // keys (text_input.js takes it once it is final).
+  const textInput = window.VorlixTextInput.attach(keysInput, { typeText, press: pressKey });
 
   function onPaste(event) {
     if (!accepting) return;
@@ -938,6 +999,8 @@
     lastFrame = null;
     lastDots = null;
     transcriptLength = 0;
+    announcer.reset();
+    announcedPlot = null;
     printerSize = -1;
     listedSignature = null;
     storageWorks = false;
@@ -1003,7 +1066,18 @@
 
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('paste', onPaste);
-  keysInput.addEventListener('input', onInput);
+  window.VorlixTouchKeys.build($('touch-keys'), $('touch-toggle'), pressKey);
+  window.VorlixTouchKeys.describe($('hint'));
+  window.VorlixTouchKeys.keepInView(keysInput, () => {
+    const top = $('lcd').getBoundingClientRect().top;
+    const row = $('touch-keys');
+    const bottom = (row.hidden ? status : row).getBoundingClientRect().bottom;
+    return { top, bottom };
+  });
+  $('read-screen').addEventListener('click', () => {
+    if (!lastFrame) return;
+    announcer.say(lastFrame[FrameVideoMode] === GraphicsMode ? plot.getAttribute('aria-label') : readableRows(lastFrame).join('\n'));
+  });
   $('lcd').addEventListener('click', () => {
     if (!hasSelection()) keysInput.focus();
   });

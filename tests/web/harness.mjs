@@ -154,3 +154,27 @@ export async function typeScript(page, script) {
 
 export const screenText = (page) => page.textContent('#screen');
 export const transcript = (page) => page.evaluate(() => window.vorlixPage.transcript());
+
+// Decodes PNG bytes in the page: width, height and the RGB of every pixel
+// (a text of comma-separated numbers, row after row).
+export async function pixels(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const rgb = [];
+    for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, rgb: rgb.join(',') };
+  }, png.toString('base64'));
+}
+
+// A phone: 390 × 844 CSS pixels, touch, a finger as the main pointer.
+export async function openPhone(session) {
+  const context = await session.browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  return openPage(session, { context });
+}

@@ -5,26 +5,11 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { openPage, runNative, screenText, startBrowser, tempFolder, typeScript } from './harness.mjs';
+import { openPage, pixels, runNative, screenText, startBrowser, tempFolder, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
-
-// Decodes PNG bytes in the page: width, height and the RGB of every pixel.
-async function pixels(page, png) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const rgb = [];
-    for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
-    return { width: bitmap.width, height: bitmap.height, rgb: rgb.join(',') };
-  }, png.toString('base64'));
-}
 
 const Plots = [
   { name: 'a sine', setup: '', draw: 'DRAW SIN(0,360)' },
