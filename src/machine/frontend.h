@@ -42,6 +42,9 @@ public:
     // input (WorkTick): a frontend may look for a stop request, bring its
     // display up to date and let its surroundings run.
     virtual void Working() {}
+    // Forgets the keys the frontend holds that have not reached the
+    // machine's queue yet (DropTypeAhead).
+    virtual void DropTypeAhead() {}
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
     // True when the program may end without unwinding the scopes that are
