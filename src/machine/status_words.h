@@ -31,8 +31,9 @@ inline constexpr std::string_view StatusSeparator = " · ";
 // it: its lines reach the program on Enter alone.
 inline constexpr std::string_view LineModeAnyKey = "Enter: weiter";
 inline constexpr std::string_view LineModeMore = "Enter: weiter · Strg-C beendet";
-inline constexpr std::string_view LineModeHelpRow = "Zeile 1-8 ändern · Enter übernimmt, Esc verwirft: ";
-inline constexpr std::string_view LineModeHelpText = "neuer Text (Enter allein: bleibt): ";
+inline constexpr std::string_view LineModeHelpRow = "Zeile 1-8 ändern · Enter übernimmt, Esc verwirft:";
+inline constexpr std::string_view LineModeHelpText = "neuer Text (Enter allein: bleibt):";
+inline constexpr std::string_view LineModeEditLine = "neue Fassung (Enter allein: bleibt):";
 
 // The longest status: the longest state with the printer echo behind it.
 using StatusLineText = ShortString<80>;

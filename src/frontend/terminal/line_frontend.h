@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_keys.h"
 #include "machine/frontend.h"
 
@@ -60,13 +61,26 @@ private:
     [[nodiscard]] bool AwaitLine();
     // What a wait for any key shows: the help text or the plot's labels.
     void ShowWindow();
+    // AwaitLine until a line comes; Ctrl-C shows the prompt anew.
+    void AwaitAnswer();
+    // The help editor: the help text with row numbers, then which row to
+    // replace and its text, as key bytes for the editor in `pending_`.
+    void EditHelpRow();
+    void PrintHelpRows();
     void Write(std::string_view cp437);
+    // Writes the program's UTF-8 words (what a wait expects) and a blank.
+    void Hint(std::string_view words);
+    // Drops the key bytes of a typed line not yet taken.
+    void DropTypeAhead() override { pending_.Clear(); }
 
     KeyDecoder decoder_;
+    TerminalCharset::InputReader input_;
     ShortString<160> typed_;    // the line being typed, decoded
     ShortString<162> pending_;  // key bytes not yet taken into the key queue
     ShortString<81> row_;       // what the program wrote since its last line end
     bool echoEnded_ = false;    // the terminal's echo of Enter ended the row
+    bool escaped_ = false;      // the line typed last held an Esc
+    std::string_view hint_;     // the words the prompt shows after the row, if any
     bool shutDown_ = false;
 };
 

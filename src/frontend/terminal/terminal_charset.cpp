@@ -5,10 +5,13 @@
 
 #include <array>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 #include "base/cp437.h"
+#include "base/utf8_reader.h"
 
 namespace vorlix::TerminalCharset {
 
@@ -62,6 +65,18 @@ constexpr std::size_t CachedPoints = 0x2600;
 std::array<std::uint8_t, CachedPoints / 8> ShownBits{};
 
 }  // namespace
+
+void UseEnvironmentLocale() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        const char* name = std::getenv("LC_ALL");
+        if (name == nullptr || *name == '\0') name = std::getenv("LC_CTYPE");
+        if (name == nullptr || *name == '\0') name = std::getenv("LANG");
+        const bool utf8 =
+            name != nullptr && (std::strstr(name, "UTF-8") != nullptr || std::strstr(name, "utf8") != nullptr);
+        (void)std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C");
+    }
+    Choose();
+}
 
 void Choose() {
     const char* set = nl_langinfo(CODESET);
@@ -122,6 +137,37 @@ void Write(std::FILE* out, char32_t point) {
     std::mbstate_t state{};
     const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(point), &state);
     std::fwrite(bytes, 1, n, out);
+}
+
+void WriteText(std::FILE* out, std::string_view text) {
+    Utf8Reader reader;
+    for (const char c : text) {
+        char32_t point = 0;
+        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
+        if (Shows(point)) {
+            Write(out, point);
+        } else {
+            const std::string_view substitute = TextSubstitute(point);
+            std::fwrite(substitute.data(), 1, substitute.size(), out);
+        }
+    }
+}
+
+void DecodeTypedByte(std::uint8_t byte, InputReader& reader, KeyDecoder& decoder, KeyBytes& out) {
+    if (Utf8() || decoder.SwallowsRawBytes()) {
+        decoder.Byte(byte, out);
+        return;
+    }
+    TypedCharacters typed;
+    reader.Feed(byte, typed);
+    for (int i = 0; i < typed.count; ++i) decoder.Character(typed.points[i], out);
+}
+
+void DecodeTimeout(InputReader& reader, KeyDecoder& decoder, KeyBytes& out) {
+    TypedCharacters typed;
+    reader.Flush(typed);
+    for (int i = 0; i < typed.count; ++i) decoder.Character(typed.points[i], out);
+    decoder.Timeout(out);
 }
 
 void InputReader::Flush(TypedCharacters& out) {

@@ -23,11 +23,17 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "frontend/terminal/terminal_keys.h"
 
 namespace vorlix {
 
 namespace TerminalCharset {
 
+// Takes the character type of the environment's locale (LC_CTYPE only:
+// numbers keep the C locale's decimal point) and reads its encoding
+// (Choose). A UTF-8 locale that is not installed is still a UTF-8
+// terminal; any other missing one is taken as ASCII.
+void UseEnvironmentLocale();
 // Reads the current LC_CTYPE's encoding.
 void Choose();
 // True when the terminal speaks UTF-8 (the default).
@@ -42,6 +48,8 @@ void Choose();
 // Writes `point` to `out` in the terminal's encoding, or its cell
 // substitute.
 void Write(std::FILE* out, char32_t point);
+// Writes the program's UTF-8 `text` to `out`, with text substitutes.
+void WriteText(std::FILE* out, std::string_view text);
 
 // Bytes typed on a terminal that is not UTF-8, as characters: a
 // single-byte locale's own bytes; in the C locale UTF-8 where the bytes
@@ -63,6 +71,13 @@ private:
     ShortString<4> bytes_;  // a UTF-8 character begun (C locale only)
     std::size_t length_ = 0;
 };
+
+// One byte typed on the terminal into `decoder`: UTF-8 as the decoder
+// reads it, any other encoding through `reader`.
+void DecodeTypedByte(std::uint8_t byte, InputReader& reader, KeyDecoder& decoder, KeyBytes& out);
+// Nothing followed within the escape delay: what `reader` and `decoder`
+// had begun is taken as typed.
+void DecodeTimeout(InputReader& reader, KeyDecoder& decoder, KeyBytes& out);
 
 }  // namespace TerminalCharset
 

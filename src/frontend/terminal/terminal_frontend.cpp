@@ -253,20 +253,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         why = "TERM ist nicht gesetzt";
         return nullptr;
     }
-    // Only the character type: numbers keep the C locale's decimal point.
     char previousLocale[64] = {};
     if (const char* current = std::setlocale(LC_CTYPE, nullptr))
         std::snprintf(previousLocale, sizeof previousLocale, "%s", current);
-    // The terminal's own encoding. A UTF-8 locale that is not installed is
-    // still a UTF-8 terminal; any other missing one is taken as ASCII.
-    if (std::setlocale(LC_CTYPE, "") == nullptr) {
-        const char* name = std::getenv("LC_ALL");
-        if (name == nullptr || *name == '\0') name = std::getenv("LC_CTYPE");
-        if (name == nullptr || *name == '\0') name = std::getenv("LANG");
-        const bool utf8 = name != nullptr && (std::strstr(name, "UTF-8") != nullptr || std::strstr(name, "utf8") != nullptr);
-        (void)std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C");
-    }
-    TerminalCharset::Choose();
+    TerminalCharset::UseEnvironmentLocale();
 
     const auto fail = [&](std::string_view reason) {
         RemoveSignalHandlers();
@@ -529,18 +519,6 @@ bool TerminalFrontend::Deliver(const KeyBytes& bytes) {
     return MoveHeldKeys();
 }
 
-void TerminalFrontend::DecodeByte(int code, KeyBytes& bytes) {
-    if (TerminalCharset::Utf8() || decoder_.SwallowsRawBytes()) {
-        // Bytes, not get_wch: it throws away what follows a byte that is
-        // no UTF-8; the decoder drops that byte alone.
-        decoder_.Byte(static_cast<std::uint8_t>(code), bytes);
-        return;
-    }
-    TerminalCharset::TypedCharacters typed;
-    input_.Feed(static_cast<std::uint8_t>(code), typed);
-    for (int i = 0; i < typed.count; ++i) decoder_.Character(typed.points[i], bytes);
-}
-
 bool TerminalFrontend::TakeKeys(bool working) {
     const bool droppedBefore = droppedKeys_;
     bool pushed = MoveHeldKeys();
@@ -570,7 +548,7 @@ bool TerminalFrontend::TakeKeys(bool working) {
             const char* name = keyname(code);
             decoder_.CursesKey(code, name != nullptr ? name : "", bytes);
         } else {
-            DecodeByte(code, bytes);
+            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(code), input_, decoder_, bytes);
         }
         if (Deliver(bytes)) pushed = true;
     }
@@ -594,10 +572,7 @@ bool TerminalFrontend::AwaitInput(bool keys) {
     if (ready < 0) return false;  // a signal: the caller looks at the flags
     if (ready == 0) {
         KeyBytes bytes;
-        TerminalCharset::TypedCharacters typed;
-        input_.Flush(typed);
-        for (int i = 0; i < typed.count; ++i) decoder_.Character(typed.points[i], bytes);
-        decoder_.Timeout(bytes);
+        TerminalCharset::DecodeTimeout(input_, decoder_, bytes);
         return Deliver(bytes);
     }
     if (count == 2 && watched[1].revents != 0) DrainWake();

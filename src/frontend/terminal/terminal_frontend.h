@@ -107,8 +107,6 @@ private:
     // stands in the stream. While the window is too small every key but
     // that Ctrl-C is dropped.
     [[nodiscard]] bool TakeKeys(bool working);
-    // A byte wgetch gave, in the terminal's encoding, into key bytes.
-    void DecodeByte(int code, KeyBytes& bytes);
     // Key bytes into the queue behind those held back; true when bytes
     // reached the queue.
     [[nodiscard]] bool Deliver(const KeyBytes& bytes);
