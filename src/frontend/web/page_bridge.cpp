@@ -82,6 +82,12 @@ int PageTakeKeys() {
     return n;
 }
 
+void PageDropKeys() {
+    std::array<std::uint8_t, 64> bytes{};
+    while (vorlix_page_take_keys(bytes.data(), static_cast<int>(bytes.size())) > 0) {
+    }
+}
+
 void PageYield() { vorlix_page_yield(); }
 
 double PageNow() { return emscripten_get_now(); }

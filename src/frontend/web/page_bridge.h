@@ -34,6 +34,8 @@ void PageWaitForKeys();
 // Moves whole keys the page holds into the machine's queue, as many as fit.
 // Returns the number of bytes moved.
 int PageTakeKeys();
+// Takes every key the page holds and forgets it.
+void PageDropKeys();
 // Suspends the program for one turn of the browser's event loop.
 void PageYield();
 // Milliseconds since the page started, with sub-millisecond precision.

@@ -42,6 +42,8 @@ void WebFrontend::YieldWhenDue() {
     lastYield_ = PageNow();
 }
 
+void WebFrontend::DropTypeAhead() { PageDropKeys(); }
+
 void WebFrontend::Shutdown() { Present(); }
 
 }  // namespace vorlix
