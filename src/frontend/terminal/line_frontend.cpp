@@ -156,16 +156,7 @@ void LineFrontend::ShowWindow() {
         return;
     }
     // The help window covers the screen from a fresh row.
-    if (!row_.Empty()) return;
-    for (int row = 0; row < ScreenRows; ++row) {
-        ShortString<ScreenColumns> line;
-        for (int column = 0; column < ScreenColumns; ++column)
-            (void)line.Append(static_cast<char>(Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)].code));
-        std::size_t length = line.Length();
-        while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
-        Write(line.View().substr(0, length));
-        Write("\n");
-    }
+    if (row_.Empty()) PrintScreen(false);
 }
 
 void LineFrontend::AwaitAnswer() {
@@ -181,22 +172,25 @@ void LineFrontend::AwaitAnswer() {
     hint_ = {};
 }
 
-void LineFrontend::PrintHelpRows() {
+void LineFrontend::PrintScreen(bool numbered) {
+    const std::size_t start = numbered ? 2 : 0;
     for (int row = 0; row < ScreenRows; ++row) {
         ShortString<ScreenColumns + 2> line;
-        (void)line.Append(static_cast<char>('1' + row));
-        (void)line.Append(' ');
+        if (numbered) {
+            (void)line.Append(static_cast<char>('1' + row));
+            (void)line.Append(' ');
+        }
         for (int column = 0; column < ScreenColumns; ++column)
             (void)line.Append(static_cast<char>(Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)].code));
         std::size_t length = line.Length();
-        while (length > 2 && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
+        while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
         Write(line.View().substr(0, length));
         Write("\n");
     }
 }
 
 void LineFrontend::EditHelpRow() {
-    PrintHelpRows();
+    PrintScreen(true);
     for (;;) {
         Hint(LineModeHelpRow);
         std::fflush(stdout);
