@@ -77,6 +77,7 @@ keys Enter C-d
 wait_exit
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") after Ctrl-D"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Ctrl-D"
+screen | grep -q "^│123456789012345678901234567890 *│$" || fail "Ctrl-D did not leave the last screen"
 
 # TERM unknown: one line of warning, then the line mode (terminal_line_test.sh).
 start 80 24 no-such-terminal

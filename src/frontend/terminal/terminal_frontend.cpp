@@ -192,8 +192,8 @@ char32_t AsciiDots(char32_t braille) {
 
 // Where the status goes: the row below a picture when there is one and the
 // text fits beside the picture's left edge, else into its frame's bottom
-// line (between the corners), the part after the first separator into the
-// bottom line and the part before it into the top line when it is longer.
+// line (between the corners); a status longer than that is split at a
+// separator, its first part into the top line.
 void DrawStatus(int rows, int columns, int top, int left, int height, int width, bool framed,
                 std::string_view text) {
     ShortString<96> line;
@@ -212,7 +212,15 @@ void DrawStatus(int rows, int columns, int top, int left, int height, int width,
         PutText(top + height - 1, left + 1, text, inside);
         return;
     }
-    const std::size_t cut = text.find(StatusSeparator);
+    // The first separator that leaves both parts room, else the first.
+    std::size_t cut = text.find(StatusSeparator);
+    for (std::size_t at = cut; at != std::string_view::npos; at = text.find(StatusSeparator, at + 1)) {
+        if (TextWidth(text.substr(0, at)) > inside) break;
+        if (TextWidth(text.substr(at + StatusSeparator.size())) <= inside) {
+            cut = at;
+            break;
+        }
+    }
     if (cut == std::string_view::npos) {
         PutText(top + height - 1, left + 1, text, inside);
         return;
