@@ -5,19 +5,14 @@ namespace vorlix {
 
 std::string_view StatusWord(const MachineStatus& status, bool busy) {
     switch (status.activity) {
-        case Activity::AwaitingAnyKey:
-            return StatusAnyKey;
-        case Activity::AwaitingMore:
-            return StatusMore;
-        case Activity::AwaitingYesNo:
-            return StatusYesNo;
-        case Activity::EditingHelp:
-            return StatusHelpEditor;
+        case Activity::AwaitingAnyKey: return StatusAnyKey;
+        case Activity::AwaitingMore: return StatusMore;
+        case Activity::AwaitingYesNo: return StatusYesNo;
+        case Activity::EditingHelp: return StatusHelpEditor;
         case Activity::Working:
             if (busy) return StatusBusy;
             break;
-        case Activity::AwaitingLine:
-            break;
+        case Activity::AwaitingLine: break;
     }
     if (!status.promptMode) return StatusStreamMode;
     return status.insertMode ? StatusInsert : StatusOverwrite;

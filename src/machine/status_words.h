@@ -16,7 +16,8 @@ namespace vorlix {
 
 inline constexpr std::string_view StatusInsert = "Einfügen";
 inline constexpr std::string_view StatusOverwrite = "Überschreiben";
-inline constexpr std::string_view StatusHelpEditor = "Überschreiben · Enter übernimmt, Esc verwirft";
+inline constexpr std::string_view StatusHelpEditor =
+    "Überschreiben · Enter übernimmt, Esc verwirft";
 inline constexpr std::string_view StatusStreamMode = "Zeileneingabe · zurück: m, Ende: e";
 inline constexpr std::string_view StatusAnyKey = "weiter: beliebige Taste";
 inline constexpr std::string_view StatusMore = "weiter: beliebige Taste · Strg-C beendet";
@@ -31,7 +32,8 @@ inline constexpr std::string_view StatusSeparator = " · ";
 // it: its lines reach the program on Enter alone.
 inline constexpr std::string_view LineModeAnyKey = "Enter: weiter";
 inline constexpr std::string_view LineModeMore = "Enter: weiter · Strg-C beendet";
-inline constexpr std::string_view LineModeHelpRow = "Zeile 1-8 ändern · Enter übernimmt, Esc verwirft:";
+inline constexpr std::string_view LineModeHelpRow =
+    "Zeile 1-8 ändern · Enter übernimmt, Esc verwirft:";
 inline constexpr std::string_view LineModeHelpText = "neuer Text (Enter allein: bleibt):";
 inline constexpr std::string_view LineModeEditLine = "neue Fassung (Enter allein: bleibt):";
 

@@ -27,22 +27,32 @@ struct Substitute {
     std::string_view text;
 };
 constexpr Substitute Substitutes[] = {
-    {U'ä', 'a', "ae"}, {U'ö', 'o', "oe"}, {U'ü', 'u', "ue"}, {U'Ä', 'A', "Ae"}, {U'Ö', 'O', "Oe"},
-    {U'Ü', 'U', "Ue"}, {U'ß', 's', "ss"}, {U'–', '-', "-"},  {U'·', '|', "|"},  {U'×', 'x', "x"},
-    {U'é', 'e', "e"},  {U'è', 'e', "e"},  {U'ê', 'e', "e"},  {U'ë', 'e', "e"},  {U'É', 'E', "E"},
-    {U'á', 'a', "a"},  {U'à', 'a', "a"},  {U'â', 'a', "a"},  {U'å', 'a', "a"},  {U'Å', 'A', "A"},
-    {U'í', 'i', "i"},  {U'ì', 'i', "i"},  {U'î', 'i', "i"},  {U'ï', 'i', "i"},  {U'ó', 'o', "o"},
-    {U'ò', 'o', "o"},  {U'ô', 'o', "o"},  {U'ú', 'u', "u"},  {U'ù', 'u', "u"},  {U'û', 'u', "u"},
-    {U'ÿ', 'y', "y"},  {U'ç', 'c', "c"},  {U'Ç', 'C', "C"},  {U'ñ', 'n', "n"},  {U'Ñ', 'N', "N"},
-    {U'æ', 'a', "ae"}, {U'Æ', 'A', "Ae"}, {U'\u00A0', ' ', " "},
+    {U'ä', 'a', "ae"}, {U'ö', 'o', "oe"},     {U'ü', 'u', "ue"}, {U'Ä', 'A', "Ae"},
+    {U'Ö', 'O', "Oe"}, {U'Ü', 'U', "Ue"},     {U'ß', 's', "ss"}, {U'–', '-', "-"},
+    {U'·', '|', "|"},  {U'×', 'x', "x"},      {U'é', 'e', "e"},  {U'è', 'e', "e"},
+    {U'ê', 'e', "e"},  {U'ë', 'e', "e"},      {U'É', 'E', "E"},  {U'á', 'a', "a"},
+    {U'à', 'a', "a"},  {U'â', 'a', "a"},      {U'å', 'a', "a"},  {U'Å', 'A', "A"},
+    {U'í', 'i', "i"},  {U'ì', 'i', "i"},      {U'î', 'i', "i"},  {U'ï', 'i', "i"},
+    {U'ó', 'o', "o"},  {U'ò', 'o', "o"},      {U'ô', 'o', "o"},  {U'ú', 'u', "u"},
+    {U'ù', 'u', "u"},  {U'û', 'u', "u"},      {U'ÿ', 'y', "y"},  {U'ç', 'c', "c"},
+    {U'Ç', 'C', "C"},  {U'ñ', 'n', "n"},      {U'Ñ', 'N', "N"},  {U'æ', 'a', "ae"},
+    {U'Æ', 'A', "Ae"}, {U'\u00A0', ' ', " "},
 };
 
 // The box-drawing block U+2500..U+257F as ASCII: horizontal lines, vertical
 // lines, everything that joins both.
 char BoxSubstitute(char32_t point) {
     switch (point) {
-        case U'─': case U'━': case U'═': case U'╌': case U'┄': return point == U'═' ? '=' : '-';
-        case U'│': case U'┃': case U'║': case U'╎': case U'┆': return '|';
+        case U'─':
+        case U'━':
+        case U'═':
+        case U'╌':
+        case U'┄': return point == U'═' ? '=' : '-';
+        case U'│':
+        case U'┃':
+        case U'║':
+        case U'╎':
+        case U'┆': return '|';
         default: return '+';
     }
 }
@@ -71,8 +81,8 @@ void UseEnvironmentLocale() {
         const char* name = std::getenv("LC_ALL");
         if (name == nullptr || *name == '\0') name = std::getenv("LC_CTYPE");
         if (name == nullptr || *name == '\0') name = std::getenv("LANG");
-        const bool utf8 =
-            name != nullptr && (std::strstr(name, "UTF-8") != nullptr || std::strstr(name, "utf8") != nullptr);
+        const bool utf8 = name != nullptr && (std::strstr(name, "UTF-8") != nullptr ||
+                                              std::strstr(name, "utf8") != nullptr);
         (void)std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C");
     }
     Choose();
@@ -84,19 +94,24 @@ void Choose() {
         Current = Encoding::Utf8;
         return;
     }
-    Current = set == nullptr || std::strcmp(set, "ANSI_X3.4-1968") == 0 || std::strcmp(set, "ASCII") == 0
-                  ? Encoding::Ascii
-                  : Encoding::Locale;
+    Current =
+        set == nullptr || std::strcmp(set, "ANSI_X3.4-1968") == 0 || std::strcmp(set, "ASCII") == 0
+            ? Encoding::Ascii
+            : Encoding::Locale;
     ShownBits.fill(0);
     for (char32_t point = 0x80; point < CachedPoints; ++point)
         if (Current == Encoding::Locale && LocaleEncodes(point))
-            ShownBits[point / 8] = static_cast<std::uint8_t>(ShownBits[point / 8] | 1u << (point % 8));
+            ShownBits[point / 8] =
+                static_cast<std::uint8_t>(ShownBits[point / 8] | 1u << (point % 8));
 }
 
-bool Utf8() { return Current == Encoding::Utf8; }
+bool Utf8() {
+    return Current == Encoding::Utf8;
+}
 
 bool Shows(char32_t point) {
-    if (point < 0x80 || Current == Encoding::Utf8) return point >= 0x20 || Current == Encoding::Utf8;
+    if (point < 0x80 || Current == Encoding::Utf8)
+        return point >= 0x20 || Current == Encoding::Utf8;
     if (Current == Encoding::Ascii) return false;
     if (point < CachedPoints) return (ShownBits[point / 8] >> (point % 8) & 1u) != 0;
     return LocaleEncodes(point);
@@ -185,7 +200,8 @@ void InputReader::Feed(std::uint8_t byte, TypedCharacters& out) {
         std::mbstate_t state{};
         const char c = static_cast<char>(byte);
         if (byte >= 0xA0 || byte < 0x80)
-            if (std::mbrtowc(&wide, &c, 1, &state) == 1) out.points[out.count++] = static_cast<char32_t>(wide);
+            if (std::mbrtowc(&wide, &c, 1, &state) == 1)
+                out.points[out.count++] = static_cast<char32_t>(wide);
         return;
     }
     if (!bytes_.Empty()) {
@@ -207,7 +223,10 @@ void InputReader::Feed(std::uint8_t byte, TypedCharacters& out) {
         out.points[out.count++] = byte;
         return;
     }
-    length_ = byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+    length_ = byte >= 0xC2 && byte <= 0xDF   ? 2
+              : byte >= 0xE0 && byte <= 0xEF ? 3
+              : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                             : 0;
     if (length_ != 0) {
         (void)bytes_.Append(static_cast<char>(byte));
         return;

@@ -41,7 +41,11 @@ std::u32string Typed(std::string_view bytes) {
 TEST_F(AsciiTerminal, ShowsAsciiAndSubstitutesTheRest) {
     EXPECT_FALSE(TerminalCharset::Utf8());
     EXPECT_TRUE(TerminalCharset::Shows(U'A'));
-    struct SubstituteCase { char32_t point; char cell; std::string_view text; };
+    struct SubstituteCase {
+        char32_t point;
+        char cell;
+        std::string_view text;
+    };
     constexpr SubstituteCase cases[] = {
         {U'ä', 'a', "ae"}, {U'Ü', 'U', "Ue"}, {U'ß', 's', "ss"}, {U'─', '-', "-"}, {U'│', '|', "|"},
         {U'┘', '+', "+"},  {U'═', '=', "="},  {U'░', '#', "?"},  {U'π', '?', "?"}, {U'·', '|', "|"},
@@ -55,10 +59,14 @@ TEST_F(AsciiTerminal, ShowsAsciiAndSubstitutesTheRest) {
 }
 
 TEST_F(AsciiTerminal, ReadsUtf8WhereTheBytesFormItElseLatin1) {
-    EXPECT_EQ(Typed("a\xc3\xb6" "b"), U"aöb");      // UTF-8 ö
-    EXPECT_EQ(Typed("\xe4\xf6\xfc\xdf"), U"äöüß");   // Latin-1, E4 and DF begin no UTF-8 here
-    EXPECT_EQ(Typed("\xc4"), U"Ä");                  // nothing followed
-    EXPECT_EQ(Typed("\x85\x9b" "x"), U"x");          // 8-bit controls are dropped
+    EXPECT_EQ(Typed("a\xc3\xb6"
+                    "b"),
+              U"aöb");                              // UTF-8 ö
+    EXPECT_EQ(Typed("\xe4\xf6\xfc\xdf"), U"äöüß");  // Latin-1, E4 and DF begin no UTF-8 here
+    EXPECT_EQ(Typed("\xc4"), U"Ä");                 // nothing followed
+    EXPECT_EQ(Typed("\x85\x9b"
+                    "x"),
+              U"x");  // 8-bit controls are dropped
     EXPECT_EQ(Typed("\xe2\x94\x80"), U"─");
 }
 
