@@ -9,11 +9,11 @@
 #include <cstdio>
 
 #include "base/cp437.h"
+#include "frontend/terminal/terminal_charset.h"
+#include "frontend/terminal/terminal_signals.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
 #include "machine/status_words.h"
-#include "frontend/terminal/terminal_charset.h"
-#include "frontend/terminal/terminal_signals.h"
 
 namespace vorlix {
 
@@ -127,7 +127,8 @@ bool LineFrontend::AwaitLine() {
             keys.Clear();
         };
         for (ssize_t i = 0; i < n; ++i) {
-            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(bytes[i]), input_, decoder_, keys);
+            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(bytes[i]), input_, decoder_,
+                                             keys);
             take();
         }
         // A canonical read ends with the line: nothing of it follows later.
@@ -232,9 +233,7 @@ void LineFrontend::WaitForInput() {
     if (pending_.Empty()) {
         const Activity activity = Machine.status.activity;
         switch (activity) {
-            case Activity::EditingHelp:
-                EditHelpRow();
-                break;
+            case Activity::EditingHelp: EditHelpRow(); break;
             case Activity::AwaitingAnyKey:
             case Activity::AwaitingMore:
                 if (activity == Activity::AwaitingAnyKey) ShowWindow();

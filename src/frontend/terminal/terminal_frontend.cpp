@@ -18,15 +18,15 @@
 #include <ctime>
 
 #include "base/interrupt.h"
-#include "machine/echo_line.h"
-#include "machine/keys.h"
-#include "machine/machine.h"
-#include "machine/status_words.h"
 #include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_graphics.h"
 #include "frontend/terminal/terminal_screen.h"
 #include "frontend/terminal/terminal_signals.h"
 #include "frontend/terminal/terminal_type.h"
+#include "machine/echo_line.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
+#include "machine/status_words.h"
 
 namespace vorlix {
 
@@ -72,7 +72,8 @@ attr_t Look(std::uint8_t attribute) {
 void Put(int y, int x, char32_t point, attr_t attribute = A_NORMAL) {
     // A terminal that is not UTF-8 draws what its set lacks in ASCII: the
     // lines as - | +, which every terminal shows alike.
-    if (!TerminalCharset::Shows(point)) point = static_cast<unsigned char>(TerminalCharset::CellSubstitute(point));
+    if (!TerminalCharset::Shows(point))
+        point = static_cast<unsigned char>(TerminalCharset::CellSubstitute(point));
     wchar_t text[2] = {static_cast<wchar_t>(point), L'\0'};
     cchar_t cell;
     setcchar(&cell, text, attribute, 0, nullptr);
@@ -142,15 +143,18 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
         if (TextWidth(text) > columns) {
             const std::size_t dash = text.find("– ");
             const std::size_t separator = text.find(StatusSeparator);
-            if (dash != std::string_view::npos && TextWidth(text.substr(0, dash + 3)) <= columns + 1) {
+            if (dash != std::string_view::npos &&
+                TextWidth(text.substr(0, dash + 3)) <= columns + 1) {
                 cut = dash + std::string_view("–").size();
                 skip = 1;
-            } else if (separator != std::string_view::npos && TextWidth(text.substr(0, separator)) <= columns) {
+            } else if (separator != std::string_view::npos &&
+                       TextWidth(text.substr(0, separator)) <= columns) {
                 cut = separator;
                 skip = StatusSeparator.size();
             } else {
                 cut = 0;
-                for (std::size_t i = text.find(' '); i != std::string_view::npos; i = text.find(' ', i + 1)) {
+                for (std::size_t i = text.find(' '); i != std::string_view::npos;
+                     i = text.find(' ', i + 1)) {
                     if (TextWidth(text.substr(0, i)) > columns) break;
                     cut = i;
                 }
@@ -165,7 +169,8 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
 }
 
 void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
-    const std::string_view parts[] = {TooSmallText, hint, TooSmallKeys, dropped ? TooSmallDropped : ""};
+    const std::string_view parts[] = {TooSmallText, hint, TooSmallKeys,
+                                      dropped ? TooSmallDropped : ""};
     std::string_view lines[16];
     int count = 0;
     for (const std::string_view part : parts)
@@ -186,7 +191,7 @@ char32_t AsciiDots(char32_t braille) {
                           ((bits & 0x24) != 0 ? 4u : 0u) | ((bits & 0xC0) != 0 ? 8u : 0u);
     // Rows 0..3 of the cell, one bit each: 1 top .. 8 bottom.
     constexpr char32_t Shapes[16] = {U' ', U'\'', U'-', U'"', U'-', U':', U'=', U'|',
-                                     U'.', U':', U':', U'|', U'_', U'|', U'|', U'|'};
+                                     U'.', U':',  U':', U'|', U'_', U'|', U'|', U'|'};
     return Shapes[rows];
 }
 
@@ -214,7 +219,8 @@ void DrawStatus(int rows, int columns, int top, int left, int height, int width,
     }
     // The first separator that leaves both parts room, else the first.
     std::size_t cut = text.find(StatusSeparator);
-    for (std::size_t at = cut; at != std::string_view::npos; at = text.find(StatusSeparator, at + 1)) {
+    for (std::size_t at = cut; at != std::string_view::npos;
+         at = text.find(StatusSeparator, at + 1)) {
         if (TextWidth(text.substr(0, at)) > inside) break;
         if (TextWidth(text.substr(at + StatusSeparator.size())) <= inside) {
             cut = at;
@@ -316,7 +322,8 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     // program reads no mouse. Only where terminfo knows a mouse at all.
     const char* mouse = tigetstr("kmous");
     if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) && *mouse != '\0') {
-        constexpr std::string_view MouseOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
+        constexpr std::string_view MouseOff =
+            "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
         std::fwrite(MouseOff.data(), 1, MouseOff.size(), stdout);
         std::fflush(stdout);
     }
@@ -436,7 +443,8 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         DrawTooSmall(rows, columns, PlotSizeHint, droppedKeys_);
         return false;
     }
-    Placement place = Centre(rows, columns, BrailleRows + 2 + (rows >= BrailleRows + 3 ? 1 : 0), width + 2);
+    Placement place =
+        Centre(rows, columns, BrailleRows + 2 + (rows >= BrailleRows + 3 ? 1 : 0), width + 2);
     const bool framed = place.fits;
     if (framed) {
         Frame(place.top, place.left, BrailleRows + 2, width + 2);
@@ -496,13 +504,16 @@ void TerminalFrontend::HandleSignals(bool mayEnd) {
     if (redraw) Resize();
 }
 
-bool TerminalFrontend::HeldKeys() const { return heldEnd_ > heldBegin_; }
+bool TerminalFrontend::HeldKeys() const {
+    return heldEnd_ > heldBegin_;
+}
 
 bool TerminalFrontend::MoveHeldKeys() {
     const std::size_t room = Machine.keys.size() - static_cast<std::size_t>(Machine.keyCount);
     const std::size_t n = std::min(room, heldEnd_ - heldBegin_);
     if (n == 0) return false;
-    (void)PushKeyBytes(std::string_view(reinterpret_cast<const char*>(held_.data() + heldBegin_), n));
+    (void)PushKeyBytes(
+        std::string_view(reinterpret_cast<const char*>(held_.data() + heldBegin_), n));
     heldBegin_ += n;
     if (heldBegin_ == heldEnd_) heldBegin_ = heldEnd_ = 0;
     return true;
@@ -533,7 +544,8 @@ bool TerminalFrontend::TakeKeys(bool working) {
     // Until the stop asked for has ended the work, what follows a Ctrl-C
     // stays in the terminal: it was typed after it. The held buffer full
     // (a paste of many kilobytes), the rest waits there too.
-    while (!(working && InterruptRequested()) && held_.size() - (heldEnd_ - heldBegin_) >= KeyBytes::Capacity) {
+    while (!(working && InterruptRequested()) &&
+           held_.size() - (heldEnd_ - heldBegin_) >= KeyBytes::Capacity) {
         const int code = wgetch(stdscr);
         if (code == ERR) break;
         // Taken out of the stream before the decoder, which goes on with
@@ -556,7 +568,8 @@ bool TerminalFrontend::TakeKeys(bool working) {
             const char* name = keyname(code);
             decoder_.CursesKey(code, name != nullptr ? name : "", bytes);
         } else {
-            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(code), input_, decoder_, bytes);
+            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(code), input_, decoder_,
+                                             bytes);
         }
         if (Deliver(bytes)) pushed = true;
     }

@@ -43,9 +43,9 @@
 #include <memory>
 #include <string_view>
 
-#include "machine/frontend.h"
 #include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_keys.h"
+#include "machine/frontend.h"
 
 struct screen;  // ncurses' SCREEN
 

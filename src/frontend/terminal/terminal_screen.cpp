@@ -10,7 +10,9 @@ namespace vorlix {
 
 namespace {
 
-void PutCharacter(std::FILE* out, char32_t point) { TerminalCharset::Write(out, point); }
+void PutCharacter(std::FILE* out, char32_t point) {
+    TerminalCharset::Write(out, point);
+}
 
 void PutBorder(std::FILE* out, char32_t left, char32_t right) {
     PutCharacter(out, left);

@@ -112,7 +112,9 @@ TEST(TerminalSequences, MouseReportsTypeNothingInEitherForm) {
     // past 95 is a byte that is no UTF-8).
     EXPECT_EQ(Decode("\x1b[<0;12;5M\x1b[<0;12;5ma"), "a");
     EXPECT_EQ(Decode("\x1b[M !!a"), "a");
-    EXPECT_EQ(Decode("\x1b[M#\xd0\x80" "b\x1b[M`xyc"), "bc");
+    EXPECT_EQ(Decode("\x1b[M#\xd0\x80"
+                     "b\x1b[M`xyc"),
+              "bc");
     EXPECT_EQ(Decode("\x1b[M !"), "");  // cut off: the rest never types
 }
 
