@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# terminal_typeahead_test.sh — Ctrl-C behind type-ahead. While a plot
+# terminal_typeahead_test.sh — type-ahead while computing: more keys than
+# the key queue holds arrive whole and in order. Ctrl-C behind it: while a plot
 # samples or a nested integral computes, keys typed ahead (none, 40, 100,
 # 1,000 bytes, and arrow keys) wait; a Ctrl-C behind them stops the work
 # with "Abbruch" all the same, the keys typed before it are dropped, and
@@ -34,6 +35,24 @@ stops() {
     until_true eval '[ "$(last_rows)" = "$(pad40 "       5")/$(pad40 "[d]")/" ]' ||
         fail "no 5 after $1 behind $2 bytes: \"$(last_rows)\""
 }
+
+# Without Ctrl-C, type-ahead beyond what the key queue holds (81 bytes)
+# arrives whole and in order once the work is done.
+start 80 24 tmux-256color '\i=400' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
+wait_row 4 "[d]"
+send_text '$F(0,1)'
+keys Enter
+until_true busy || fail "no \"Abbruch: Strg-C\" for \$F(0,1)"
+ones="1"
+for i in $(seq 2 40); do ones+="+$i"; done  # 1+2+...+40, cut to the 79 a line holds
+send_text "${ones:0:79}"
+keys Enter
+wait_row 5 "       0.0416667"
+# 1+2+...+29+3
+until_true eval 'rows | grep -Eq "^ +438 *$"' || fail "the type-ahead lost or reordered keys"
+send_text e
+keys Enter
+wait_exit
 
 start 80 24 tmux-256color "${slow[@]}"
 wait_row 4 "[d]"
