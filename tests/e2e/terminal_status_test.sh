@@ -72,7 +72,8 @@ for size in "42 10" "80 24" "120 40" "200 60"; do
     keys Enter
     wait_exit
 done
-# The wide plot without room for its frame keeps its status.
+# The wide plot without room for its frame keeps its status, also without
+# a row to spare.
 start 121 30 tmux-256color
 wait_status "Einfügen"
 send_text "DRAW SIN(0,360)"
@@ -80,6 +81,8 @@ keys Enter
 wait_for "X-LI:"
 lacks "┌" || fail "a frame that does not fit"
 wait_status "weiter: beliebige Taste"
+tm resize-window -x 120 -y 16
+until_true eval 'screen | sed -n 16p | grep -q "weiter: beliebige Taste$"' || fail "no status on a plot of 16 rows"
 send_text x
 wait_status "Einfügen"
 keys C-y

@@ -453,9 +453,17 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         ++place.left;
     } else {
         // No room for the frame: the plot alone, its status on the row
-        // below when there is one.
+        // below when there is one, else at the right end of its last row,
+        // right of the curve (a label drawn there goes over it).
         place = Centre(rows, columns, BrailleRows + (rows > BrailleRows ? 1 : 0), width);
-        DrawStatus(rows, columns, place.top, place.left, BrailleRows, width, false, status);
+        if (rows > BrailleRows) {
+            DrawStatus(rows, columns, place.top, place.left, BrailleRows, width, false, status);
+        } else {
+            const int length = TextWidth(status);
+            const int curveEnd = place.left + (wide ? WideLabelTextColumn : ReducedPlotColumns) + 1;
+            const int x = std::max(curveEnd, columns - length);
+            if (x + length <= columns) PutText(place.top + BrailleRows - 1, x, status, columns - x);
+        }
     }
     // The curve and the axes as dots; the label area as text, from the
     // record of what was drawn there.
