@@ -144,7 +144,7 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
             const std::size_t dash = text.find("– ");
             const std::size_t separator = text.find(StatusSeparator);
             if (dash != std::string_view::npos &&
-                TextWidth(text.substr(0, dash + 3)) <= columns + 1) {
+                TextWidth(text.substr(0, dash + 3)) <= columns) {
                 cut = dash + std::string_view("–").size();
                 skip = 1;
             } else if (separator != std::string_view::npos &&
