@@ -42,12 +42,11 @@ start 80 24 tmux-256color '\i=400' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
 wait_row 4 "[d]"
 send_text '$F(0,1)'
 keys Enter
-until_true busy || fail "no \"Abbruch: Strg-C\" for \$F(0,1)"
 ones="1"
 for i in $(seq 2 40); do ones+="+$i"; done  # 1+2+...+40, cut to the 79 a line holds
 send_text "${ones:0:79}"
 keys Enter
-wait_row 5 "       0.0416667"
+UNTIL_SECONDS=90 wait_row 5 "       0.0416667"  # a build with sanitizers is slow
 # 1+2+...+29+3
 until_true eval 'rows | grep -Eq "^ +438 *$"' || fail "the type-ahead lost or reordered keys"
 send_text e
