@@ -17,6 +17,21 @@ status_shown() {
     [ "$first" != "$1" ] && shows "$first" && shows "$rest"
 }
 wait_status() { until_true status_shown "$1" || fail "${size}: no status \"$1\""; }
+# Shows a plot and waits until its status shows.
+plot() {
+    send_text "DRAW SIN(0,360)"
+    keys Enter
+    wait_for "X-LI:"
+    wait_status "weiter: beliebige Taste"
+}
+# Back at the prompt, ends the calculator with E.
+ends() {
+    wait_status "Einfügen"
+    keys C-y
+    send_text e
+    keys Enter
+    wait_exit
+}
 
 for size in "42 10" "80 24" "120 40" "200 60"; do
     read -r width height <<<"$size"
@@ -60,33 +75,18 @@ for size in "42 10" "80 24" "120 40" "200 60"; do
     keys C-c
     wait_status "Einfügen"
     if [ "$width" -ge 64 ]; then
-        send_text "DRAW SIN(0,360)"
-        keys Enter
-        wait_for "X-LI:"
-        wait_status "weiter: beliebige Taste"
+        plot
         send_text x
     fi
-    wait_status "Einfügen"
-    keys C-y
-    send_text e
-    keys Enter
-    wait_exit
+    ends
 done
 # The wide plot without room for its frame keeps its status, also without
 # a row to spare.
 start 121 30 tmux-256color
-wait_status "Einfügen"
-send_text "DRAW SIN(0,360)"
-keys Enter
-wait_for "X-LI:"
+plot
 lacks "┌" || fail "a frame that does not fit"
-wait_status "weiter: beliebige Taste"
 tm resize-window -x 120 -y 16
 until_true eval 'screen | sed -n 16p | grep -q "weiter: beliebige Taste$"' || fail "no status on a plot of 16 rows"
 send_text x
-wait_status "Einfügen"
-keys C-y
-send_text e
-keys Enter
-wait_exit
+ends
 echo "PASS"
