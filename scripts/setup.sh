@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-          libncurses-dev libpng-dev tmux locales
+          libncurses-dev libpng-dev tmux locales x11-utils
           groff-base man-db dpkg-dev lintian)
 web=false
 if [ "${1:-}" = "web" ]; then

@@ -39,13 +39,11 @@
   const FramePrinterEcho = FrameInsertMode + 1;
   const FrameActivity = FramePrinterEcho + 1;
   const FrameSize = FrameActivity + 1;
+  // The machine's Activity (machine.h), where the page looks at it itself.
+  const Activity = { AwaitingLine: 1 };
 
-  // The machine's Activity, and what the status line says for it. While
-  // the program works longer than BusyNotice, the line says how to stop it.
-  const Activity = { Working: 0, AwaitingLine: 1, AwaitingAnyKey: 2, AwaitingYesNo: 3 };
-  const ActivityTexts = { [Activity.AwaitingAnyKey]: 'weiter: beliebige Taste', [Activity.AwaitingYesNo]: 'j/n' };
-  const InterruptText = 'Abbruch: Strg-C';
-  const StreamModeText = 'Zeileneingabe';
+  // While the program works longer than BusyNotice, the status line says
+  // how to stop it.
   const BusyNotice = 300;  // milliseconds
 
   // Browser keys as the machine's key bytes: extended keys are 0 and the
@@ -309,31 +307,17 @@
     }
   }
 
-  // The status line from the machine's status: what a wait expects, or the
-  // editor's mode (stream mode has no editor), then the printer echo. While
-  // the program has been working a moment (the page is busy: the program
-  // waits for nothing), how to stop it instead.
-  function showStatus(bytes) {
-    const parts = [];
-    const activity = bytes[FrameActivity];
-    const working = document.body.dataset.state === 'busy' && performance.now() - busySince >= BusyNotice;
-    if (document.body.dataset.state === 'ended') {
-      if (status.textContent !== 'beendet') status.textContent = 'beendet';
-      return;
-    }
-    const paste = keys.pasteText();
-    if (paste !== '') parts.push(paste);
-    if (working) {
-      parts.push(InterruptText);
-    } else if (activity in ActivityTexts) {
-      parts.push(ActivityTexts[activity]);
-    } else if (bytes[FramePromptMode]) {
-      parts.push(bytes[FrameInsertMode] ? 'Einfügen' : 'Überschreiben');
-    } else {
-      parts.push(StreamModeText);
-    }
-    if (bytes[FramePrinterEcho]) parts.push('Druckerecho an');
-    const text = parts.join(' · ');
+  // The status line: the program's own words for its state (what a wait
+  // expects, the editor's mode, how to stop long work, its end).
+  const statusDecoder = new TextDecoder();
+  function showStatus() {
+    const state = document.body.dataset.state;
+    const working = state === 'busy' && performance.now() - busySince >= BusyNotice;
+    const at = program._vorlix_status_text(working ? 1 : 0, state === 'ended' ? 1 : 0);
+    const heap = program.HEAPU8;
+    const words = statusDecoder.decode(heap.subarray(at, heap.indexOf(0, at)));
+    const paste = state === 'ended' ? '' : keys.pasteText();
+    const text = paste === '' ? words : `${paste} · ${words}`;
     if (status.textContent !== text) status.textContent = text;
   }
 

@@ -119,7 +119,7 @@ void ShowHelp(bool edit) {
     const ScreenKeeper keeper;
     ScreenRegionTransfer(TransferDirection::BufferToScreen, HelpText);
     if (edit) {
-        const WaitScope wait(Activity::AwaitingLine);
+        const WaitScope wait(Activity::EditingHelp);
         EditHelpOnScreen();
         return;
     }

@@ -60,6 +60,7 @@ void EditLine(LineText& line, int width, int historyIndex) {
         ws = std::max(ws, pos - std::min(pos, w) + 1);
         DrawField(edit, ws, w, x0, y0);
         SetCursor(x0 + 1 + (pos - ws), y0);
+        Machine.status.editText = edit;
 
         before = key;
         key = ReadKey();
@@ -124,6 +125,7 @@ void EditLine(LineText& line, int width, int historyIndex) {
                 break;
             case KeyEnter:
                 line = edit;
+                Machine.status.editText.Clear();
                 TranscriptText(" ");
                 TranscriptText(line.View());
                 TeletypeLineEnd();

@@ -19,7 +19,7 @@ void PagePause() {
     LineCounter = 0;
     ScreenText("mehr..");
     {
-        const WaitScope wait(Activity::AwaitingAnyKey);
+        const WaitScope wait(Activity::AwaitingMore);
         // Ctrl-C ends the listing: it asks the listing to stop, as Ctrl-C
         // while computing does. Every other key goes on.
         const std::uint8_t key = ReadRawKey();

@@ -24,6 +24,10 @@ std::unique_ptr<Frontend> MakeFrontend() {
         std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
                      static_cast<int>(why.size()), why.data());
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
+    } else if (isatty(STDIN_FILENO)) {
+        // A person types, the output goes elsewhere (vorlix | tee log):
+        // lines, which the terminal echoes and the output records.
+        if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
     auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
     HeadlessFrontend::InstallSignalHandlers(headless.get(), LastResortCleanup);

@@ -46,6 +46,9 @@ public:
     // is CP437. A frontend without storage of its own keeps nothing.
     [[nodiscard]] virtual bool FetchFile(std::string_view /*name*/) { return true; }
     [[nodiscard]] virtual bool StoreFile(std::string_view /*name*/) { return true; }
+    // Forgets the keys the frontend holds that have not reached the
+    // machine's queue yet (DropTypeAhead).
+    virtual void DropTypeAhead() {}
     // Called once on every way out, before the exit code is returned.
     virtual void Shutdown() {}
     // True when the program may end without unwinding the scopes that are

@@ -209,6 +209,12 @@ bool PushKeyBytes(std::string_view bytes) {
     return true;
 }
 
+void DropTypeAhead() {
+    Machine.keyHead = 0;
+    Machine.keyCount = 0;
+    if (Machine.frontend) Machine.frontend->DropTypeAhead();
+}
+
 namespace {
 using EndFunction = void (*)(int exitCode);
 constinit EndFunction DirectEnd = nullptr;

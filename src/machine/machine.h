@@ -56,9 +56,11 @@ class Frontend;  // frontend.h
 // around each wait (WaitScope); between waits the program is working.
 enum class Activity : std::uint8_t {
     Working = 0,      // between waits: interpreting, computing, drawing
-    AwaitingLine,     // a line: the line editor, a line of standard input, the help editor
-    AwaitingAnyKey,   // any key: "mehr..", the help window, the plot
+    AwaitingLine,     // a line: the line editor, a line of standard input
+    AwaitingAnyKey,   // any key: the help window, the plot
     AwaitingYesNo,    // J/Y or N to a question
+    EditingHelp,      // the help editor: overwrites, Enter keeps, Esc drops
+    AwaitingMore,     // any key at "mehr..", where Ctrl-C ends the listing
 };
 
 // The status a frontend shows beside the screen. The console's services own
@@ -69,6 +71,9 @@ struct MachineStatus {
     bool printerEcho = false;   // output and confirmed lines also go to the printer
     bool promptMode = true;     // lines come from the line editor; off: stream mode
     Activity activity = Activity::Working;
+    // What the line editor holds while it waits, for a frontend that shows
+    // it otherwise than on the screen's row (whose field may show a part).
+    LineText editText{};
 };
 
 struct MachineState {
@@ -176,6 +181,11 @@ void TranscriptText(std::string_view text);
 // Puts bytes into the keyboard queue (frontends and tests). Returns false
 // when the queue is full.
 bool PushKeyBytes(std::string_view bytes);
+// Drops every key typed ahead, as a terminal's interrupt discards what was
+// typed before it: the queue's bytes and those the frontend still holds
+// (Frontend::DropTypeAhead). Called when a stopped command has ended, so
+// that nothing typed during the stopped work runs after it.
+void DropTypeAhead();
 
 // ---- file storage ----------------------------------------------------------------
 

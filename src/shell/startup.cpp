@@ -44,6 +44,8 @@ void InterpretInputLine() {
     // The stopped command may have ended without an evaluation of its own
     // seeing the request (a listing between its lines, a LOAD between two).
     ReportError(Interrupted);
+    // What was typed during the stopped work is dropped with it.
+    DropTypeAhead();
     if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
     ClearInterrupt();
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # terminal_interrupt_test.sh — Ctrl-C stops work in the full-screen
 # program: after a moment of computing the status line says how, Ctrl-C
-# ends the computation with "Abbruch", keys typed meanwhile stay typed
-# ahead, and the calculator goes on (2+3 gives 5). The same during a plot's
+# ends the computation with "Abbruch" however many keys were typed before
+# it, those keys are dropped with the work, and the calculator goes on
+# (2+3 gives 5). The same during a plot's
 # samples, a value table with the printer echo on, and at "mehr..".
 set -euo pipefail
 vorlix=${1:?usage: terminal_interrupt_test.sh path/to/vorlix}
@@ -30,7 +31,8 @@ goes_on() {
 
 start 80 24 tmux-256color "${nested[@]}"
 wait_row 4 "[d]"
-# Keys typed while computing are typed ahead; Ctrl-C among them stops.
+# Keys typed while computing wait; Ctrl-C behind them stops at once and
+# drops them.
 send_text '$K(0,1)'
 keys Enter
 until_true eval 'status | grep -Eq "^ {20}Abbruch: Strg-C( |$)"' ||
@@ -38,9 +40,8 @@ until_true eval 'status | grep -Eq "^ {20}Abbruch: Strg-C( |$)"' ||
 send_text "A+"
 keys C-c
 wait_row 5 "Abbruch"
-wait_row 6 "[d] A+"
+wait_row 6 "[d]"
 [ "$(status)" = "                    Einfügen" ] || fail "status \"$(status)\" at the prompt"
-keys C-y
 goes_on || fail "2+3 after an interrupted integral"
 interrupt "DRAW K(0,1)"
 goes_on || fail "2+3 after an interrupted DRAW"

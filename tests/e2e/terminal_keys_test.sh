@@ -4,7 +4,8 @@
 # sequences differ: tmux's own, xterm's application mode, the Linux
 # console), Esc, insert and overwrite, Ctrl-letters as keys (no signal, no
 # flow control), UTF-8 characters, the scrolling field with its markers,
-# history with Up and Down, and the printer echo switch.
+# history with Up and Down, the printer echo switch, and mouse reports
+# (SGR and X10) typing nothing, reporting switched off at start.
 set -euo pipefail
 vorlix=${1:?usage: terminal_keys_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -132,6 +133,23 @@ keys -H 1b 5b 3c 30 3b 31 3b 31 4d  # press at 1,1
 keys -H 1b 5b 3c 30 3b 31 3b 31 6d  # release
 send_text "b"
 wait_row 4 "[d] ab"
-
+keys -H 1b 5b 4d 20 21 21  # the old X10 form: button, column, row as bytes
+keys -H 1b 5b 4d 23 c0 ff  # a column and row past 95: bytes that are no UTF-8
+send_text "c"
+wait_row 4 "[d] abc"
 alive || fail "a mouse report ended vorlix"
+keys C-y
+send_text e
+keys Enter
+wait_exit
+
+# Mouse reporting left on by a program before is switched off at start.
+real=$vorlix
+vorlix=$work/mouse-on
+printf '#!/bin/sh\nprintf "\\033[?1000h"\nexec "%s" "$@"\n' "$real" > "$vorlix"
+chmod +x "$vorlix"
+start 80 24 xterm-256color
+wait_row 4 "[d]"
+until_true eval '[ "$(tm display -p "#{mouse_any_flag}")" = 0 ]' || fail "mouse reporting still on"
+vorlix=$real
 echo "PASS"

@@ -4,7 +4,9 @@
 # own echo and nothing echoed twice, keys that send escape sequences typing
 # nothing, Ctrl-C stopping work and dropping the line begun at the prompt,
 # Ctrl-Z stopping nothing, the help text and the plot's labels printed,
-# and the terminal's modes back at every way out.
+# every wait saying what it expects, HEDI and EDFU editing what they print,
+# standard output into a pipe (vorlix | tee), and the terminal's modes back
+# at every way out.
 set -euo pipefail
 vorlix=${1:?usage: terminal_line_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -54,11 +56,95 @@ if works 'SIN(90)'; then
     send_text "DRAW SIN(0,360)"
     keys Enter
     wait_for "X-LI: 0  X-RE: 360  Y-MIN: -0.9997252  Y-MAX: 0.9997252"
+    wait_for "Enter: weiter"
     keys Enter
 fi
 send_text "e"
 keys Enter
 restored 0
+
+# HEDI: the help text with row numbers, a row replaced whole, Enter keeps
+# it; Esc at a row's text leaves the row; Esc drops every change.
+start 80 60 no-such-terminal 'F(X)=X^2+1'
+wait_for "[d]"
+send_text "HEDI"
+keys Enter
+wait_for "2 Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt"
+wait_for "Zeile 1-8 ändern · Enter übernimmt, Esc verwirft:"
+send_text "2"
+keys Enter
+wait_for "neuer Text (Enter allein: bleibt):"
+send_text "Zwei"
+keys Enter
+wait_for "2 Zwei"
+send_text "3"
+keys Enter
+keys Escape Enter
+send_text "1"
+keys Enter
+keys Enter  # an empty text: the row stays
+until_true eval '[ "$(screen | grep -c "^1 ─ Hilfe ── Oper")" = 2 ]' || fail "the help text not shown after each row"
+keys Enter
+wait_for "[d]"
+send_text "?"
+keys Enter
+wait_for "Zwei"
+until_true eval 'screen | grep -qx "      abs,sgn,int,frac,rnd,min\[max\](x,y)"' || fail "another row changed"
+keys Enter
+send_text "HEDI"
+keys Enter
+send_text "4"
+keys Enter
+send_text "Vier"
+keys Enter
+wait_for "4 Vier"
+keys Escape Enter
+send_text "?"
+keys Enter
+until_true eval 'screen | grep -qx "      if(A \[=,<,>,<=,>=,<>\] A, A-w, A-f)"' || fail "Esc kept a change"
+keys Enter
+# EDFU: the definition, then the edited line or Enter alone to keep it.
+send_text "EDFU F"
+keys Enter
+wait_for "neue Fassung (Enter allein: bleibt):"
+screen | grep -qx "F(X)=X^2+1" || fail "EDFU shows no definition"
+send_text "F(X)=X^3"
+keys Enter
+send_text "F(2)"
+keys Enter
+until_true eval 'screen | grep -qx " *8"' || fail "the edited definition is not used"
+# "mehr..": what it waits for.
+send_text "A=1"
+keys Enter
+for v in B C D E1 G H I J; do send_text "$v=2"; keys Enter; done
+send_text "v"
+keys Enter
+wait_for "mehr.. Enter: weiter · Strg-C beendet"
+keys C-c
+until_true eval 'screen | grep -v "^$" | tail -1 | grep -qx "\[d\] *"' || fail "no prompt after Ctrl-C at mehr.."
+send_text "e"
+keys Enter
+restored 0
+
+# Standard output into a pipe, typed at a terminal: lines, each once.
+real=$vorlix
+vorlix=$work/teed
+printf '#!/bin/sh\n"%s" "$@" | tee "%s"\n' "$real" "$work/log" > "$vorlix"
+chmod +x "$vorlix"
+start 80 24 tmux-256color
+wait_for "[d]"
+send_text "2+3"
+keys Enter
+wait_for "       5"
+[ "$(count "[d] 2+3")" = 1 ] || fail "the line is not shown once through a pipe"
+keys Up Enter
+until_true eval '[ "$(screen | grep -c "^\[d\]")" = 3 ]' || fail "no prompt after Up through a pipe"
+lacks "Fehler" || fail "Up typed characters through a pipe"
+send_text "e"
+keys Enter
+wait_exit
+grep -q " 5 *$" "$work/log" || fail "the result is not in the log: $(od -c "$work/log" | head)"
+vorlix=$real
 
 # Ctrl-C during a long computation stops it; the program goes on.
 expect='^ *0\.04166'

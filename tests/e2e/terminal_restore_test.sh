@@ -81,11 +81,15 @@ tm resize-window -x 30 -y 8
 wait_for "Fenster zu klein –"
 wait_for "bitte vergrößern"
 lacks "│[d]" || fail "the screen in a window too small for it"
-send_text "+1"  # typing goes on while the window is small
+send_text "+1"  # dropped: nothing acts while the screen cannot be seen
+wait_for "verworfen"
 tm resize-window -x 41 -y 24
 wait_for "Fenster zu klein – bitte vergrößern"
+wait_for "Tasten gelten erst danach"
+wait_for "Strg-C bricht ab"
 tm resize-window -x 42 -y 10
-wait_row 4 "[d] 7*6+1"
+wait_row 4 "[d] 7*6"
+send_text "+1"
 screen | sed -n 1p | grep -Fxq "┌────────────────────────────────────────┐" ||
     fail "the frame is not at the top of a 42 × 10 window"
 tm resize-window -x 100 -y 30
@@ -104,16 +108,21 @@ restored_after_e() {
 }
 restored_after_e
 
-# Keys typed while the window is too small wait until it shows again.
+# Keys typed while the window is too small are dropped: the screen is as
+# it was when it grows, and only a key typed then acts.
 start 80 24 tmux-256color
 wait_row 4 "[d]"
 tm resize-window -x 30 -y 8
 wait_for "Fenster zu klein –"
 send_text e
-keys Enter
-sleep 0.3  # nothing may happen unseen
-alive || fail "a line typed in a window too small was carried out unseen"
+keys Enter Escape C-d q
+wait_for "verworfen"
 tm resize-window -x 80 -y 24
+wait_row 4 "[d]"
+alive || fail "a line typed in a window too small was carried out unseen"
+wait_gone "verworfen"
+send_text e
+keys Enter
 restored_after_e
 
 # Without an alternate screen (linux, vt100): one last screen after E.

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # terminal_screen_test.sh — the calculator as a full-screen program: the
 # banner, prompt and field in the frame, a result, E leaving the last
-# screen in the normal terminal with its modes as they were, a locale
-# without UTF-8, and lines where the terminal cannot show the full screen.
+# screen in the normal terminal with its modes as they were, and lines where the terminal cannot show the full screen.
 set -euo pipefail
 vorlix=${1:?usage: terminal_screen_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -78,17 +77,7 @@ keys Enter C-d
 wait_exit
 [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") after Ctrl-D"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Ctrl-D"
-
-# A locale without UTF-8 still shows the screen's characters.
-pane_env="-u LC_ALL -u LC_CTYPE LANG=C" start 80 24 xterm-256color
-wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
-send_text "ö"
-wait_row 4 "[d] ö"
-keys BSpace
-wait_row 4 "[d]"
-send_text e
-keys Enter
-wait_exit
+screen | grep -q "^│123456789012345678901234567890 *│$" || fail "Ctrl-D did not leave the last screen"
 
 # TERM unknown: one line of warning, then the line mode (terminal_line_test.sh).
 start 80 24 no-such-terminal

@@ -26,7 +26,7 @@ if works A=1 B=2 C=3 D=4 E1=5 F=6 G=7 H=8 I=9 J=10 V; then
     sleep 0.3  # it waits: nothing more comes without a key
     row 8 | grep -q "^mehr\.\." || fail "the pause did not hold"
     lacks "G    =" || fail "the listing went on without a key"
-    wait_status "weiter: beliebige Taste"
+    wait_status "weiter: beliebige Taste · Strg-C beendet"
     [ "$(cursor_shown)" = 0 ] || fail "a cursor at the pause"
     send_text x
     wait_for "│J    =      10"
@@ -69,6 +69,7 @@ send_text HEDI
 keys Enter
 wait_row 1 "$help_line1"
 [ "$(cursor_shown)" = 1 ] || fail "no cursor in the help editor"
+wait_status "Überschreiben · Enter übernimmt, Esc verwirft"
 keys Escape
 wait_row 1 "Vorlix V 3.1b"
 # A yes/no question: SAVE over a file that exists.

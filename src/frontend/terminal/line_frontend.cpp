@@ -9,9 +9,11 @@
 #include <cstdio>
 
 #include "base/cp437.h"
+#include "frontend/terminal/terminal_charset.h"
+#include "frontend/terminal/terminal_signals.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
-#include "frontend/terminal/terminal_signals.h"
+#include "machine/status_words.h"
 
 namespace vorlix {
 
@@ -30,6 +32,7 @@ bool Kept(std::uint8_t code) {
 std::unique_ptr<LineFrontend> LineFrontend::Start() {
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
+    TerminalCharset::UseEnvironmentLocale();
     SaveTerminalModes();
     InstallSignalHandlers(true);
     SetLeaveSequence({});  // the emergency restore puts back the modes alone
@@ -64,10 +67,14 @@ void LineFrontend::Write(std::string_view cp437) {
             continue;
         }
         (void)row_.Append(c);
-        char bytes[4];
-        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
-        std::fwrite(bytes, 1, static_cast<std::size_t>(n), stdout);
+        TerminalCharset::Write(stdout, Cp437ToUnicode(Byte(c)));
     }
+}
+
+void LineFrontend::Hint(std::string_view words) {
+    TerminalCharset::WriteText(stdout, words);
+    std::fputc(' ', stdout);
+    hint_ = words;
 }
 
 void LineFrontend::Transcript(std::string_view cp437) {
@@ -85,10 +92,12 @@ void LineFrontend::Present() { std::fflush(stdout); }
 
 bool LineFrontend::AwaitLine() {
     typed_.Clear();
+    escaped_ = false;
     for (;;) {
         if (EndSignal() != 0) EndProgram(128 + EndSignal());
         if (TakeLineInterrupt()) {
             decoder_ = KeyDecoder();  // the terminal dropped what was begun
+            input_ = TerminalCharset::InputReader();
             return false;
         }
         pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
@@ -109,6 +118,8 @@ bool LineFrontend::AwaitLine() {
                     ++i;  // an extended key moves nothing in a typed line
                 } else if (code == KeyEnter) {
                     ended = true;
+                } else if (code == KeyEscape) {
+                    escaped_ = true;
                 } else if (!ended && Kept(code)) {
                     (void)typed_.Append(static_cast<char>(code));
                 }
@@ -116,14 +127,17 @@ bool LineFrontend::AwaitLine() {
             keys.Clear();
         };
         for (ssize_t i = 0; i < n; ++i) {
-            decoder_.Byte(static_cast<std::uint8_t>(bytes[i]), keys);
+            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(bytes[i]), input_, decoder_,
+                                             keys);
             take();
         }
         // A canonical read ends with the line: nothing of it follows later.
-        decoder_.Timeout(keys);
+        TerminalCharset::DecodeTimeout(input_, decoder_, keys);
         take();
         if (ended) {
+            // The terminal's echo of Enter began a new row.
             echoEnded_ = true;
+            row_.Clear();
             return true;
         }
     }
@@ -142,54 +156,121 @@ void LineFrontend::ShowWindow() {
         Write("\n");
         return;
     }
-    // The help window covers the screen from a fresh row; "mehr.." stands
-    // behind its text and needs nothing more.
-    if (!row_.Empty()) return;
+    // The help window covers the screen from a fresh row.
+    if (row_.Empty()) PrintScreen(false);
+}
+
+void LineFrontend::AwaitAnswer() {
+    // Ctrl-C at a prompt of the line mode: the answer begun is gone, the
+    // prompt shown anew.
+    while (!AwaitLine()) {
+        const ShortString<81> prompt = row_;
+        Write("\n");
+        Write(prompt.View());
+        if (!hint_.empty()) Hint(hint_);
+        std::fflush(stdout);
+    }
+    hint_ = {};
+}
+
+void LineFrontend::PrintScreen(bool numbered) {
+    const std::size_t start = numbered ? 2 : 0;
     for (int row = 0; row < ScreenRows; ++row) {
-        ShortString<ScreenColumns> line;
+        ShortString<ScreenColumns + 2> line;
+        if (numbered) {
+            (void)line.Append(static_cast<char>('1' + row));
+            (void)line.Append(' ');
+        }
         for (int column = 0; column < ScreenColumns; ++column)
             (void)line.Append(static_cast<char>(Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)].code));
         std::size_t length = line.Length();
-        while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
+        while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
         Write(line.View().substr(0, length));
         Write("\n");
+    }
+}
+
+void LineFrontend::EditHelpRow() {
+    PrintScreen(true);
+    for (;;) {
+        Hint(LineModeHelpRow);
+        std::fflush(stdout);
+        AwaitAnswer();
+        if (escaped_) {
+            (void)pending_.Append(static_cast<char>(KeyEscape));
+            return;
+        }
+        std::string_view answer = typed_.View();
+        while (!answer.empty() && answer.front() == ' ') answer.remove_prefix(1);
+        while (!answer.empty() && answer.back() == ' ') answer.remove_suffix(1);
+        if (answer.empty()) {
+            (void)pending_.Append(static_cast<char>(KeyEnter));
+            return;
+        }
+        if (answer.size() != 1 || answer[0] < '1' || answer[0] > '0' + ScreenRows) continue;
+        const int row = answer[0] - '0';
+        Hint(LineModeHelpText);
+        std::fflush(stdout);
+        AwaitAnswer();
+        if (escaped_ || typed_.Empty()) continue;  // the row stays as it was
+        // To the start of the row, then the whole row: the text, blanks to
+        // the 40th column.
+        (void)pending_.Append(static_cast<char>(KeyPageUp));
+        for (int i = 1; i < row; ++i) (void)pending_.Append(static_cast<char>(KeyDown));
+        (void)pending_.Append(static_cast<char>(KeyHome));
+        int written = 0;
+        for (std::size_t i = 0; i < typed_.Length() && written < ScreenColumns; ++i) {
+            if (Byte(typed_[i]) < 32) continue;
+            (void)pending_.Append(typed_[i]);
+            ++written;
+        }
+        for (; written < ScreenColumns; ++written) (void)pending_.Append(' ');
+        return;
     }
 }
 
 void LineFrontend::WaitForInput() {
     if (pending_.Empty()) {
         const Activity activity = Machine.status.activity;
-        if (activity == Activity::AwaitingAnyKey) ShowWindow();
-        // Typing starts one blank after the prompt, as the editor's field does.
-        if (activity == Activity::AwaitingLine && !row_.Empty()) Write(" ");
-        std::fflush(stdout);
-        while (!AwaitLine()) {
-            if (activity != Activity::AwaitingLine) {
-                (void)pending_.Append(static_cast<char>(CtrlCByte));
+        switch (activity) {
+            case Activity::EditingHelp: EditHelpRow(); break;
+            case Activity::AwaitingAnyKey:
+            case Activity::AwaitingMore:
+                if (activity == Activity::AwaitingAnyKey) ShowWindow();
+                if (!row_.Empty()) Write(" ");
+                Hint(activity == Activity::AwaitingMore ? LineModeMore : LineModeAnyKey);
+                std::fflush(stdout);
+                (void)pending_.Append(AwaitLine() ? KeyTab : static_cast<char>(CtrlCByte));
+                hint_ = {};
                 break;
-            }
-            // Ctrl-C at the prompt: the line begun is gone, the prompt shown anew.
-            const ShortString<81> prompt = row_;
-            Write("\n");
-            Write(prompt.View());
-            std::fflush(stdout);
-        }
-        if (pending_.Empty()) {
-            switch (activity) {
-                case Activity::AwaitingYesNo:
+            case Activity::AwaitingYesNo:
+                std::fflush(stdout);
+                if (!AwaitLine()) {
+                    (void)pending_.Append(static_cast<char>(CtrlCByte));
+                } else {
                     (void)pending_.Append(typed_.Empty() ? static_cast<char>(KeyEnter) : typed_[0]);
-                    break;
-                case Activity::AwaitingAnyKey:
-                    (void)pending_.Append(KeyTab);
-                    break;
-                default:
-                    // Exactly the typed line, whatever the editor held.
-                    if (!typed_.Empty()) {
-                        (void)pending_.Append(static_cast<char>(KeyClearLine));
-                        (void)pending_.Append(typed_.View());
-                    }
-                    (void)pending_.Append(static_cast<char>(KeyEnter));
-                    break;
+                }
+                break;
+            default: {
+                // A line to edit that the screen's row shows only in part
+                // (EDFU's definition): printed whole, and kept on Enter alone.
+                const bool edit = row_.Empty() && !Machine.status.editText.Empty();
+                if (edit) {
+                    Write(Machine.status.editText.View());
+                    Write("\n");
+                    Hint(LineModeEditLine);
+                }
+                // Typing starts one blank after the prompt, as the editor's field does.
+                if (!edit && !row_.Empty()) Write(" ");
+                std::fflush(stdout);
+                AwaitAnswer();
+                // Exactly the typed line, whatever the editor held.
+                if (!typed_.Empty()) {
+                    (void)pending_.Append(static_cast<char>(KeyClearLine));
+                    (void)pending_.Append(typed_.View());
+                }
+                (void)pending_.Append(static_cast<char>(KeyEnter));
+                break;
             }
         }
     }

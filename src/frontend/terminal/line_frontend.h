@@ -1,19 +1,26 @@
 // line_frontend.h — the calculator on a terminal that cannot show the full screen.
 //
 // For a real terminal whose TERM gives no cursor addressing (dumb) or
-// names no known type: lines, as people type them on such a terminal. The
-// terminal keeps its own line editing and echo (canonical mode); a line
-// reaches the program when Enter is pressed, and the program does not echo
-// it a second time. What the program writes is the teletype text as UTF-8,
-// as in the headless transcript, with a blank after the prompt.
+// names no known type, and for a terminal on standard input whose standard
+// output goes elsewhere (vorlix | tee log): lines, as people type them on
+// such a terminal. The terminal keeps its own line editing and echo
+// (canonical mode); a line reaches the program when Enter is pressed, and
+// the program does not echo it a second time. What the program writes is
+// the teletype text in the terminal's encoding (terminal_charset.h), as in
+// the headless transcript, with a blank after the prompt.
 //
-// A typed line becomes key bytes for whatever waits: for a line, the whole
-// line (replacing what the editor holds, so that the line is exactly what
-// was typed) and Enter; for a yes/no answer its first character; for any
-// key (the help window, whose text is printed, the plot, whose labels are
-// printed, "mehr..") Enter alone continues. Escape sequences (arrow and
-// function keys) and control characters other than Backspace and Ctrl-P
-// are dropped, never typed as characters.
+// Every wait prints what it expects (machine/status_words.h), and a typed
+// line becomes key bytes for it: for a line, the whole line (replacing what
+// the editor holds, so that the line is exactly what was typed) and Enter;
+// a line to edit that the screen's row shows only in part (EDFU) is printed
+// whole first, and Enter alone keeps it; for a yes/no answer its first
+// character; for any key (the help window, whose text is printed, the
+// plot, whose labels are printed, "mehr..") Enter alone continues. The
+// help editor prints the help text with row numbers and asks which row to
+// replace and with what: the row is written whole, filled with blanks to
+// 40 columns; Enter alone keeps the text, Esc drops every change. Escape
+// sequences (arrow and function keys) and control characters other than
+// Backspace and Ctrl-P are dropped, never typed as characters.
 //
 // Ctrl-C is the terminal's interrupt character: while the program computes
 // it stops the work (RequestInterrupt); at a wait the terminal drops the
@@ -28,6 +35,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_keys.h"
 #include "machine/frontend.h"
 
@@ -60,13 +68,28 @@ private:
     [[nodiscard]] bool AwaitLine();
     // What a wait for any key shows: the help text or the plot's labels.
     void ShowWindow();
+    // AwaitLine until a line comes; Ctrl-C shows the prompt anew.
+    void AwaitAnswer();
+    // The help editor: the help text with row numbers, then which row to
+    // replace and its text, as key bytes for the editor in `pending_`.
+    void EditHelpRow();
+    // The 40 × 8 screen's rows without their trailing blanks; `numbered`:
+    // each after its number and a blank.
+    void PrintScreen(bool numbered);
     void Write(std::string_view cp437);
+    // Writes the program's UTF-8 words (what a wait expects) and a blank.
+    void Hint(std::string_view words);
+    // Drops the key bytes of a typed line not yet taken.
+    void DropTypeAhead() override { pending_.Clear(); }
 
     KeyDecoder decoder_;
+    TerminalCharset::InputReader input_;
     ShortString<160> typed_;    // the line being typed, decoded
     ShortString<162> pending_;  // key bytes not yet taken into the key queue
     ShortString<81> row_;       // what the program wrote since its last line end
     bool echoEnded_ = false;    // the terminal's echo of Enter ended the row
+    bool escaped_ = false;      // the line typed last held an Esc
+    std::string_view hint_;     // the words the prompt shows after the row, if any
     bool shutDown_ = false;
 };
 

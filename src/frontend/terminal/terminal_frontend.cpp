@@ -18,13 +18,15 @@
 #include <ctime>
 
 #include "base/interrupt.h"
-#include "machine/echo_line.h"
-#include "machine/keys.h"
-#include "machine/machine.h"
+#include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_graphics.h"
 #include "frontend/terminal/terminal_screen.h"
 #include "frontend/terminal/terminal_signals.h"
 #include "frontend/terminal/terminal_type.h"
+#include "machine/echo_line.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
+#include "machine/status_words.h"
 
 namespace vorlix {
 
@@ -52,13 +54,12 @@ long long Milliseconds() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-constexpr std::wstring_view TextSizeHint = L"(mindestens 42 × 10 Zeichen)";
-constexpr std::wstring_view PlotSizeHint = L"(mindestens 64 × 16 Zeichen)";
-
-bool Utf8Locale() {
-    const char* set = nl_langinfo(CODESET);
-    return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
-}
+constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
+constexpr std::string_view PlotSizeHint = "(mindestens 64 × 16 Zeichen)";
+// What the request to enlarge the window says the keys do meanwhile, and
+// that keys were typed and dropped.
+constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach · Strg-C bricht ab";
+constexpr std::string_view TooSmallDropped = "getippte Tasten verworfen";
 
 attr_t Look(std::uint8_t attribute) {
     const CellLook look = AttributeLook(attribute);
@@ -69,15 +70,49 @@ attr_t Look(std::uint8_t attribute) {
 }
 
 void Put(int y, int x, char32_t point, attr_t attribute = A_NORMAL) {
+    // A terminal that is not UTF-8 draws what its set lacks in ASCII: the
+    // lines as - | +, which every terminal shows alike.
+    if (!TerminalCharset::Shows(point))
+        point = static_cast<unsigned char>(TerminalCharset::CellSubstitute(point));
     wchar_t text[2] = {static_cast<wchar_t>(point), L'\0'};
     cchar_t cell;
     setcchar(&cell, text, attribute, 0, nullptr);
     mvwadd_wch(stdscr, y, x, &cell);
 }
 
-void PutText(int y, int x, std::wstring_view text, int room) {
-    const int n = std::min(static_cast<int>(text.size()), room);
-    if (n > 0) mvwaddnwstr(stdscr, y, x, text.data(), n);
+// A text of the program as the terminal shows it: its characters, or their
+// substitutes. Calls `put` with each character shown; returns their number.
+template <typename PutCharacter>
+int ShownText(std::string_view utf8, PutCharacter put) {
+    int n = 0;
+    Utf8Reader reader;
+    for (const char c : utf8) {
+        char32_t point = 0;
+        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
+        if (TerminalCharset::Shows(point)) {
+            put(point);
+            ++n;
+            continue;
+        }
+        for (const char s : TerminalCharset::TextSubstitute(point)) {
+            put(static_cast<char32_t>(s));
+            ++n;
+        }
+    }
+    return n;
+}
+
+int TextWidth(std::string_view utf8) {
+    return ShownText(utf8, [](char32_t) {});
+}
+
+// Writes the text from (y, x) on, at most `room` characters.
+void PutText(int y, int x, std::string_view utf8, int room) {
+    int column = 0;
+    (void)ShownText(utf8, [&](char32_t point) {
+        if (column < room) Put(y, x + column, point);
+        ++column;
+    });
 }
 
 void Frame(int top, int left, int height, int width) {
@@ -97,21 +132,107 @@ void Frame(int top, int left, int height, int width) {
     }
 }
 
-void DrawTooSmall(int rows, int columns, std::wstring_view hint) {
-    // Too narrow for the request on one line: broken after its dash.
-    std::wstring_view lines[3] = {TooSmallText, hint, {}};
-    if (columns < static_cast<int>(TooSmallText.size())) {
-        const std::size_t cut = TooSmallText.find(L'–') + 1;
-        lines[0] = TooSmallText.substr(0, cut);
-        lines[1] = TooSmallText.substr(cut + 1);
-        lines[2] = hint;
+// Breaks `text` into lines of at most `columns` characters: after its dash
+// or at its separator (which goes) where that fits, else at the last blank
+// that fits (a word longer than a line is cut). Returns their number.
+int Wrap(std::string_view text, int columns, std::string_view* lines, int capacity) {
+    int count = 0;
+    while (!text.empty() && count < capacity) {
+        std::size_t cut = text.size();
+        std::size_t skip = 0;
+        if (TextWidth(text) > columns) {
+            const std::size_t dash = text.find("– ");
+            const std::size_t separator = text.find(StatusSeparator);
+            if (dash != std::string_view::npos &&
+                TextWidth(text.substr(0, dash + 3)) <= columns) {
+                cut = dash + std::string_view("–").size();
+                skip = 1;
+            } else if (separator != std::string_view::npos &&
+                       TextWidth(text.substr(0, separator)) <= columns) {
+                cut = separator;
+                skip = StatusSeparator.size();
+            } else {
+                cut = 0;
+                for (std::size_t i = text.find(' '); i != std::string_view::npos;
+                     i = text.find(' ', i + 1)) {
+                    if (TextWidth(text.substr(0, i)) > columns) break;
+                    cut = i;
+                }
+                if (cut == 0) cut = std::min(text.find(' '), text.size());
+                skip = 1;
+            }
+        }
+        lines[count++] = text.substr(0, cut);
+        text = cut + skip < text.size() ? text.substr(cut + skip) : std::string_view{};
     }
-    const int count = lines[2].empty() ? 2 : 3;
+    return count;
+}
+
+void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
+    const std::string_view parts[] = {TooSmallText, hint, TooSmallKeys,
+                                      dropped ? TooSmallDropped : ""};
+    std::string_view lines[16];
+    int count = 0;
+    for (const std::string_view part : parts)
+        count += Wrap(part, std::max(columns, 1), lines + count, 4);
     const int top = std::max(0, (rows - count) / 2);
     for (int i = 0; i < count && top + i < rows; ++i) {
-        const int x = std::max(0, (columns - static_cast<int>(lines[i].size())) / 2);
+        const int x = std::max(0, (columns - TextWidth(lines[i])) / 2);
         PutText(top + i, x, lines[i], columns - x);
     }
+}
+
+// A braille cell of the plot as an ASCII character, for a terminal without
+// braille: by the dot rows it has set, from the top.
+char32_t AsciiDots(char32_t braille) {
+    if (braille < 0x2800 || braille > 0x28FF) return U' ';
+    const unsigned bits = static_cast<unsigned>(braille - 0x2800);
+    const unsigned rows = ((bits & 0x09) != 0 ? 1u : 0u) | ((bits & 0x12) != 0 ? 2u : 0u) |
+                          ((bits & 0x24) != 0 ? 4u : 0u) | ((bits & 0xC0) != 0 ? 8u : 0u);
+    // Rows 0..3 of the cell, one bit each: 1 top .. 8 bottom.
+    constexpr char32_t Shapes[16] = {U' ', U'\'', U'-', U'"', U'-', U':', U'=', U'|',
+                                     U'.', U':',  U':', U'|', U'_', U'|', U'|', U'|'};
+    return Shapes[rows];
+}
+
+// Where the status goes: the row below a picture when there is one and the
+// text fits beside the picture's left edge, else into its frame's bottom
+// line (between the corners); a status longer than that is split at a
+// separator, its first part into the top line.
+void DrawStatus(int rows, int columns, int top, int left, int height, int width, bool framed,
+                std::string_view text) {
+    ShortString<96> line;
+    (void)line.Append(' ');
+    (void)line.Append(text);
+    const int below = top + height;
+    const int length = TextWidth(line.View());
+    if (below < rows && (length <= columns - left || !framed)) {
+        const int x = length <= columns - left ? left : std::max(0, columns - length);
+        PutText(below, x, line.View(), columns - x);
+        return;
+    }
+    if (!framed) return;
+    const int inside = width - 2;
+    if (TextWidth(text) <= inside) {
+        PutText(top + height - 1, left + 1, text, inside);
+        return;
+    }
+    // The first separator that leaves both parts room, else the first.
+    std::size_t cut = text.find(StatusSeparator);
+    for (std::size_t at = cut; at != std::string_view::npos;
+         at = text.find(StatusSeparator, at + 1)) {
+        if (TextWidth(text.substr(0, at)) > inside) break;
+        if (TextWidth(text.substr(at + StatusSeparator.size())) <= inside) {
+            cut = at;
+            break;
+        }
+    }
+    if (cut == std::string_view::npos) {
+        PutText(top + height - 1, left + 1, text, inside);
+        return;
+    }
+    PutText(top, left + 1, text.substr(0, cut), inside);
+    PutText(top + height - 1, left + 1, text.substr(cut + StatusSeparator.size()), inside);
 }
 
 // The terminfo string `name` without its padding ("$<5>"), appended to `out`.
@@ -146,12 +267,10 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         why = "TERM is not set";
         return nullptr;
     }
-    // Only the character type: numbers keep the C locale's decimal point.
     char previousLocale[64] = {};
     if (const char* current = std::setlocale(LC_CTYPE, nullptr))
         std::snprintf(previousLocale, sizeof previousLocale, "%s", current);
-    if (std::setlocale(LC_CTYPE, "") == nullptr || !Utf8Locale())
-        (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    TerminalCharset::UseEnvironmentLocale();
 
     const auto fail = [&](std::string_view reason) {
         RemoveSignalHandlers();
@@ -184,7 +303,9 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     // unrecognised, the whole report reaches the decoder, which drops it.
     keyok(KEY_MOUSE, FALSE);
     intrflush(stdscr, FALSE);
-    set_escdelay(EscapeDelay);
+    // The decoder waits for what may follow an Esc (EscapeDelay); ncurses
+    // decodes only what has arrived with it, so that the waits do not add up.
+    set_escdelay(0);
     wtimeout(stdscr, 0);  // reads never block; the waits poll
 
     const char* enter = tigetstr("smcup");
@@ -197,6 +318,15 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     AppendCapability(leave, "rmkx");
     AppendCapability(leave, "rmcup");
     SetLeaveSequence(leave.View());
+    // Mouse reports a program before this one left switched on, off: the
+    // program reads no mouse. Only where terminfo knows a mouse at all.
+    const char* mouse = tigetstr("kmous");
+    if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) && *mouse != '\0') {
+        constexpr std::string_view MouseOff =
+            "\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
+        std::fwrite(MouseOff.data(), 1, MouseOff.size(), stdout);
+        std::fflush(stdout);
+    }
     std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend(terminal));
     frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
     frontend->busySince_ = frontend->lastDraw_;
@@ -235,14 +365,14 @@ void TerminalFrontend::Shutdown() {
 void TerminalFrontend::Present() {
     if (shutDown_) return;
     HandleSignals(true);
-    if (Machine.keyCount > 0) return;
+    if (Machine.keyCount > 0 || HeldKeys()) return;
     Draw();
 }
 
 void TerminalFrontend::Transcript(std::string_view) {
     if (shutDown_) return;
     if (Milliseconds() - lastLook_ >= LookInterval) LookAtTerminal();
-    if (Machine.keyCount > 0) return;
+    if (Machine.keyCount > 0 || HeldKeys()) return;
     if (Milliseconds() - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
@@ -254,9 +384,7 @@ void TerminalFrontend::Working() {
 void TerminalFrontend::LookAtTerminal() {
     lastLook_ = Milliseconds();
     HandleSignals(false);
-    // A window too small leaves the keys in the terminal: they are typed
-    // when the user can see them act.
-    if (!tooSmall_) (void)TakeKeys(Machine.status.activity == Activity::Working);
+    (void)TakeKeys(Machine.status.activity == Activity::Working);
     const bool busy = Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
     if (busy && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
 }
@@ -268,24 +396,29 @@ void TerminalFrontend::Draw() {
     getmaxyx(stdscr, rows, columns);
     werase(stdscr);
     const bool busy = Machine.status.activity == Activity::Working && lastDraw_ - busySince_ >= BusyDelay;
-    bool cursor = false;
+    const StatusLineText status = StatusLine(Machine.status, busy);
     if (Machine.videoMode == GraphicsMode4) {
-        tooSmall_ = !DrawDotPlane(rows, columns, busy);
+        tooSmall_ = !DrawDotPlane(rows, columns, status.View());
     } else {
-        tooSmall_ = !DrawTextScreen(rows, columns, busy);
-        // At a wait for any key the cursor marks no place.
-        cursor = !tooSmall_ && Machine.status.activity != Activity::AwaitingAnyKey;
+        tooSmall_ = !DrawTextScreen(rows, columns, status.View());
     }
+    if (!tooSmall_) droppedKeys_ = false;
+    // The cursor marks where a key acts: not while computing, nor at a wait
+    // for any key (the plot, the help window, "mehr..").
+    const Activity activity = Machine.status.activity;
+    const bool cursor = !tooSmall_ && Machine.videoMode != GraphicsMode4 &&
+                        (activity == Activity::AwaitingLine || activity == Activity::EditingHelp ||
+                         activity == Activity::AwaitingYesNo);
     curs_set(cursor ? 1 : 0);
     if (!cursor) wmove(stdscr, 0, 0);
     wnoutrefresh(stdscr);
     doupdate();
 }
 
-bool TerminalFrontend::DrawTextScreen(int rows, int columns, bool busy) {
+bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view status) {
     const TextPlacement place = PlaceTextScreen(rows, columns);
     if (!place.frame.fits) {
-        DrawTooSmall(rows, columns, TextSizeHint);
+        DrawTooSmall(rows, columns, TextSizeHint, droppedKeys_);
         return false;
     }
     const int top = place.frame.top;
@@ -297,38 +430,50 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns, bool busy) {
             Put(top + 1 + row, left + 1 + column, CellCharacter(cell.code), Look(cell.attribute));
         }
     }
-    if (place.statusLine)
-        PutText(top + FrameRows, left, StatusText(Machine.status, busy), FrameColumns);
+    DrawStatus(rows, columns, top, left, FrameRows, FrameColumns, true, status);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
     return true;
 }
 
-bool TerminalFrontend::DrawDotPlane(int rows, int columns, bool busy) {
+bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view status) {
     const PlotForm form = columns >= BrailleColumns && rows >= BrailleRows ? PlotForm::Wide : PlotForm::Reduced;
     const bool wide = form == PlotForm::Wide;
     const int width = wide ? BrailleColumns : ReducedColumns;
     if (!wide && (columns < ReducedColumns || rows < BrailleRows)) {
-        DrawTooSmall(rows, columns, PlotSizeHint);
+        DrawTooSmall(rows, columns, PlotSizeHint, droppedKeys_);
         return false;
     }
-    const bool statusLine = rows >= BrailleRows + 3;
-    Placement place = Centre(rows, columns, BrailleRows + 2 + (statusLine ? 1 : 0), width + 2);
+    Placement place =
+        Centre(rows, columns, BrailleRows + 2 + (rows >= BrailleRows + 3 ? 1 : 0), width + 2);
     const bool framed = place.fits;
     if (framed) {
         Frame(place.top, place.left, BrailleRows + 2, width + 2);
-        if (statusLine)
-            PutText(place.top + BrailleRows + 2, place.left, StatusText(Machine.status, busy), width + 2);
+        DrawStatus(rows, columns, place.top, place.left, BrailleRows + 2, width + 2, true, status);
         ++place.top;
         ++place.left;
     } else {
-        place = Centre(rows, columns, BrailleRows, width);
+        // No room for the frame: the plot alone, its status on the row
+        // below when there is one, else at the right end of its last row,
+        // right of the curve (a label drawn there goes over it).
+        place = Centre(rows, columns, BrailleRows + (rows > BrailleRows ? 1 : 0), width);
+        if (rows > BrailleRows) {
+            DrawStatus(rows, columns, place.top, place.left, BrailleRows, width, false, status);
+        } else {
+            const int length = TextWidth(status);
+            const int curveEnd = place.left + (wide ? WideLabelTextColumn : ReducedPlotColumns) + 1;
+            const int x = std::max(curveEnd, columns - length);
+            if (x + length <= columns) PutText(place.top + BrailleRows - 1, x, status, columns - x);
+        }
     }
     // The curve and the axes as dots; the label area as text, from the
     // record of what was drawn there.
+    const bool braille = TerminalCharset::Shows(U'⠿');
     const int dotCells = wide ? WideLabelTextColumn : ReducedPlotColumns;
     for (int row = 0; row < BrailleRows; ++row) {
-        for (int column = 0; column < dotCells; ++column)
-            Put(place.top + row, place.left + column, wide ? BrailleCell(column, row) : ReducedCell(column, row));
+        for (int column = 0; column < dotCells; ++column) {
+            const char32_t cell = wide ? BrailleCell(column, row) : ReducedCell(column, row);
+            Put(place.top + row, place.left + column, braille ? cell : AsciiDots(cell));
+        }
     }
     for (int i = 0; i < Machine.drawnTextCount; ++i) {
         PlacedLabel label;
@@ -367,17 +512,59 @@ void TerminalFrontend::HandleSignals(bool mayEnd) {
     if (redraw) Resize();
 }
 
+bool TerminalFrontend::HeldKeys() const {
+    return heldEnd_ > heldBegin_;
+}
+
+bool TerminalFrontend::MoveHeldKeys() {
+    const std::size_t room = Machine.keys.size() - static_cast<std::size_t>(Machine.keyCount);
+    const std::size_t n = std::min(room, heldEnd_ - heldBegin_);
+    if (n == 0) return false;
+    (void)PushKeyBytes(
+        std::string_view(reinterpret_cast<const char*>(held_.data() + heldBegin_), n));
+    heldBegin_ += n;
+    if (heldBegin_ == heldEnd_) heldBegin_ = heldEnd_ = 0;
+    return true;
+}
+
+bool TerminalFrontend::Deliver(const KeyBytes& bytes) {
+    if (bytes.Empty()) return false;
+    if (tooSmall_) {
+        // Nothing typed while the screen cannot be seen acts unseen.
+        droppedKeys_ = true;
+        return false;
+    }
+    if (!HeldKeys() && PushKeyBytes(bytes.View())) return true;
+    // Behind what the queue cannot take yet, in order.
+    if (heldEnd_ + bytes.Length() > held_.size()) {
+        std::memmove(held_.data(), held_.data() + heldBegin_, heldEnd_ - heldBegin_);
+        heldEnd_ -= heldBegin_;
+        heldBegin_ = 0;
+    }
+    std::memcpy(held_.data() + heldEnd_, bytes.View().data(), bytes.Length());
+    heldEnd_ += bytes.Length();
+    return MoveHeldKeys();
+}
+
 bool TerminalFrontend::TakeKeys(bool working) {
-    bool pushed = false;
-    // Stop while a whole decoded step might not fit into the queue.
-    while (static_cast<int>(Machine.keys.size()) - Machine.keyCount >= static_cast<int>(KeyBytes::Capacity)) {
-        // Bytes, not get_wch: it throws away what follows a byte that is
-        // no UTF-8; the decoder drops that byte alone.
+    const bool droppedBefore = droppedKeys_;
+    bool pushed = MoveHeldKeys();
+    // Until the stop asked for has ended the work, what follows a Ctrl-C
+    // stays in the terminal: it was typed after it. The held buffer full
+    // (a paste of many kilobytes), the rest waits there too.
+    while (!(working && InterruptRequested()) &&
+           held_.size() - (heldEnd_ - heldBegin_) >= KeyBytes::Capacity) {
         const int code = wgetch(stdscr);
         if (code == ERR) break;
-        // Taken before the decoder, which goes on with what it had begun.
-        if (working && code == CtrlCByte) {
-            RequestInterrupt();
+        // Taken out of the stream before the decoder, which goes on with
+        // what it had begun: however many keys wait before it, Ctrl-C stops
+        // the work. While the window is too small it is nothing else.
+        if (code == CtrlCByte && (working || tooSmall_)) {
+            if (working) {
+                RequestInterrupt();
+            } else {
+                droppedKeys_ = true;
+            }
             continue;
         }
         KeyBytes bytes;
@@ -389,23 +576,33 @@ bool TerminalFrontend::TakeKeys(bool working) {
             const char* name = keyname(code);
             decoder_.CursesKey(code, name != nullptr ? name : "", bytes);
         } else {
-            decoder_.Byte(static_cast<std::uint8_t>(code), bytes);
+            TerminalCharset::DecodeTypedByte(static_cast<std::uint8_t>(code), input_, decoder_,
+                                             bytes);
         }
-        if (!bytes.Empty() && PushKeyBytes(bytes.View())) pushed = true;
+        if (Deliver(bytes)) pushed = true;
     }
+    // The request to enlarge the window now says that keys were dropped.
+    if (tooSmall_ && droppedKeys_ && !droppedBefore) Draw();
     return pushed;
+}
+
+void TerminalFrontend::DropTypeAhead() {
+    heldBegin_ = heldEnd_ = 0;
+    decoder_ = KeyDecoder();
+    input_ = TerminalCharset::InputReader();
 }
 
 bool TerminalFrontend::AwaitInput(bool keys) {
     // Without keys a hang-up still ends the wait (poll reports it always).
     pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(keys ? POLLIN : 0), 0}, {WakeDescriptor(), POLLIN, 0}};
     const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
-    const int ready = poll(watched, count, keys && decoder_.Pending() ? EscapeDelay : -1);
+    const bool pending = decoder_.Pending() || input_.Pending();
+    const int ready = poll(watched, count, keys && pending ? EscapeDelay : -1);
     if (ready < 0) return false;  // a signal: the caller looks at the flags
     if (ready == 0) {
         KeyBytes bytes;
-        decoder_.Timeout(bytes);
-        return !bytes.Empty() && PushKeyBytes(bytes.View());
+        TerminalCharset::DecodeTimeout(input_, decoder_, bytes);
+        return Deliver(bytes);
     }
     if (count == 2 && watched[1].revents != 0) DrainWake();
     const short input = watched[0].revents;
@@ -421,14 +618,16 @@ bool TerminalFrontend::AwaitInput(bool keys) {
 void TerminalFrontend::WaitForInput() {
     for (;;) {
         HandleSignals(true);
-        const bool keys = !tooSmall_;
-        if ((keys && TakeKeys(false)) || AwaitInput(keys)) break;
+        // Too small, keys are still read: Ctrl-C and the rest are dropped.
+        if (TakeKeys(false) || AwaitInput(true)) break;
     }
     busySince_ = Milliseconds();
 }
 
 void TerminalFrontend::ReadLine(LineText& line) {
-    if (!ReadEchoedLine(line, KeyEndOfInput)) EndFromTerminal();
+    // Ctrl-D on an empty line ends the program as E does: the last screen
+    // stays in the terminal.
+    if (!ReadEchoedLine(line, KeyEndOfInput)) EndProgram(0);
     busySince_ = Milliseconds();
 }
 

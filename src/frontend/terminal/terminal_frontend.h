@@ -9,31 +9,43 @@
 // echo on the virtual screen.
 //
 // While the program computes, the frontend looks at the terminal every few
-// hundredths of a second (from Working and Transcript): Ctrl-C then asks
-// the work to stop (RequestInterrupt) instead of being a key, every other
-// key is taken into the key queue as type-ahead, and after a moment of
-// computing the status line says how to stop. At every wait Ctrl-C is the
-// key it always is (code 3). The status line under the frame says what a
-// wait for any key or for a yes/no answer expects; the cursor is hidden at
-// a wait for any key (the plot, the help window, "mehr..").
+// hundredths of a second (from Working and Transcript) and reads all it
+// has, however many keys wait: Ctrl-C is taken out of the byte stream and
+// asks the work to stop (RequestInterrupt) instead of being a key, every
+// other key goes into the key queue as type-ahead, and what the queue
+// cannot take yet is held back in the frontend's own buffer, in order.
+// Once Ctrl-C has asked for the stop, what follows it stays in the
+// terminal; the keys typed before it are dropped when the stopped command
+// has ended (DropTypeAhead). After a moment of computing the status line
+// says how to stop, and the cursor is hidden. At every wait Ctrl-C is the
+// key it always is (code 3). The status line names every state, from the
+// status words the page shows too (machine/status_words.h); the cursor is
+// hidden at a wait for any key (the plot, the help window, "mehr..").
 //
 // The terminal is restored on every way out: Shutdown after the program's
-// end (after E the last text screen is printed into the normal terminal,
-// once: a terminal without an alternate screen is cleared first; framed
-// only when the frame fits), the end of input (the terminal closed) and the
-// ending signals, which stop the work and end the program in order from
-// the next wait with exit code 128 + the signal (terminal_signals.h), and
-// fatal signals, restored from the handler. A resize re-draws; a terminal
-// too small for the picture shows a request to enlarge it until it grows,
-// and keys typed meanwhile wait in the terminal until the picture is
-// visible again.
+// end (after E, or Ctrl-D in stream mode, the last text screen is printed
+// into the normal terminal, once: a terminal without an alternate screen is
+// cleared first; framed only when the frame fits), the end of input (the
+// terminal closed) and the ending signals, which stop the work and end the
+// program in order from the next wait with exit code 128 + the signal
+// (terminal_signals.h), and fatal signals, restored from the handler. A
+// resize or a continue after a stop re-draws (no key does: every control
+// code is a key of the help editor). A terminal too small for the picture
+// shows a request to enlarge it until it grows; meanwhile Ctrl-C still
+// stops a computation, and every other key is dropped (the request then
+// says so), so that nothing acts unseen and the screen is as it was when
+// the window grows. A terminal that is not UTF-8 gets its own encoding or
+// ASCII (terminal_charset.h).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "machine/frontend.h"
+#include "frontend/terminal/terminal_charset.h"
 #include "frontend/terminal/terminal_keys.h"
+#include "machine/frontend.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -71,14 +83,17 @@ public:
     // (E as the first argument ends before anything was shown).
     void Shutdown() override;
 
+    // Drops the keys held back and what the decoder had begun.
+    void DropTypeAhead() override;
+
 private:
     explicit TerminalFrontend(::screen* terminal) : terminal_(terminal) {}
 
     void Draw();
     // Each false when the terminal is too small for the picture (the
-    // request to enlarge it shown instead).
-    [[nodiscard]] bool DrawTextScreen(int rows, int columns, bool busy);
-    [[nodiscard]] bool DrawDotPlane(int rows, int columns, bool busy);
+    // request to enlarge it shown instead); `status` the status line.
+    [[nodiscard]] bool DrawTextScreen(int rows, int columns, std::string_view status);
+    [[nodiscard]] bool DrawDotPlane(int rows, int columns, std::string_view status);
     void Resize();
     // Re-draws after resize or continue; at a wait (`mayEnd`) ends the
     // program on an ending signal.
@@ -86,9 +101,18 @@ private:
     // While computing: signals, keys and the busy status, at most every
     // LookInterval.
     void LookAtTerminal();
-    // Decodes what the terminal has ready into the key queue; true when
-    // bytes were pushed. `working`: Ctrl-C requests an interrupt instead.
+    // Decodes what the terminal has ready into the key queue, and what the
+    // queue cannot take into the held buffer; true when bytes reached the
+    // queue. `working`: Ctrl-C requests an interrupt instead, wherever it
+    // stands in the stream. While the window is too small every key but
+    // that Ctrl-C is dropped.
     [[nodiscard]] bool TakeKeys(bool working);
+    // Key bytes into the queue behind those held back; true when bytes
+    // reached the queue.
+    [[nodiscard]] bool Deliver(const KeyBytes& bytes);
+    // As many held bytes as the queue takes; true when some moved.
+    bool MoveHeldKeys();
+    [[nodiscard]] bool HeldKeys() const;
     // Blocks until input, a signal or the end of the escape delay; true
     // when that delay ended a pending Esc (its bytes pushed). `keys` false:
     // input is left waiting, only a signal or a hang-up ends the wait.
@@ -97,12 +121,20 @@ private:
     // 128 + the ending signal.
     [[noreturn]] void EndFromTerminal();
 
+    // Keys decoded while the queue was full, in the order typed.
+    static constexpr std::size_t HeldCapacity = 32768;
+
     ::screen* terminal_;
     KeyDecoder decoder_;
+    TerminalCharset::InputReader input_;
+    std::array<std::uint8_t, HeldCapacity> held_{};
+    std::size_t heldBegin_ = 0;
+    std::size_t heldEnd_ = 0;
     long long lastDraw_ = 0;         // monotonic milliseconds of the last drawing
     long long lastLook_ = 0;         // ... of the last look at the terminal while computing
     long long busySince_ = 0;        // ... when the last wait ended
     bool tooSmall_ = false;          // the last drawing asked to enlarge the terminal
+    bool droppedKeys_ = false;       // keys were typed and dropped while it was too small
     bool alternateScreen_ = true;    // the terminal switches to a screen of its own
     ShortString<64> clearScreen_;    // its sequence that clears the screen
     bool endedByTerminal_ = false;   // end of input or a signal, not E

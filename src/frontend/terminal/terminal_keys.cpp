@@ -201,6 +201,12 @@ void KeyDecoder::Plain(char32_t point, KeyBytes& out) {
 }
 
 void KeyDecoder::Byte(std::uint8_t byte, KeyBytes& out) {
+    // The three bytes of an old-style mouse report are raw values, not
+    // UTF-8: taken one each, whatever they are.
+    if (mouseBytes_ > 0) {
+        --mouseBytes_;
+        return;
+    }
     char32_t point = 0;
     Utf8Step step = utf8_.Feed(byte, point);
     // Broken off: the character begun is dropped and the byte starts afresh.
@@ -210,6 +216,10 @@ void KeyDecoder::Byte(std::uint8_t byte, KeyBytes& out) {
 }
 
 void KeyDecoder::Character(char32_t point, KeyBytes& out) {
+    if (mouseBytes_ > 0) {
+        --mouseBytes_;
+        return;
+    }
     if (Pending()) {
         SequenceCharacter(point, out);
     } else if (point == static_cast<char32_t>(Escape)) {
@@ -252,6 +262,12 @@ void KeyDecoder::SequenceCharacter(char32_t point, KeyBytes& out) {
         return;
     }
     sequence_.Clear();
+    if (csi && body.empty() && point == 'M') {
+        // "\e[M" starts an old-style (X10) mouse report: button, column
+        // and row follow as three bytes, swallowed with it.
+        mouseBytes_ = X10ReportBytes;
+        return;
+    }
     if (!rxvtShift && !IsFinalByte(point)) {
         // A control character or a non-ASCII one breaks the sequence off.
         Character(point, out);
@@ -268,6 +284,7 @@ void KeyDecoder::SequenceCharacter(char32_t point, KeyBytes& out) {
 
 void KeyDecoder::Timeout(KeyBytes& out) {
     utf8_.Clear();
+    mouseBytes_ = 0;
     const ShortString<MaxEscapeSequence> seq = sequence_;
     sequence_.Clear();
     if (seq.Empty()) return;

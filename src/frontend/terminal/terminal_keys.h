@@ -21,9 +21,11 @@
 // terminal sends for Alt plus that key, and what tmux makes of Esc typed
 // just before a key) is taken as Esc and then that character, so that
 // neither is lost. A complete but unknown escape sequence is swallowed whole,
-// never typed as text. The decoder is a pure state machine: feed it what the
-// terminal gave, one unit at a time, and collect the bytes; Timeout() ends a
-// pending sequence when nothing followed within the escape delay.
+// never typed as text, and so is a mouse report (SGR "\e[<...M" and the
+// old X10 form "\e[M" with its three raw bytes). The decoder is a pure
+// state machine: feed it what the terminal gave, one unit at a time, and
+// collect the bytes; Timeout() ends a pending sequence when nothing
+// followed within the escape delay.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +76,17 @@ public:
     // followed it, is taken as typed; an incomplete UTF-8 character is dropped.
     void Timeout(KeyBytes& out);
     // True while an escape sequence or a UTF-8 character is incomplete.
-    [[nodiscard]] bool Pending() const { return !sequence_.Empty() || utf8_.Pending(); }
+    [[nodiscard]] bool Pending() const {
+        return !sequence_.Empty() || utf8_.Pending() || mouseBytes_ > 0;
+    }
+    // True while the bytes of a mouse report are taken raw (Byte), in any
+    // encoding.
+    [[nodiscard]] bool SwallowsRawBytes() const { return mouseBytes_ > 0; }
 
 private:
+    static constexpr int X10ReportBytes = 3;
+    // Bytes of an X10 mouse report still to be swallowed.
+    int mouseBytes_ = 0;
     // The sequence collected so far, from its Esc on (ASCII only).
     ShortString<MaxEscapeSequence> sequence_;
     // The UTF-8 character begun.

@@ -1,18 +1,17 @@
-// terminal_screen.cpp — the status line and the picture left behind at the end.
+// terminal_screen.cpp — the picture left behind at the end.
 #include "frontend/terminal/terminal_screen.h"
 
 #include <algorithm>
 
 #include "base/short_string.h"
+#include "frontend/terminal/terminal_charset.h"
 
 namespace vorlix {
 
 namespace {
 
 void PutCharacter(std::FILE* out, char32_t point) {
-    char bytes[4];
-    const int n = EncodeUtf8(point, bytes);
-    std::fwrite(bytes, 1, static_cast<std::size_t>(n), out);
+    TerminalCharset::Write(out, point);
 }
 
 void PutBorder(std::FILE* out, char32_t left, char32_t right) {
@@ -23,26 +22,6 @@ void PutBorder(std::FILE* out, char32_t left, char32_t right) {
 }
 
 }  // namespace
-
-std::wstring_view StatusText(const MachineStatus& status, bool busy) {
-    // Fixed texts, one for each state, so that nothing is built per key.
-    const bool echo = status.printerEcho;
-    switch (status.activity) {
-        case Activity::AwaitingAnyKey:
-            return echo ? L" weiter: beliebige Taste  Druckerecho an" : L" weiter: beliebige Taste";
-        case Activity::AwaitingYesNo:
-            return echo ? L" j/n           Druckerecho an" : L" j/n";
-        case Activity::Working:
-            if (busy) return echo ? L" Abbruch: Strg-C  Druckerecho an" : L" Abbruch: Strg-C";
-            break;
-        case Activity::AwaitingLine:
-            break;
-    }
-    if (!status.promptMode) return status.printerEcho ? L" Druckerecho an" : L"";
-    if (status.printerEcho)
-        return status.insertMode ? L" Einfügen      Druckerecho an" : L" Überschreiben Druckerecho an";
-    return status.insertMode ? L" Einfügen" : L" Überschreiben";
-}
 
 void WriteScreenPicture(std::FILE* out, int columns) {
     if (columns < FrameColumns) {

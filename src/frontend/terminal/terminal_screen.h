@@ -3,9 +3,10 @@
 // The 40 × 8 cells of the machine are shown inside a frame of box-drawing
 // lines, centred in the terminal, each cell through the full CP437 →
 // Unicode table (code 0 as a blank). Under the frame, when there is room, a
-// status line tells insert or overwrite mode and whether the printer echo
-// is on; it never covers the 40 × 8 screen. A terminal smaller than the
-// frame shows a request to enlarge it instead.
+// status line names the state (machine/status_words.h); it never covers
+// the 40 × 8 screen, and where the terminal has no row for it (exactly 10
+// rows) it stands in the frame's lines. A terminal smaller than the frame
+// shows a request to enlarge it instead.
 //
 // Coordinates here are 0-based terminal rows and columns; the machine's
 // cells are 1-based as everywhere in the program.
@@ -32,7 +33,7 @@ inline constexpr char32_t FrameHorizontal = U'─';
 inline constexpr char32_t FrameVertical = U'│';
 
 // The request shown in a terminal too small for the picture.
-inline constexpr std::wstring_view TooSmallText = L"Fenster zu klein – bitte vergrößern";
+inline constexpr std::string_view TooSmallText = "Fenster zu klein – bitte vergrößern";
 
 // The character a cell with CP437 `code` shows.
 [[nodiscard]] constexpr char32_t CellCharacter(std::uint8_t code);
@@ -61,14 +62,8 @@ struct TextPlacement {
 };
 [[nodiscard]] constexpr TextPlacement PlaceTextScreen(int rows, int columns);
 
-// The status line (at most FrameColumns characters) and whether the printer
-// echo is on. At a wait for any key or for a yes/no answer it says what is
-// expected; while the program has been computing for longer than a moment
-// (`busy`) how to stop it; otherwise the editing mode in prompt mode.
-[[nodiscard]] std::wstring_view StatusText(const MachineStatus& status, bool busy = false);
-
-// Writes the machine's text screen to `out` as UTF-8 lines (what stays in
-// the normal terminal after the program ends): in its frame when `columns`
+// Writes the machine's text screen to `out` as lines in the terminal's
+// encoding (what stays in the normal terminal after the program ends): in its frame when `columns`
 // has room for it, else the bare 40 × 8 text with its trailing blanks left
 // out, each line cut to `columns`, so that no line wraps.
 void WriteScreenPicture(std::FILE* out, int columns = FrameColumns);

@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "base/interrupt.h"
+#include "machine/status_words.h"
 
 namespace {
 
@@ -95,6 +96,12 @@ int PageTakeKeys() {
     return n;
 }
 
+void PageDropKeys() {
+    std::array<std::uint8_t, 64> bytes{};
+    while (vorlix_page_take_keys(bytes.data(), static_cast<int>(bytes.size())) > 0) {
+    }
+}
+
 void PageYield() { vorlix_page_yield(); }
 
 namespace {
@@ -136,6 +143,21 @@ void PageEnded(int exitCode) { vorlix_page_ended(exitCode); }
 // ---- called by the page ------------------------------------------------------
 
 extern "C" {
+
+// The status line's text for the machine's state now, as UTF-8 ending in a
+// NUL: `busy` when the page has been computing for a moment, `ended` after
+// the program's end. The words are the terminal's.
+EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended) {
+    static vorlix::ShortString<vorlix::StatusLineText::Capacity + 1> text;
+    text.Clear();
+    if (ended != 0) {
+        (void)text.Append(vorlix::StatusEnded);
+    } else {
+        (void)text.Append(vorlix::StatusLine(vorlix::Machine.status, busy != 0).View());
+    }
+    (void)text.Append('\0');
+    return text.View().data();
+}
 
 // Ctrl-C while the program computes.
 EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() { vorlix::RequestInterrupt(); }

@@ -37,6 +37,8 @@ bool PageWaitForKeys();
 // Moves whole keys the page holds into the machine's queue, as many as fit.
 // Returns the number of bytes moved.
 int PageTakeKeys();
+// Takes every key the page holds and forgets it.
+void PageDropKeys();
 // Suspends the program for one turn of the browser's event loop.
 void PageYield();
 // Asks the page to bring the file of CP437 name `cp437` up to date from

@@ -83,6 +83,8 @@ bool WebFrontend::StoreFile(std::string_view name) {
     return stored;
 }
 
+void WebFrontend::DropTypeAhead() { PageDropKeys(); }
+
 void WebFrontend::Shutdown() {
     FlushTranscript();
     PagePresent();

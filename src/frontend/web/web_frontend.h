@@ -41,6 +41,9 @@ public:
     // Shows the screen and yields to the browser when YieldInterval has
     // passed since the last time.
     void Working() override;
+    // Drops the keys the page holds for the program (a stopped command's
+    // type-ahead).
+    void DropTypeAhead() override;
     void Shutdown() override;
     // Workspace files live in the browser's storage, one entry a file.
     [[nodiscard]] bool FetchFile(std::string_view name) override;

@@ -107,6 +107,17 @@ TEST(TerminalSequences, UnknownOrForeignSequencesTypeNothing) {
     EXPECT_EQ(Decode("\x1b[1111111111111111111111111~a"), "a");
 }
 
+TEST(TerminalSequences, MouseReportsTypeNothingInEitherForm) {
+    // SGR, and the old X10 form whose three bytes are raw values (a column
+    // past 95 is a byte that is no UTF-8).
+    EXPECT_EQ(Decode("\x1b[<0;12;5M\x1b[<0;12;5ma"), "a");
+    EXPECT_EQ(Decode("\x1b[M !!a"), "a");
+    EXPECT_EQ(Decode("\x1b[M#\xd0\x80"
+                     "b\x1b[M`xyc"),
+              "bc");
+    EXPECT_EQ(Decode("\x1b[M !"), "");  // cut off: the rest never types
+}
+
 TEST(TerminalSequences, FollowEachOtherAndTextWithoutLoss) {
     EXPECT_EQ(Decode("\x1b[Aab\x1bOHc"), Extended(ScanUp) + "ab" + Extended(ScanHome) + "c");
     EXPECT_EQ(Decode("\x1b[D\x1b[D\x1b[3~"),

@@ -48,46 +48,6 @@ TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
     EXPECT_FALSE(PlaceTextScreen(0, 0).frame.fits);
 }
 
-// The status line of a machine in prompt or stream mode, with the editor's
-// mode and the printer echo.
-std::wstring_view StatusOf(bool promptMode, bool insertMode, bool printerEcho,
-                          Activity activity = Activity::AwaitingLine, bool busy = false) {
-    MachineStatus status;
-    status.promptMode = promptMode;
-    status.insertMode = insertMode;
-    status.printerEcho = printerEcho;
-    status.activity = activity;
-    return StatusText(status, busy);
-}
-
-TEST(TerminalStatusLine, TellsModeAndEchoWithinTheFrameWidth) {
-    EXPECT_EQ(StatusOf(true, true, false), L" Einfügen");
-    EXPECT_EQ(StatusOf(true, false, false), L" Überschreiben");
-    EXPECT_EQ(StatusOf(true, true, true), L" Einfügen      Druckerecho an");
-    EXPECT_EQ(StatusOf(false, true, false), L"");  // stream mode edits nothing
-    EXPECT_EQ(StatusOf(false, false, true), L" Druckerecho an");
-    for (int i = 0; i < 64; ++i)
-        EXPECT_LE(StatusOf(i & 1, i & 2, i & 4, static_cast<Activity>(i >> 3 & 3), i & 32).size(),
-                  static_cast<std::size_t>(FrameColumns));
-}
-
-TEST(TerminalStatusLine, SaysWhatAWaitExpectsAndHowToStopLongWork) {
-    struct StatusCase { Activity activity; bool busy; bool echo; std::wstring_view shown; };
-    const StatusCase cases[] = {
-        {Activity::AwaitingAnyKey, false, false, L" weiter: beliebige Taste"},
-        {Activity::AwaitingAnyKey, false, true, L" weiter: beliebige Taste  Druckerecho an"},
-        {Activity::AwaitingYesNo, false, false, L" j/n"},
-        {Activity::Working, true, false, L" Abbruch: Strg-C"},
-        {Activity::Working, true, true, L" Abbruch: Strg-C  Druckerecho an"},
-        {Activity::Working, false, false, L" Einfügen"},  // a moment of work changes nothing
-        {Activity::AwaitingLine, true, false, L" Einfügen"},  // busy means nothing at a wait
-    };
-    for (const StatusCase& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.activity));
-        EXPECT_EQ(StatusOf(true, true, c.echo, c.activity, c.busy), c.shown);
-    }
-}
-
 std::string Picture(int columns = FrameColumns) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
