@@ -18,7 +18,7 @@ const since = async (page, at) => (await transcript(page)).slice(at);
 test('the printer panel lasts across "Neu starten"; after E the status says only that it ended', async () => {
   const page = await openPage(session);
   await typeScript(page, '{Ctrl-P}2+2{Enter}{Ctrl-P}E{Enter}');
-  assert.equal(await page.textContent('#status'), 'beendet');
+  assert.equal(await page.textContent('#status'), 'Rechner beendet');
   const printed = await page.textContent('#printer');
   assert.match(printed, /2\+2/);
   await page.click('#restart');
