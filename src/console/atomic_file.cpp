@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/confined_path.h"
+
 namespace vorlix {
 
 namespace {
@@ -107,7 +109,7 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
     Abort();
     failed_ = false;
     const std::size_t length = std::strlen(path);
-    if (length == 0 || !CopyPath(path, length, target_)) return false;
+    if (length == 0 || !PathAllowed(path) || !CopyPath(path, length, target_)) return false;
     if (links == LinkHandling::FollowLinks && !ResolveLinks(target_)) return false;
 
     mode_t mode = NewFileMode();

@@ -13,6 +13,7 @@
 #include "base/cp437.h"
 #include "base/utf8_reader.h"
 #include "console/atomic_file.h"
+#include "console/confined_path.h"
 
 namespace vorlix {
 
@@ -23,9 +24,10 @@ using PathText = std::array<char, PATH_MAX>;
 constexpr unsigned char EndOfFileMark = 26;  // Ctrl-Z
 
 // The UTF-8 file name of a CP437 name. False when the name is empty, holds
-// the byte 0 (it would name another file) or does not fit.
+// the byte 0 (it would name another file), does not fit or may not be
+// opened (confined_path.h).
 bool PlatformPath(std::string_view name, PathText& path) {
-    if (name.empty()) return false;
+    if (name.empty() || !PathAllowed(name)) return false;
     std::size_t used = 0;
     for (const char c : name) {
         const unsigned char code = Byte(c);
