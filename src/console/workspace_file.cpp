@@ -264,7 +264,8 @@ bool OpenWorkspaceForWriting(std::string_view name) {
 }
 
 void WriteWorkspaceLine(std::string_view text) {
-    if (!Writer.Stream() || Saved.length + text.size() + 2 > Saved.bytes.size()) {
+    if (!Writer.Stream() || text.size() > LineText::Capacity ||
+        Saved.length + text.size() + 2 > Saved.bytes.size()) {
         Writer.MarkFailed();
         return;
     }

@@ -61,7 +61,8 @@ void CloseWorkspaceReading();
 // first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
 // One line (CP437 as it is) and CR LF, kept until the commit (a workspace's
-// worth of lines: 64 of 81 characters). Lines beyond that, and lines written
+// worth of lines: 64 of 81 characters). A line longer than 81 characters
+// (it would not read back whole), lines beyond that many, and lines written
 // while no file is open, fail the commit.
 void WriteWorkspaceLine(std::string_view text);
 
