@@ -6,13 +6,17 @@
 //
 // Reading: a line ends at CR LF, LF or a lone CR; a last line without a line
 // end is still a line; a Ctrl-Z (26) as the very last byte, the end mark of
-// DOS editors, is no line. A file that is valid UTF-8 and holds non-ASCII
-// characters is read as UTF-8 and converted to CP437 (characters CP437
-// lacks, such as a byte order mark, are dropped); any other file is read
+// DOS editors, is no line. A file whose first mebibyte is valid UTF-8 and
+// holds non-ASCII characters is read as UTF-8 and converted to CP437
+// (characters CP437 lacks, such as a byte order mark, are dropped; a byte
+// that is no UTF-8 further on is taken as it is); any other file is read
 // byte for byte as CP437. Only regular files are read: a directory, a FIFO
 // or a device is no workspace file. Any bytes (NUL bytes, binary files, files
-// of any size) are read safely; the file is read as a stream, twice: once to
-// decide the encoding, once for the lines.
+// of any size) are read safely, block by block: the first mebibyte to decide
+// the encoding, then the whole file once for the lines, a line's characters
+// beyond the 81 that count skipped without being kept. Before each block of
+// 64 KiB the reader gives the frontend its work tick and looks at the stop
+// request (base/interrupt.h): once a stop is requested, nothing more is read.
 //
 // Reading is one channel: opening a file for reading closes the one that was
 // open. A LOAD nested inside a LOAD would therefore take the channel over;
@@ -50,7 +54,8 @@ namespace vorlix {
 // regular file (nothing is then open).
 [[nodiscard]] bool OpenWorkspaceForReading(std::string_view name);
 // The next line, CP437: its first 81 characters, the rest of it skipped.
-// False at the end of the file (or when no file is open).
+// False at the end of the file, when no file is open, or once a stop was
+// requested while reading (the line it came in is not given).
 [[nodiscard]] bool ReadWorkspaceLine(LineText& line);
 // Closes the file being read; nothing happens when none is open.
 void CloseWorkspaceReading();
