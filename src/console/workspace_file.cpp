@@ -334,10 +334,10 @@ void WriteWorkspaceLine(std::string_view text) {
 
 CommitOutcome CommitWorkspaceWriting(bool mayReplace) {
     if (Writer.Stream() && !WriteSavedLines(Writer.Stream())) Writer.MarkFailed();
-    return Writer.Commit(!mayReplace);
+    return Writer.Commit(!mayReplace, StopRule::BeforeRename);
 }
 
-bool ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(); }
+CommitOutcome ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(StopRule::BeforeRename); }
 
 void AbortWorkspaceWriting() { Writer.Abort(); }
 

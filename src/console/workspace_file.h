@@ -74,13 +74,16 @@ void WriteWorkspaceLine(std::string_view text);
 // Flushes the new file to the disk, closes it and puts it in place: over
 // the file under the name when `mayReplace` (the user agreed), else only if
 // nothing has appeared under the name meanwhile.
-// Committed, Failed (the old file is as it was), or NameTaken: the name was
-// free and no longer is, and the new content waits for
-// ReplaceWorkspaceAfterAll or AbortWorkspaceWriting.
+// Committed (the rename is done; a stop requested from then on is the
+// caller's to take), Failed (the old file is as it was), Stopped (a stop
+// was requested before the rename: the old file is as it was), or
+// NameTaken: the name was free and no longer is, and the new content waits
+// for ReplaceWorkspaceAfterAll or AbortWorkspaceWriting.
 [[nodiscard]] CommitOutcome CommitWorkspaceWriting(bool mayReplace);
 // After NameTaken, the user agreed: replaces what appeared when it is a
-// regular file that may be written. False otherwise (nothing changed).
-[[nodiscard]] bool ReplaceWorkspaceAfterAll();
+// regular file that may be written. Committed, Stopped, or Failed
+// (nothing changed).
+[[nodiscard]] CommitOutcome ReplaceWorkspaceAfterAll();
 // Drops the new file (the old file stays as it was); nothing happens when no
 // write is open.
 void AbortWorkspaceWriting();

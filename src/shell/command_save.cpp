@@ -85,9 +85,20 @@ void SaveWorkspace(LineText name) {
         // Another program created the file while this one was written:
         // the question is asked after all.
         if (!AskYesNo(OverwriteQuestion.View())) return;
-        outcome = ReplaceWorkspaceAfterAll() ? CommitOutcome::Committed : CommitOutcome::Failed;
+        outcome = ReplaceWorkspaceAfterAll();
     }
-    if (outcome == CommitOutcome::Failed) OutputLine(SaveFailed.View());
+    switch (outcome) {
+        case CommitOutcome::Committed:
+            // The file is in place: the SAVE is done. A stop requested since
+            // the rename finds nothing left to stop; it is taken after the
+            // command (a signal still ends the program) without "Abbruch".
+            if (InterruptRequested()) (void)TakeInterruptNotice();
+            return;
+        case CommitOutcome::Failed: OutputLine(SaveFailed.View()); return;
+        // Stopped before the rename: the old file is whole, "Abbruch" is true.
+        case CommitOutcome::Stopped:
+        case CommitOutcome::NameTaken: return;
+    }
 }
 
 }  // namespace vorlix

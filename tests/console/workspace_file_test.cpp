@@ -415,7 +415,7 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
         ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
         EXPECT_EQ(FileContent(path), "theirs\r\n");
         if (agree) {
-            EXPECT_TRUE(ReplaceWorkspaceAfterAll());
+            EXPECT_EQ(ReplaceWorkspaceAfterAll(), CommitOutcome::Committed);
         } else {
             AbortWorkspaceWriting();
         }
@@ -430,7 +430,7 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("dir.clc")));
     std::filesystem::create_directory(scratch.Path("dir.clc"));
     ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
-    EXPECT_FALSE(ReplaceWorkspaceAfterAll());
+    EXPECT_EQ(ReplaceWorkspaceAfterAll(), CommitOutcome::Failed);
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("dir.clc")));
     EXPECT_EQ(scratch.EntryCount(), 3);
 }
