@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # signals_test.sh — SIGINT, SIGTERM and SIGHUP end a headless run in order:
 # mid-computation, while a read blocks, mid-SAVE and mid-LOAD of a huge
-# file, with exit code 128 + the signal's number, the transcript so far written out, the workspace file
-# old or new and whole, and no temporary file left behind.
+# file, with exit code 128 + the signal's number, the transcript so far
+# written out, the workspace file old or new and whole, and no temporary
+# file left behind.
 source "$(dirname "$0")/lib.sh"
 
 # start_vorlix INPUT_FILE ARGS... — runs the binary in the background in
