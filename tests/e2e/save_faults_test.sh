@@ -13,6 +13,9 @@ if ! strace -qq -o /dev/null -e trace=none true 2>/dev/null; then
     exit 0
 fi
 
+# The leak checker of a sanitizer build cannot work under a tracer.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # run_traced INPUT FILTER... — runs the binary under strace with the bytes of
 # INPUT on standard input; sets OUT and RC.
 run_traced() {
