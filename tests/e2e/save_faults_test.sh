@@ -22,7 +22,7 @@ run_traced() {
     local input=$1
     shift
     printf -- "$input" >"$WORK/.stdin"
-    (cd "$WORK" && timeout 20 strace -qq -o /dev/null "$@" -- "$VORLIX" M \
+    (cd "$WORK" && timeout 20 strace -f -qq -o /dev/null "$@" -- "$VORLIX" M \
         <"$WORK/.stdin" >"$WORK/.stdout" 2>"$WORK/.stderr")
     RC=$?
     OUT=$(trim_lines <"$WORK/.stdout")
@@ -33,7 +33,7 @@ start_traced() {
     local input=$1 i
     shift
     printf -- "$input" >"$WORK/.stdin"
-    (cd "$WORK" && exec strace -qq -o /dev/null "$@" -- "$VORLIX" M \
+    (cd "$WORK" && exec strace -f -qq -o /dev/null "$@" -- "$VORLIX" M \
         <"$WORK/.stdin" >"$WORK/.stdout" 2>"$WORK/.stderr") &
     TRACER=$!
     PID=""
