@@ -73,14 +73,15 @@ void LoadWorkspace(LineText name) {
     const LoadScope scope;
     // A request to stop ends the loading after the line in progress: the
     // lines run so far stay, the rest is not run.
-    while (!InterruptRequested() && ReadWorkspaceLine(InputLine)) {
-        if (InputLine.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
+    LineText line;
+    while (!InterruptRequested() && ReadWorkspaceLine(line)) {
+        if (line.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
             ReadHelpSection();
             continue;
         }
         // A line of the file acts as if typed: an EDFU in it gets its
         // edited definition interpreted right after it.
-        InterpretWithReexecution();
+        InterpretWithReexecution(line);
     }
 }
 

@@ -13,8 +13,9 @@
 
 namespace vorlix {
 
-// The line being interpreted: written by the main loop, the command-line
-// start-up and LOAD, rewritten in place by the interpreter and EDFU.
+// The line being interpreted: set from the line to interpret by
+// InterpretWithReexecution alone (for the main loop, the command-line
+// start-up and LOAD), rewritten in place by the interpreter and EDFU.
 extern LineText InputLine;
 // Cleared before each line; set by EDFU when it leaves an edited definition
 // in InputLine, which is then interpreted once more.
@@ -22,15 +23,15 @@ extern bool ReexecuteLine;
 // The history slot (1..5) into which the next edited line goes.
 extern int HistoryPosition;
 
-// Interprets InputLine, then once more when EDFU left an edited definition
-// in it (unless a request to stop came meanwhile).
-void InterpretWithReexecution();
+// Interprets `line` (in InputLine), then once more when EDFU left an edited
+// definition in InputLine (unless a request to stop came meanwhile).
+void InterpretWithReexecution(const LineText& line);
 // InterpretWithReexecution for a line of its own (typed, read or given on
 // the command line). When a request to stop came meanwhile, the command has ended as
 // far as it got: "Abbruch" is shown (once), the program ends when a request
 // to end came with it (RequestProgramEnd), and the request is cleared, so
 // that the next line runs normally.
-void InterpretInputLine();
+void InterpretInputLine(const LineText& line);
 
 // Functions, variables 1..20, settings with the angle mode, help text — in
 // this order. LE stays.

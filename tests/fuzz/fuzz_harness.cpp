@@ -120,11 +120,7 @@ void RunProgram(const std::uint8_t* input, std::size_t size, InputMode mode) {
     {
         BoundedFrontend frontend(in);
         InitMachine(&frontend);
-        try {
-            StartUp(0, nullptr);
-            RunMainLoop();
-        } catch (const ProgramEnd&) {
-        }
+        (void)RunCalculatorToEnd(0, nullptr);
         ClosePrinter();
         InitMachine(nullptr);
     }
@@ -142,11 +138,8 @@ void StartQuietly() {
 }
 
 bool Interpret(std::string_view line) {
-    InputLine = Cp437<LineText::Capacity>(line);
     try {
-        ReexecuteLine = false;
-        InterpretLine();
-        if (ReexecuteLine) InterpretLine();
+        InterpretInputLine(Cp437<LineText::Capacity>(line));
     } catch (const ProgramEnd&) {
         return false;
     }
