@@ -80,7 +80,7 @@ void InterpretExpression() {
         ReportError(ErrorCode);
         return;
     }
-    StoreResult(0, value);
+    StoreResult(LastResultSlot, value);
 }
 
 }  // namespace
