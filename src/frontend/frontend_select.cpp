@@ -12,11 +12,9 @@
 
 namespace vorlix {
 
-namespace {
-void (*LastResortCleanup)() = nullptr;
-}  // namespace
-
-std::unique_ptr<Frontend> MakeFrontend() {
+std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
+    // The terminal's signal handling runs it (also in line mode) ...
+    SetLastResortCleanup(lastResortCleanup);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         std::string_view why;
         if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
@@ -30,13 +28,9 @@ std::unique_ptr<Frontend> MakeFrontend() {
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
     auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
-    HeadlessFrontend::InstallSignalHandlers(headless.get(), LastResortCleanup);
+    // ... and the headless frontend's fatal-signal handler.
+    HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;
-}
-
-void SetLastResortCleanup(void (*cleanup)()) {
-    LastResortCleanup = cleanup;
-    vorlix::SetEmergencyCleanup(cleanup);
 }
 
 }  // namespace vorlix

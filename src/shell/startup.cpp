@@ -105,16 +105,23 @@ void RunCalculator(int lineCount, const char* const* lines) {
     RunMainLoop();
 }
 
-int RunCalculatorToEnd(int lineCount, const char* const* lines) {
+int RunCalculatorToEnd(Frontend& frontend, int lineCount, const char* const* lines) {
+    InitMachine(&frontend);
     int exitCode = 0;
     try {
         RunCalculator(lineCount, lines);
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     }
+    return FinishRun(exitCode);
+}
+
+int FinishRun(int exitCode) {
     // A SAVE ended half-way removes its own new file; this is the last net.
     RemovePendingTemporaryFiles();
-    return exitCode;
+    if (Machine.frontend != nullptr) Machine.frontend->Shutdown();
+    ClosePrinter();
+    return exitCode != 0 ? exitCode : RequestedExitCode();
 }
 
 }  // namespace vorlix

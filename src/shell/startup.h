@@ -10,6 +10,7 @@
 #pragma once
 
 #include "base/short_string.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 
@@ -49,10 +50,17 @@ void StartUp(int argumentCount, const char* const* arguments);
 // StartUp with the input lines of the command line, then RunMainLoop.
 [[noreturn]] void RunCalculator(int lineCount, const char* const* lines);
 
-// RunCalculator until the program ends, then what every entry point does on
-// the way out: removes the file of a SAVE left half-way. Returns the exit
-// code the program ended with; the caller closes the printer (ClosePrinter)
-// once its frontend has shut down.
-[[nodiscard]] int RunCalculatorToEnd(int lineCount, const char* const* lines);
+// The whole run of every entry point (native and page): attaches `frontend`
+// to the machine, runs RunCalculator until the program ends (ProgramEnd),
+// then FinishRun. Returns the exit code of the process.
+[[nodiscard]] int RunCalculatorToEnd(Frontend& frontend, int lineCount, const char* const* lines);
+
+// The way out after the calculator's end, the one place where a run ends,
+// also when it ends without unwinding (SetDirectEnd): removes the file of a
+// SAVE left half-way, shuts the frontend down, then closes the printer,
+// whose last words and the report of a failing end come after the terminal
+// is restored. Output that the frontend could not write out at its end (a
+// full disk) makes an `exitCode` of 0 a failure. Returns the exit code.
+[[nodiscard]] int FinishRun(int exitCode);
 
 }  // namespace vorlix

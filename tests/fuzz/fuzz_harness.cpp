@@ -119,9 +119,7 @@ void RunProgram(const std::uint8_t* input, std::size_t size, InputMode mode) {
     if (!in) std::abort();
     {
         BoundedFrontend frontend(in);
-        InitMachine(&frontend);
-        (void)RunCalculatorToEnd(0, nullptr);
-        ClosePrinter();
+        (void)RunCalculatorToEnd(frontend, 0, nullptr);
         InitMachine(nullptr);
     }
     std::fclose(in);
