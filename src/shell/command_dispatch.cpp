@@ -23,7 +23,10 @@ constexpr std::array<Command, 11> Commands = {{
      [](const CommandCall& call) {
          (void)ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]);
      }},
-    {"DRAW", 2, [](const CommandCall& call) { PlotFunction(call.name, call.arguments[0], call.arguments[1]); }},
+    {"DRAW", 2,
+     [](const CommandCall& call) {
+         PlotFunction(call.name, call.arguments[0], call.arguments[1]);
+     }},
     {"EDFU", 0, [](const CommandCall& call) { EditFunction(call.rest); }},
     {"LOAD", 0, [](const CommandCall& call) { LoadWorkspace(call.rest); }},
     {"SAVE", 0, [](const CommandCall& call) { SaveWorkspace(call.rest); }},

@@ -22,7 +22,8 @@ int RunProgram(void* context) {
     const vorlix::CommandLine& commandLine = *static_cast<const vorlix::CommandLine*>(context);
     // A terminal that must end without unwinding (a signal whose grace ran
     // out, a crash) still removes the file of a SAVE left half-way.
-    std::unique_ptr<vorlix::Frontend> frontend = vorlix::MakeFrontend(&vorlix::RemovePendingTemporaryFiles);
+    std::unique_ptr<vorlix::Frontend> frontend =
+        vorlix::MakeFrontend(&vorlix::RemovePendingTemporaryFiles);
     if (!frontend) return 1;
     if (frontend->EndsWithoutUnwinding()) vorlix::SetDirectEnd(&EndDirectly);
     return vorlix::RunCalculatorToEnd(*frontend, static_cast<int>(commandLine.lines.size()),

@@ -60,7 +60,8 @@ std::string Cp(std::string_view utf8) { return std::string(Cp437(utf8).View()); 
 TEST(DefaultHelpText, IsTheBuiltInScreenOfEightFortyCharacterLines) {
     for (int row = 1; row <= ScreenRows; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(Row(DefaultHelpText, row), Cp(DefaultHelpLines[static_cast<std::size_t>(row - 1)]));
+        EXPECT_EQ(Row(DefaultHelpText, row),
+                  Cp(DefaultHelpLines[static_cast<std::size_t>(row - 1)]));
     }
     EXPECT_EQ(DefaultHelpText[0], 196);
     EXPECT_EQ(DefaultHelpText[8], 196);

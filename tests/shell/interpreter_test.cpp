@@ -126,7 +126,8 @@ TEST_F(ShellTest, FourLetterCommandsSplitNameArgumentsAndRest) {
         SCOPED_TRACE(c.line);
         LineText line(c.line);
         RemoveBlanks(line);
-        const CommandCall call = ParseCommand(*FindCommand(Upper(ShortString<4>(line.View())).View()), line);
+        const CommandCall call =
+            ParseCommand(*FindCommand(Upper(ShortString<4>(line.View())).View()), line);
         EXPECT_EQ(call.name.View(), c.name);
         EXPECT_EQ(call.argumentCount, c.count);
         EXPECT_EQ(call.arguments[0], c.first);

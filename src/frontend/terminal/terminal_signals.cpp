@@ -211,7 +211,9 @@ bool TakeLineInterrupt() {
     return true;
 }
 
-void SetLastResortCleanup(void (*cleanup)()) { LastResortCleanup = cleanup; }
+void SetLastResortCleanup(void (*cleanup)()) {
+    LastResortCleanup = cleanup;
+}
 
 bool TakeContinue() {
     if (!ContinueSeen) return false;
