@@ -14,10 +14,8 @@
 #include "console/line_source.h"
 #include "machine/machine.h"
 #include "console/page_pause.h"
-#include "console/printer.h"
 #include "engine/evaluator.h"
 #include "engine/temp_stack.h"
-#include "shell/interpreter.h"
 #include "shell/startup.h"
 
 namespace vorlix::fuzz {
@@ -145,7 +143,7 @@ bool Interpret(std::string_view line) {
 }
 
 void EndQuietly() {
-    ClosePrinter();
+    (void)FinishRun(0);
     InitMachine(nullptr);
     delete QuietFrontend;
     QuietFrontend = nullptr;
