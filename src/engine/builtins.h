@@ -25,8 +25,6 @@
 
 namespace vorlix {
 
-struct CallArguments;  // evaluator.h
-
 // The built-in a call's name selects; Unknown for none (code 7).
 enum class BuiltinId : std::uint8_t {
     Unknown, Min, Max, If,
@@ -61,12 +59,6 @@ struct ComparisonPlan {
 [[nodiscard]] constexpr bool TakesOneArgument(BuiltinId id) {
     return id > BuiltinId::If;
 }
-
-// The call of the built-in `id` with the call's arguments; code 7 for
-// Unknown (set after the argument was evaluated). `comparison`, when not
-// null, is the plan of an IF condition (the first argument).
-[[nodiscard]] Number CallBuiltin(BuiltinId id, const CallArguments& arguments,
-                                 const ComparisonPlan* comparison);
 
 // True when the comparison `condition` holds; code 17 when it is malformed
 // (no comparison character outside parentheses past the first position,
