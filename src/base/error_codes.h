@@ -2,7 +2,8 @@
 //
 // Codes are the user's message numbers: never renumber, never reuse. A
 // failure is shown as "Fehler: " followed by the message of its code.
-// Codes 9 and 11 have messages, but nothing sets them.
+// Codes 9 and 11 are never a step's: the assignments and definitions
+// report them for a name longer than four characters.
 #pragma once
 
 #include <array>
@@ -22,9 +23,9 @@ enum ErrorNumber : std::uint8_t {
     LnOfNonPositive = 6,      // "LN-Operand <= 0"
     UnknownFunction = 7,      // "unbekannte Funktion"
     DivisionByZero = 8,       // "Division durch 0"
-    InvalidVariable = 9,      // "ungültige Variable" (never set)
+    InvalidVariable = 9,      // "ungültige Variable": a variable name too long
     ParenthesisError = 10,    // "Klammerfehler"
-    InvalidFunction = 11,     // "ungültige Funktion" (never set)
+    InvalidFunction = 11,     // "ungültige Funktion": a function or parameter name too long
     InvalidPower = 12,        // "ungültige Potenz"
     NoRootFound = 13,         // "keine Nullst. gef."
     ExpressionTooLong = 14,   // "Ausdruck zu lang"

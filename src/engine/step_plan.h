@@ -11,17 +11,17 @@
 // variables and functions are no part of a plan: they stay at evaluation
 // time, so a text means exactly what it means today.
 //
-// Plans are kept in a fixed table keyed by the whole text, so a text that
-// recurs (a line evaluated again and again, the pieces lines share) is
-// analysed once; function bodies and the texts numerical methods build
-// keep their steps prepared as well (engine/prepared_text.h), out of the
-// table's turnover. A kept plan also links to the kept plans of the
-// texts its step evaluates (operands, arguments, condition sides: they
-// follow from the text), so the steps below a text find their plans
-// without a lookup. Every kept plan has an id that
-// no other ever gets; a link holds while the entry it names keeps that id.
-// A text that loses its place to another is simply analysed again.
-// Nothing is allocated.
+// Plans are kept in a fixed table (engine/plan_table.h, engine-internal)
+// keyed by the whole text, so a text that recurs (a line evaluated again
+// and again, the pieces lines share) is analysed once; function bodies and
+// the texts numerical methods build keep their steps prepared as well
+// (engine/prepared_text.h), out of the table's turnover. A kept plan also
+// links to the kept plans of the texts its step evaluates (operands,
+// arguments, condition sides: they follow from the text), so the steps
+// below a text find their plans without a lookup. Every kept plan has an
+// id that no other ever gets; a link holds while the entry it names keeps
+// that id. A text that loses its place to another is simply analysed
+// again. Nothing is allocated.
 #pragma once
 
 #include <array>
