@@ -255,9 +255,12 @@ Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
                                plan.constant, plan.nameKey));
                 break;
             }
-            case BlockOpKind::Infix:
-                top = Infix(static_cast<InfixOp>(op->code), below[--waiting], top);
-                break;
+            // Each operator's own case, so that Infix is taken for it alone.
+            case BlockOpKind::Add: top = Infix(InfixOp::Add, below[--waiting], top); break;
+            case BlockOpKind::Subtract: top = Infix(InfixOp::Subtract, below[--waiting], top); break;
+            case BlockOpKind::Multiply: top = Infix(InfixOp::Multiply, below[--waiting], top); break;
+            case BlockOpKind::Divide: top = Infix(InfixOp::Divide, below[--waiting], top); break;
+            case BlockOpKind::Power: top = Infix(InfixOp::Power, below[--waiting], top); break;
             case BlockOpKind::Negate: top = Negated(top); break;
             case BlockOpKind::Builtin:
                 top = OneArgumentBuiltin(static_cast<BuiltinId>(op->code), top);

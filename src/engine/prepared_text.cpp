@@ -102,8 +102,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             break;
         case StepKind::Infix:
             if (!below(LeftOperand) || !below(RightOperand)) return false;
-            op.kind = BlockOpKind::Infix;
-            op.code = static_cast<std::uint8_t>(plan.op);
+            op.kind = BlockOpOf(plan.op);
             break;
         case StepKind::Negate:
             if (!below(LeftOperand)) return false;

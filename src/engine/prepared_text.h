@@ -53,11 +53,21 @@ enum class BlockOpKind : std::uint8_t {
     Literal,  // push the literal of step `at`
     Marker,   // push the value of the marker at `at` of the text, as read there
     Name,     // push the value of the name step `at` (no user function takes it)
-    Infix,    // the InfixOp `code` on the two values on top
     Negate,   // the top value negated
     Builtin,  // the one-argument built-in `code` of the top value
     MinMax,   // MIN or MAX (`code`, as BuiltinId) of the two values on top
+    // The infix operators on the two values on top, in the order of InfixOp.
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Power,
 };
+// The operation of the infix operator `op`.
+[[nodiscard]] constexpr BlockOpKind BlockOpOf(InfixOp op) {
+    return static_cast<BlockOpKind>(static_cast<int>(BlockOpKind::Add) + static_cast<int>(op));
+}
+static_assert(BlockOpOf(InfixOp::Power) == BlockOpKind::Power);
 struct BlockOp {
     BlockOpKind kind = BlockOpKind::Literal;
     std::uint8_t code = 0;

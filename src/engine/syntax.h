@@ -65,7 +65,7 @@ enum class InfixOp : std::uint8_t { Add, Subtract, Multiply, Divide, Power };
 // Everything after the "(" at 0-based `open` of the call text `call`, but
 // its last character: the call's argument text.
 [[nodiscard]] constexpr std::string_view ArgumentText(std::string_view call, std::size_t open) {
-    return open + 1 < call.size() ? call.substr(open + 1, call.size() - open - 2)
+    return open + 1 < call.size() ? std::string_view(call.data() + open + 1, call.size() - open - 2)
                                   : std::string_view();
 }
 
