@@ -1,7 +1,6 @@
 // call_step.cpp — the calls that go no plain way: methods, bound names.
 #include "engine/call_step.h"
 
-#include "engine/names.h"
 #include "engine/numerical_methods.h"
 
 namespace vorlix {
@@ -18,9 +17,7 @@ Number CallOfName(std::string_view name, CallMethod method, BuiltinId builtin,
         case CallMethod::Derivative: return Differentiate(name, arguments);
         case CallMethod::Named: break;
     }
-    // The empty name matches no function.
-    const int function = name.empty() ? 0 : UsedFunction(NameIndex::Key(name));
-    return NamedCall(function, builtin, comparison, arguments);
+    return NamedCall(UsedFunction(CallNameKey(name)), builtin, comparison, arguments);
 }
 
 }  // namespace

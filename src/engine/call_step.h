@@ -46,6 +46,14 @@ namespace detail {
 extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
 }
 
+// The used user function a call by the plain name of `plan` reaches in
+// the function table as it is now; 0 for none (then the built-in of that
+// name). Every way of taking a call asks this, and a block is made only
+// where it answers 0.
+[[nodiscard]] inline int CalledFunction(const StepPlan& plan) {
+    return UsedFunction(plan.nameKey);
+}
+
 // The arguments of a call whose steps are reached through the generic
 // way: a plan (0: none) whose links lead to the plans of the pieces, or a
 // step of a prepared text.
@@ -70,7 +78,7 @@ struct CallArguments {
     [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
     // EvaluateStep of `piece`, the text the call evaluates as `link`.
     [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const;
-    [[nodiscard]] static int Function(const StepPlan& plan) { return UsedFunction(plan.nameKey); }
+    [[nodiscard]] static int Function(const StepPlan& plan) { return CalledFunction(plan); }
     [[nodiscard]] const CallArguments& Erased() const { return *this; }
     [[nodiscard]] static Number EvaluateBody(PreparedBody& body) {
         return EvaluatePrepared(body.text.View(), body.steps);

@@ -175,7 +175,7 @@ struct PlainArguments {
     }
     [[nodiscard]] Number Evaluate(int k) const { return EvaluateLink(FirstArgument + k, Piece(k)); }
     [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
-    [[nodiscard]] static int Function(const StepPlan& plan) { return UsedFunction(plan.nameKey); }
+    [[nodiscard]] static int Function(const StepPlan& plan) { return CalledFunction(plan); }
     [[nodiscard]] CallArguments Erased() const { return CallArguments(text, split, call); }
     [[nodiscard]] static Number EvaluateBody(PreparedBody& body);
 };
@@ -344,7 +344,7 @@ struct PreparedArguments {
     [[nodiscard]] int Function(const StepPlan& plan) const {
         PreparedStep& step = prepared.Step(k);
         if (step.functionsSeen != FunctionTableVersion) {
-            step.function = static_cast<std::uint8_t>(UsedFunction(plan.nameKey));
+            step.function = static_cast<std::uint8_t>(CalledFunction(plan));
             step.functionsSeen = FunctionTableVersion;
         }
         return step.function;

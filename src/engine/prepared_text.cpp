@@ -116,7 +116,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             op.at = static_cast<std::uint8_t>(k);
             break;
         case StepKind::Call:
-            if (!plan.plainName || UsedFunction(plan.nameKey) != 0) return false;
+            if (!plan.plainName || CalledFunction(plan) != 0) return false;
             if (TakesOneArgument(plan.builtin)) {
                 if (!below(WholeArguments)) return false;
                 op.kind = BlockOpKind::Builtin;

@@ -93,7 +93,7 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     plan.method = MethodOf(name);
     plan.plainName = plan.method == CallMethod::Named && !plan.placeholders;
     plan.builtin = FindBuiltin(name);
-    plan.nameKey = name.empty() ? 0 : NameIndex::Key(name);
+    plan.nameKey = CallNameKey(name);
     const std::string_view arguments = ArgumentText(work, open);
     plan.arguments = SplitArguments(arguments);
     if (plan.builtin == BuiltinId::If) plan.comparison = PlanComparison(plan.arguments.Piece(arguments, 0));

@@ -31,6 +31,7 @@
 
 #include "base/number.h"
 #include "engine/builtins.h"
+#include "engine/names.h"
 #include "engine/syntax.h"
 
 namespace vorlix {
@@ -97,6 +98,12 @@ struct KeptPlan {
     const StepPlan* plan = nullptr;
     PlanRef ref = 0;
 };
+
+// The key a call's name (cut to 6 characters) is looked up by: its
+// NameIndex::Key, and 0, which no function's name has, for the empty name.
+[[nodiscard]] inline std::uint64_t CallNameKey(std::string_view name) {
+    return name.empty() ? 0 : NameIndex::Key(name);
+}
 
 // The plan of `text` (1 to 79 characters): the enclosing parentheses
 // dropped, then a marker, a literal, a leading "+" dropped, an operator,
