@@ -369,11 +369,12 @@ struct PreparedArguments {
         case StepKind::Literal: break;  // PreparedStepAfterChecks has taken them
         case StepKind::Infix: {
             const std::size_t at = plan.at;
+            const InfixOp op = plan.op;
             const Number left =
                 LinkedPreparedStep(text, prepared, k, LeftOperand, std::string_view(work, at - 1));
             const Number right = LinkedPreparedStep(text, prepared, k, RightOperand,
                                                     std::string_view(work + at, size - at));
-            return Infix(plan.op, left, right);
+            return Infix(op, left, right);
         }
         case StepKind::Negate:
             return Negated(LinkedPreparedStep(text, prepared, k, LeftOperand,

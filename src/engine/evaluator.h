@@ -72,7 +72,8 @@ extern std::uint64_t StepBudget;
 // every Evaluate stops before its first step.
 [[nodiscard]] Number Evaluate(const LineText& text);
 
-// One step inside a running evaluation. `text` must stay alive and
+// One step inside a running evaluation, taken as a plain step: its plan
+// found in the plan table (engine/step_plan.h). `text` must stay alive and
 // unchanged until the step returns; it comes from the running evaluation
 // (pieces of its text, stored bodies, marker characters).
 [[nodiscard]] Number EvaluateStep(std::string_view text);
@@ -81,9 +82,11 @@ inline Number EvaluateStep(const LineText& text) {
 }
 
 // The same for a text whose steps the caller keeps prepared in `prepared`
-// (1 to 79 characters; else as EvaluateStep). Its pure parts run as
-// blocks (engine/prepared_text.h) where the checks of all their steps
-// would pass with nothing to report: no tick, no budget's end, no stop.
+// (1 to 79 characters; else as EvaluateStep), taken as prepared steps
+// (engine/prepared_text.h), which reach the steps below them by index and
+// need no lookup; the caller resets `prepared` when the text changes. Its
+// pure parts run as blocks where the checks of all their steps would pass
+// with nothing to report: no tick, no budget's end, no stop.
 [[nodiscard]] Number EvaluatePrepared(std::string_view text, PreparedText& prepared);
 
 // True once the running evaluation has been abandoned (too deep, too
