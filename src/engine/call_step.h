@@ -27,6 +27,7 @@
 #include "base/short_string.h"
 #include "engine/builtins.h"
 #include "engine/evaluator.h"
+#include "engine/inlining.h"
 #include "engine/prepared_text.h"
 #include "engine/step_plan.h"
 #include "engine/syntax.h"
@@ -88,7 +89,7 @@ struct CallArguments {
 // The first `count` (0..3) arguments, left to right, into `values`; a
 // missing one is empty (code 1).
 template <typename Arguments>
-[[gnu::always_inline]] inline void EvaluateArguments(const Arguments& arguments, int count,
+VORLIX_HOT_INLINE void EvaluateArguments(const Arguments& arguments, int count,
                                                      std::array<Number, 3>& values) {
     for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
 }
@@ -100,7 +101,7 @@ template <typename Arguments>
 // failed push (code 15) it gives 1.0 at once and leaves its pushes on the
 // stack.
 template <typename EvaluateBody>
-[[gnu::always_inline]] inline Number CallWithValues(int index, int count,
+VORLIX_HOT_INLINE Number CallWithValues(int index, int count,
                                                     const std::array<Number, 3>& values,
                                                     EvaluateBody evaluate) {
     // The markers go straight into Bound: a binding put together elsewhere
@@ -123,7 +124,7 @@ template <typename EvaluateBody>
 
 // The call of the user function in slot `index`: its arguments, then its body.
 template <typename Arguments>
-[[gnu::always_inline]] inline Number CallUserFunction(int index, const Arguments& arguments) {
+VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments& arguments) {
     const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
@@ -135,7 +136,7 @@ template <typename Arguments>
 // code 17 before either side is evaluated when it is malformed; the sides
 // are the texts the call evaluates as its condition sides.
 template <typename Arguments>
-[[gnu::always_inline]] inline bool ConditionHolds(std::string_view condition,
+VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition,
                                                   ComparisonPlan comparison,
                                                   const Arguments& arguments) {
     if (comparison.op == CompareOp::Malformed) {
@@ -151,7 +152,7 @@ template <typename Arguments>
 // The call of the built-in `id`; `comparison` is the plan of an IF
 // condition (the first argument).
 template <typename Arguments>
-[[gnu::always_inline]] inline Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
+VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
                                                  const Arguments& arguments) {
     if (id == BuiltinId::Min || id == BuiltinId::Max) {
         // Both arguments, the first one first; further ones are ignored.
@@ -174,7 +175,7 @@ template <typename Arguments>
 // A call by a name that selects no method: the user function in slot
 // `function`, else (0) the built-in `builtin`.
 template <typename Arguments>
-[[gnu::always_inline]] inline Number NamedCall(int function, BuiltinId builtin,
+VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin,
                                                ComparisonPlan comparison,
                                                const Arguments& arguments) {
     if (function != 0) return CallUserFunction(function, arguments);
@@ -190,7 +191,7 @@ template <typename Arguments>
 
 // The call step `call`, name(arguments), planned as `plan`.
 template <typename Arguments>
-[[gnu::always_inline]] inline Number CallStep(std::string_view call, const StepPlan& plan,
+VORLIX_HOT_INLINE Number CallStep(std::string_view call, const StepPlan& plan,
                                               const Arguments& arguments) {
     if (plan.plainName)
         return NamedCall(arguments.Function(plan), plan.builtin, plan.comparison, arguments);

@@ -20,6 +20,7 @@
 #include "base/interrupt.h"
 #include "engine/builtins.h"
 #include "engine/call_step.h"
+#include "engine/inlining.h"
 #include "engine/names.h"
 #include "engine/operations.h"
 #include "engine/plan_table.h"
@@ -211,7 +212,7 @@ Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
 
 // Step k of `prepared` once its checks have passed: a literal or a stored
 // marker without a frame of its own, else what its plan says in a frame.
-[[gnu::always_inline]] inline Number PreparedStepAfterChecks(const char* text,
+VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text,
                                                              PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
@@ -277,7 +278,7 @@ Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
 // Step k of `prepared`, whose text starts at `text`: the checks, then what
 // its plan says; as a block when it has one and all its steps are quiet
 // (their checks pass with nothing to report).
-[[gnu::always_inline]] inline Number PreparedStepValue(const char* text, PreparedText& prepared,
+VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepared,
                                                        int k) {
     const PreparedStep& step = prepared.Step(k);
     if (step.blockSize != 0 && StepClock + step.blockSize <= StepAlarm &&
@@ -289,7 +290,7 @@ Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
 }
 
 // EvaluatePrepared, taken inline where a call evaluates a body.
-[[gnu::always_inline]] inline Number PreparedTextValue(std::string_view text,
+VORLIX_HOT_INLINE Number PreparedTextValue(std::string_view text,
                                                        PreparedText& prepared) {
     if (text.empty() || text.size() >= 80) return EvaluateStep(text);
     const int root = prepared.Root(text);
@@ -313,7 +314,7 @@ Number PlainArguments::EvaluateBody(PreparedBody& body) {
 
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
-[[gnu::always_inline]] inline Number LinkedPreparedStep(const char* text, PreparedText& prepared,
+VORLIX_HOT_INLINE Number LinkedPreparedStep(const char* text, PreparedText& prepared,
                                                         int k, int link, std::string_view piece) {
     const int next = prepared.Step(k).linked[static_cast<std::size_t>(link)];
     // One test for a step at hand; a link not taken yet or taken as a
@@ -333,13 +334,13 @@ struct PreparedArguments {
     const ArgumentSplit& split;  // prepared steps stay where they are
 
     [[nodiscard]] std::string_view Piece(int j) const { return split.Piece(arguments, j); }
-    [[gnu::always_inline]] Number EvaluateLink(int link, std::string_view piece) const {
+    VORLIX_HOT_INLINE Number EvaluateLink(int link, std::string_view piece) const {
         return LinkedPreparedStep(text, prepared, k, link, piece);
     }
-    [[gnu::always_inline]] Number Evaluate(int j) const {
+    VORLIX_HOT_INLINE Number Evaluate(int j) const {
         return EvaluateLink(FirstArgument + j, Piece(j));
     }
-    [[gnu::always_inline]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, arguments); }
+    VORLIX_HOT_INLINE Number EvaluateWhole() const { return EvaluateLink(WholeArguments, arguments); }
     // The lookup is kept with the step while the function table stays the same.
     [[nodiscard]] int Function(const StepPlan& plan) const {
         PreparedStep& step = prepared.Step(k);
@@ -352,7 +353,7 @@ struct PreparedArguments {
     [[nodiscard]] CallArguments Erased() const {
         return CallArguments(arguments, split, prepared, text, k);
     }
-    [[gnu::always_inline]] static Number EvaluateBody(PreparedBody& body) {
+    VORLIX_HOT_INLINE static Number EvaluateBody(PreparedBody& body) {
         return PreparedTextValue(body.text.View(), body.steps);
     }
 };

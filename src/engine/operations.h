@@ -18,6 +18,7 @@
 #include "engine/builtins.h"
 #include "engine/call_step.h"
 #include "engine/evaluator.h"
+#include "engine/inlining.h"
 #include "engine/names.h"
 #include "engine/step_plan.h"
 #include "engine/syntax.h"
@@ -28,7 +29,7 @@
 namespace vorlix {
 
 // The infix operator `op` on its operands' values.
-[[gnu::always_inline]] inline Number Infix(InfixOp op, Number left, Number right) {
+VORLIX_HOT_INLINE Number Infix(InfixOp op, Number left, Number right) {
     switch (op) {
         case InfixOp::Add: return Checked(left + right);
         case InfixOp::Subtract: return Checked(left - right);
@@ -44,13 +45,13 @@ namespace vorlix {
 }
 
 // "-" and its operand's value.
-[[gnu::always_inline]] inline Number Negated(Number value) {
+VORLIX_HOT_INLINE Number Negated(Number value) {
     return Checked(-value);
 }
 
 // A lone marker `c` of the running text: its entry's value (a bound
 // placeholder reads as its marker).
-[[gnu::always_inline]] inline Number MarkerStepValue(char c) {
+VORLIX_HOT_INLINE Number MarkerStepValue(char c) {
     const auto marker = Byte(BoundCharacter(c));
     if (Number value = 0.0; StoredMarker(marker, value)) return value;
     return MarkerValue(marker);
@@ -66,7 +67,7 @@ inline Number ConstantValue(NameConstant constant) {
 }
 
 // True and `value` set when the variable named by `key` is used.
-[[gnu::always_inline]] inline bool VariableOf(std::uint64_t key, Number& value) {
+VORLIX_HOT_INLINE bool VariableOf(std::uint64_t key, Number& value) {
     const int variable = FindVariableKey(key);
     if (variable > UserVariableCount || !VariableTable[static_cast<std::size_t>(variable)].used)
         return false;
@@ -91,15 +92,18 @@ inline Number NameValue(std::string_view name, NameConstant constant, std::uint6
     return SetError(UnknownVariable);
 }
 
-// The name step of `name`, planned as `plan`: a name holding placeholders
-// is the text with the markers written in (no constant: it holds a
-// character from 128 up).
+// NameValue of a name holding placeholders: the text with the markers
+// written in (no constant: it holds a character from 128 up). Kept out of
+// the steps' frames, which recursion stacks up.
+[[gnu::noinline]] inline Number BoundNameValue(std::string_view name) {
+    const LineText bound = BoundText(name);
+    return NameValue(bound.View(), NameConstant::None,
+                     NameIndex::Key(bound.View().substr(0, CallName::Capacity)));
+}
+
+// The name step of `name`, planned as `plan`.
 inline Number NameStepValue(std::string_view name, const StepPlan& plan) {
-    if (plan.placeholders && Bound.count != 0) {
-        const LineText bound = BoundText(name);
-        return NameValue(bound.View(), NameConstant::None,
-                         NameIndex::Key(bound.View().substr(0, CallName::Capacity)));
-    }
+    if (plan.placeholders && Bound.count != 0) return BoundNameValue(name);
     return NameValue(name, plan.constant, plan.nameKey);
 }
 
