@@ -2,15 +2,16 @@
 // its first evaluation gives.
 //
 // A text is evaluated as a line, and as the body of a function W(X)
-// called once (its steps taken anew), twice (its steps prepared) and
-// three times (its pure parts as blocks); the body of a function is also
-// evaluated through each numerical method. With every step budget up to
+// called once (its steps taken anew), twice and three times (its steps
+// kept, their pure parts run as blocks); the body is also evaluated
+// through each numerical method, at its first, second and third call. With every step budget up to
 // the one that suffices, each form gives the value and code of the first:
 // so a form that computes another value, sets another code or counts its
 // steps otherwise is seen. The texts are the evaluator's case tables and
 // seeded random texts.
 #include <algorithm>
 #include <cstdint>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 void PrintTo(const Outcome& outcome, std::ostream* out) {
-    *out << outcome.value << " with code " << static_cast<int>(outcome.code);
+    *out << std::setprecision(17) << outcome.value << " with code "
+         << static_cast<int>(outcome.code);
 }
 
 class FastEqualsSlow : public EngineTest, public RandomTexts {
@@ -104,7 +106,8 @@ protected:
             SCOPED_TRACE(budget);
             const Outcome expected = Run(text, budget);
             for (int before = 0; before < 3; ++before)
-                ASSERT_EQ(Called(body, "W(2)", before, budget + 2), expected) << before;
+                ASSERT_EQ(Called(body, "W(2)", before, budget + 2), expected)
+                    << "W(2) after " << before << " calls";
         }
         for (const char* method : {"$W(0,1)", "%W(-1,1)", "W'(1)", "W\"(1)", "W~(1)"}) {
             SCOPED_TRACE(method);
@@ -114,7 +117,8 @@ protected:
                 SCOPED_TRACE(budget);
                 const Outcome first = Called(body, method, 0, budget);
                 for (int before = 1; before < 3; ++before)
-                    ASSERT_EQ(Called(body, method, before, budget), first) << before;
+                    ASSERT_EQ(Called(body, method, before, budget), first)
+                        << method << " after " << before << " calls";
             }
         }
     }
