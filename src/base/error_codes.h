@@ -23,9 +23,9 @@ enum ErrorNumber : std::uint8_t {
     LnOfNonPositive = 6,      // "LN-Operand <= 0"
     UnknownFunction = 7,      // "unbekannte Funktion"
     DivisionByZero = 8,       // "Division durch 0"
-    InvalidVariable = 9,      // "ungültige Variable": a variable name too long
+    InvalidVariable = 9,      // "ungültige Variable": a name too long
     ParenthesisError = 10,    // "Klammerfehler"
-    InvalidFunction = 11,     // "ungültige Funktion": a function or parameter name too long
+    InvalidFunction = 11,     // "ungültige Funktion": a name too long
     InvalidPower = 12,        // "ungültige Potenz"
     NoRootFound = 13,         // "keine Nullst. gef."
     ExpressionTooLong = 14,   // "Ausdruck zu lang"

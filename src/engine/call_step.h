@@ -90,7 +90,7 @@ struct CallArguments {
 // missing one is empty (code 1).
 template <typename Arguments>
 VORLIX_HOT_INLINE void EvaluateArguments(const Arguments& arguments, int count,
-                                                     std::array<Number, 3>& values) {
+                                         std::array<Number, 3>& values) {
     for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
 }
 
@@ -101,9 +101,8 @@ VORLIX_HOT_INLINE void EvaluateArguments(const Arguments& arguments, int count,
 // failed push (code 15) it gives 1.0 at once and leaves its pushes on the
 // stack.
 template <typename EvaluateBody>
-VORLIX_HOT_INLINE Number CallWithValues(int index, int count,
-                                                    const std::array<Number, 3>& values,
-                                                    EvaluateBody evaluate) {
+VORLIX_HOT_INLINE Number CallWithValues(int index, int count, const std::array<Number, 3>& values,
+                                        EvaluateBody evaluate) {
     // The markers go straight into Bound: a binding put together elsewhere
     // byte by byte and then copied whole would have to wait for its bytes.
     const PlaceholderBinding caller = Bound;
@@ -136,9 +135,8 @@ VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments& arguments)
 // code 17 before either side is evaluated when it is malformed; the sides
 // are the texts the call evaluates as its condition sides.
 template <typename Arguments>
-VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition,
-                                                  ComparisonPlan comparison,
-                                                  const Arguments& arguments) {
+VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition, ComparisonPlan comparison,
+                                      const Arguments& arguments) {
     if (comparison.op == CompareOp::Malformed) {
         ErrorCode = InvalidComparison;
         return false;
@@ -153,7 +151,7 @@ VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition,
 // condition (the first argument).
 template <typename Arguments>
 VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
-                                                 const Arguments& arguments) {
+                                     const Arguments& arguments) {
     if (id == BuiltinId::Min || id == BuiltinId::Max) {
         // Both arguments, the first one first; further ones are ignored.
         const Number a = arguments.Evaluate(0);
@@ -175,9 +173,8 @@ VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
 // A call by a name that selects no method: the user function in slot
 // `function`, else (0) the built-in `builtin`.
 template <typename Arguments>
-VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin,
-                                               ComparisonPlan comparison,
-                                               const Arguments& arguments) {
+VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin, ComparisonPlan comparison,
+                                   const Arguments& arguments) {
     if (function != 0) return CallUserFunction(function, arguments);
     return CallBuiltin(builtin, comparison, arguments);
 }
@@ -192,7 +189,7 @@ VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin,
 // The call step `call`, name(arguments), planned as `plan`.
 template <typename Arguments>
 VORLIX_HOT_INLINE Number CallStep(std::string_view call, const StepPlan& plan,
-                                              const Arguments& arguments) {
+                                  const Arguments& arguments) {
     if (plan.plainName)
         return NamedCall(arguments.Function(plan), plan.builtin, plan.comparison, arguments);
     return RoutedCall(call, plan, arguments.Erased());

@@ -159,7 +159,8 @@ Number PlainStep(std::string_view text, Find find) {
 // the link holding, without a lookup.
 inline Number LinkedPlainStep(const char* text, std::size_t size, PlanRef parent, int link) {
     if (QuietStep())
-        if (const PlanEntry* entry = detail::HeldLink(parent, link)) return HeldPlainStep(text, *entry);
+        if (const PlanEntry* entry = detail::HeldLink(parent, link))
+            return HeldPlainStep(text, *entry);
     return LinkedPlainStepByLookup(std::string_view(text, size), parent, link);
 }
 
@@ -198,7 +199,8 @@ Number RunPlainStep(const char* text, const StepPlan& plan, PlanRef ref) {
             const Number right = LinkedPlainStep(work + at, size - at, ref, RightOperand);
             return Infix(op, left, right);
         }
-        case StepKind::Negate: return Negated(LinkedPlainStep(work + 1, size - 1, ref, LeftOperand));
+        case StepKind::Negate:
+            return Negated(LinkedPlainStep(work + 1, size - 1, ref, LeftOperand));
         case StepKind::Name: return NameStepValue(std::string_view(work, size), plan);
         case StepKind::Call: break;
     }
@@ -212,8 +214,7 @@ Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
 
 // Step k of `prepared` once its checks have passed: a literal or a stored
 // marker without a frame of its own, else what its plan says in a frame.
-VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text,
-                                                             PreparedText& prepared, int k) {
+VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     const StepPlan& plan = step.plan;
     if (plan.kind == StepKind::Literal) return plan.literal;
@@ -258,8 +259,12 @@ VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text,
             }
             // Each operator's own case, so that Infix is taken for it alone.
             case BlockOpKind::Add: top = Infix(InfixOp::Add, below[--waiting], top); break;
-            case BlockOpKind::Subtract: top = Infix(InfixOp::Subtract, below[--waiting], top); break;
-            case BlockOpKind::Multiply: top = Infix(InfixOp::Multiply, below[--waiting], top); break;
+            case BlockOpKind::Subtract:
+                top = Infix(InfixOp::Subtract, below[--waiting], top);
+                break;
+            case BlockOpKind::Multiply:
+                top = Infix(InfixOp::Multiply, below[--waiting], top);
+                break;
             case BlockOpKind::Divide: top = Infix(InfixOp::Divide, below[--waiting], top); break;
             case BlockOpKind::Power: top = Infix(InfixOp::Power, below[--waiting], top); break;
             case BlockOpKind::Negate: top = Negated(top); break;
@@ -278,8 +283,7 @@ VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text,
 // Step k of `prepared`, whose text starts at `text`: the checks, then what
 // its plan says; as a block when it has one and all its steps are quiet
 // (their checks pass with nothing to report).
-VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepared,
-                                                       int k) {
+VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     if (step.blockSize != 0 && StepClock + step.blockSize <= StepAlarm &&
         StepDepth + step.blockDepth < StepDepthLimit)
@@ -290,8 +294,7 @@ VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepa
 }
 
 // EvaluatePrepared, taken inline where a call evaluates a body.
-VORLIX_HOT_INLINE Number PreparedTextValue(std::string_view text,
-                                                       PreparedText& prepared) {
+VORLIX_HOT_INLINE Number PreparedTextValue(std::string_view text, PreparedText& prepared) {
     if (text.empty() || text.size() >= 80) return EvaluateStep(text);
     const int root = prepared.Root(text);
     if (!prepared.BlocksMade(FunctionTableVersion))
@@ -314,8 +317,8 @@ Number PlainArguments::EvaluateBody(PreparedBody& body) {
 
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
-VORLIX_HOT_INLINE Number LinkedPreparedStep(const char* text, PreparedText& prepared,
-                                                        int k, int link, std::string_view piece) {
+VORLIX_HOT_INLINE Number LinkedPreparedStep(const char* text, PreparedText& prepared, int k,
+                                            int link, std::string_view piece) {
     const int next = prepared.Step(k).linked[static_cast<std::size_t>(link)];
     // One test for a step at hand; a link not taken yet or taken as a
     // plain text (0 or 0xFF) goes the longer way.
@@ -340,7 +343,9 @@ struct PreparedArguments {
     VORLIX_HOT_INLINE Number Evaluate(int j) const {
         return EvaluateLink(FirstArgument + j, Piece(j));
     }
-    VORLIX_HOT_INLINE Number EvaluateWhole() const { return EvaluateLink(WholeArguments, arguments); }
+    VORLIX_HOT_INLINE Number EvaluateWhole() const {
+        return EvaluateLink(WholeArguments, arguments);
+    }
     // The lookup is kept with the step while the function table stays the same.
     [[nodiscard]] int Function(const StepPlan& plan) const {
         PreparedStep& step = prepared.Step(k);
@@ -384,8 +389,9 @@ struct PreparedArguments {
         case StepKind::Call: break;
     }
     const std::string_view call(work, size);
-    return CallStep(call, plan,
-                    PreparedArguments{text, prepared, k, ArgumentText(call, plan.open), plan.arguments});
+    return CallStep(
+        call, plan,
+        PreparedArguments{text, prepared, k, ArgumentText(call, plan.open), plan.arguments});
 }
 
 }  // namespace

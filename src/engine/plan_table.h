@@ -32,9 +32,10 @@ extern std::array<PlanEntry, PlanSlots> PlanTable;
 // What a lookup looks at first, for the eight ways of a set side by side,
 // so that a text not kept costs one cache line, not eight entries.
 struct alignas(64) PlanSet {
-    std::uint32_t tag[PlanWays] = {};     // the high half of each way's text hash
-    std::uint8_t length[PlanWays] = {};   // each way's text length; 0: free
-    std::uint8_t reused = 0;  // a bit per way: found again since it was kept (or since the set last made room)
+    std::uint32_t tag[PlanWays] = {};    // the high half of each way's text hash
+    std::uint8_t length[PlanWays] = {};  // each way's text length; 0: free
+    std::uint8_t reused =
+        0;  // a bit per way: found again since it was kept (or since the set last made room)
 };
 extern std::array<PlanSet, PlanSlots / PlanWays> PlanSets;
 

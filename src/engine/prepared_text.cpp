@@ -111,7 +111,8 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
         case StepKind::Name:
             if (plan.placeholders) return false;  // its name depends on the call's markers
             // A name a function takes evaluates that function's body.
-            if (plan.constant == NameConstant::None && NameFunction(plan.nameKey) != 0) return false;
+            if (plan.constant == NameConstant::None && NameFunction(plan.nameKey) != 0)
+                return false;
             op.kind = BlockOpKind::Name;
             op.at = static_cast<std::uint8_t>(k);
             break;

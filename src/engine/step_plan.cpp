@@ -96,7 +96,8 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     plan.nameKey = CallNameKey(name);
     const std::string_view arguments = ArgumentText(work, open);
     plan.arguments = SplitArguments(arguments);
-    if (plan.builtin == BuiltinId::If) plan.comparison = PlanComparison(plan.arguments.Piece(arguments, 0));
+    if (plan.builtin == BuiltinId::If)
+        plan.comparison = PlanComparison(plan.arguments.Piece(arguments, 0));
 }
 
 // The plan of `text`, written into `plan` (which may hold an older one).
@@ -131,7 +132,6 @@ void Decide(std::string_view text, StepPlan& plan) {
 }
 
 }  // namespace
-
 
 KeptPlan PlanStep(std::string_view text) {
     const std::uint64_t hash = HashText(text);
@@ -182,7 +182,5 @@ KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
     if (PlanEntry* entry = detail::Held(parent)) entry->links[link] = kept.ref;
     return kept;
 }
-
-
 
 }  // namespace vorlix

@@ -38,7 +38,14 @@ Number ScaledDigits(std::string_view digits, int power) {
 
 // What the operator search tells apart, by character; every other
 // character (markers and placeholders included) is Other.
-enum OperatorClass : std::uint8_t { Other, OpenParen, CloseParen, Additive, Multiplicative, PowerSign };
+enum OperatorClass : std::uint8_t {
+    Other,
+    OpenParen,
+    CloseParen,
+    Additive,
+    Multiplicative,
+    PowerSign
+};
 constexpr std::array<std::uint8_t, 256> MakeOperatorClasses() {
     std::array<std::uint8_t, 256> table{};
     table['('] = OpenParen;
@@ -176,7 +183,8 @@ std::size_t FindOperator(std::string_view text) {
             // A sign of the right operand, as in 2*-3.
             if (before == '*' || before == '/' || before == '^') continue;
             // The sign of an exponent, as in 1E-5.
-            if (before == 'E' && at >= 3 && (IsDigit(chars[at - 3]) || chars[at - 3] == '.')) continue;
+            if (before == 'E' && at >= 3 && (IsDigit(chars[at - 3]) || chars[at - 3] == '.'))
+                continue;
             return at;  // the rightmost additive operator wins at once
         }
         if (kind == Multiplicative) {

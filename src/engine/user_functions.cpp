@@ -2,8 +2,8 @@
 #include "engine/user_functions.h"
 
 #include "base/cp437.h"
-#include "base/interrupt.h"
 #include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "console/output_channels.h"  // engine → console: output lines only
 #include "console/page_pause.h"
 #include "engine/call_step.h"

@@ -128,8 +128,9 @@ TEST_F(FastEqualsSlow, TheCaseTables) {
     for (const Case& c : GroupingCases) Check(c.text);
     for (const Case& c : FailureCases) Check(c.text);
     for (const Case& c : RangeCases) Check(c.text);
-    for (const char* text : {"X*SIN(X)+1", "MAX(X,-X)/(X-2)+PI*Y", "-(X^2)+SQRT(ABS(X))*MIN(1,X)",
-                             "IF(X<1,1,X*F(X-1))", "G(X,Y)+H", "LN(X-2)*ASIN(X)+1/0", "X(1)+%X(0,1)"})
+    for (const char* text :
+         {"X*SIN(X)+1", "MAX(X,-X)/(X-2)+PI*Y", "-(X^2)+SQRT(ABS(X))*MIN(1,X)",
+          "IF(X<1,1,X*F(X-1))", "G(X,Y)+H", "LN(X-2)*ASIN(X)+1/0", "X(1)+%X(0,1)"})
         Check(text);
 }
 
