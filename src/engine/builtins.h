@@ -2,7 +2,9 @@
 //
 // A call reaches these when its name is no numerical method and no user
 // function (a user function of the same name hides a built-in). Names are
-// compared whole and upper case. The trigonometric functions follow the
+// compared whole and upper case. Which arguments a built-in evaluates, and
+// in which order (MIN and MAX both, IF only the chosen part), is the call
+// step's (engine/call_step.h); here is what it computes from their values. The trigonometric functions follow the
 // AngleFactor of the running evaluation; the six conversions do not.
 //
 // In degrees and gon, SIN, COS and TAN reduce the argument exactly by the
