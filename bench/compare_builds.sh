@@ -7,7 +7,8 @@
 # build-compare/base and the working tree into build-compare/new (both
 # Release, without tests), then runs SCRIPTS (default 2000) seeded random
 # scripts of LINES lines (default 200) through both with `vorlix M` and
-# compares standard output and exit code byte for byte. The scripts mix
+# compares standard output, exit code and the files each run leaves in its
+# folder (every seeded script ends with SAVE W) byte for byte. The scripts mix
 # expressions (literals of every form, operators, signs, parentheses,
 # built-ins, constants, variables), definitions and deletions, recursive
 # functions, the numerical methods with their settings, angle modes,
@@ -143,7 +144,8 @@ def line(r):
 
 for i in range(1, count + 1):
     r = random.Random(i)
-    text = [line(r) for _ in range(length)] + ["E"]
+    # The workspace as the script leaves it, written to a file.
+    text = [line(r) for _ in range(length)] + ["SAVE W", "E"]
     with open(os.path.join(work, f"s{i}.vx"), "w", encoding="utf-8") as f:
         f.write("\n".join(text) + "\n")
 
@@ -170,8 +172,19 @@ run_all() {  # binary tag
     local i
     for ((i = 1; i <= scripts; ++i)); do
         local rc=0
-        timeout 60 "$1" M <"$work/s$i.vx" >"$work/s$i.$2" 2>&1 || rc=$?
+        # Each run in a folder of its own; the files it leaves there are
+        # compared as well.
+        local dir=$work/d$i.$2
+        mkdir "$dir"
+        (cd "$dir" && timeout 60 "$1" M <"$work/s$i.vx" >"$work/s$i.$2" 2>&1) || rc=$?
         echo "exit $rc" >>"$work/s$i.$2"
+        local file
+        for file in "$dir"/*; do
+            [ -f "$file" ] || continue
+            echo "file ${file##*/}:" >>"$work/s$i.$2"
+            od -An -c "$file" >>"$work/s$i.$2"
+        done
+        rm -rf "$dir"
     done
 }
 start=$(date +%s)

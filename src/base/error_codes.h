@@ -2,7 +2,8 @@
 //
 // Codes are the user's message numbers: never renumber, never reuse. A
 // failure is shown as "Fehler: " followed by the message of its code.
-// Codes 9 and 11 have messages, but nothing sets them.
+// Codes 9 and 11 are never a step's: the assignments and definitions
+// report them for a name longer than four characters.
 #pragma once
 
 #include <array>

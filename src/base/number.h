@@ -11,8 +11,5 @@ using Number = double;
 
 // Magnitudes below this become 0.
 inline constexpr Number SmallestNumber = 2.9387358770557188e-39;
-// About the largest magnitude of Vorlix's number range; the mark of an
-// undefined plot sample.
-inline constexpr Number LargestNumber = 1.7e38;
 
 }  // namespace vorlix

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/call_step.h"
 #include "engine/evaluator.h"
-#include "engine/user_functions.h"
 
 namespace vorlix {
 
@@ -17,35 +17,6 @@ constexpr Number Pi = std::numbers::pi;
 // The range of the signed 32-bit whole number that RND goes through.
 constexpr Number Int32Low = -2147483648.0;
 constexpr Number Int32High = 2147483647.0;
-
-// MIN and MAX: both arguments, left first; further ones are ignored.
-Number MinMax(bool isMax, const CallArguments& arguments) {
-    std::array<Number, 3> values{};
-    EvaluateArguments(arguments, 2, values);
-    return MinMaxOf(isMax, values[0], values[1]);
-}
-
-// The comparison `condition`, split as `plan` says; the sides are the
-// texts the call of `arguments` evaluates as its condition sides.
-bool Compare(std::string_view condition, const ComparisonPlan& plan, const CallArguments& arguments) {
-    if (plan.op == CompareOp::Malformed) {
-        ErrorCode = InvalidComparison;
-        return false;
-    }
-    const Number left = arguments.EvaluateLink(ConditionLeft, condition.substr(0, plan.first - 1));
-    const Number right = arguments.EvaluateLink(ConditionRight, condition.substr(plan.last));
-    return Compared(plan.op, left, right);
-}
-
-// IF(condition, then, else): only the chosen part is evaluated, and none
-// once any code is set.
-Number Conditional(const CallArguments& arguments, const ComparisonPlan* comparison) {
-    const std::string_view condition = arguments.Piece(0);
-    const ComparisonPlan plan = comparison != nullptr ? *comparison : PlanComparison(condition);
-    const bool holds = Compare(condition, plan, arguments);
-    if (ErrorCode != NoError) return 1.0;
-    return arguments.Evaluate(holds ? 1 : 2);
-}
 
 // In degrees and gon the trigonometric functions reduce their argument
 // before they scale it: the remainder by a full turn is exact in binary
@@ -175,17 +146,6 @@ BuiltinId FindBuiltin(std::string_view name) {
     return BuiltinId::Unknown;
 }
 
-Number CallBuiltin(BuiltinId id, const CallArguments& arguments, const ComparisonPlan* comparison) {
-    switch (id) {
-        case BuiltinId::Min: return MinMax(false, arguments);
-        case BuiltinId::Max: return MinMax(true, arguments);
-        case BuiltinId::If: return Conditional(arguments, comparison);
-        default: break;
-    }
-    // The whole argument text, commas included, before the name counts.
-    return OneArgumentBuiltin(id, arguments.EvaluateWhole());
-}
-
 bool Compared(CompareOp op, Number left, Number right) {
     switch (op) {
         case CompareOp::Equal: return left == right;
@@ -226,7 +186,7 @@ ComparisonPlan PlanComparison(std::string_view condition) {
 }
 
 bool CompareCondition(std::string_view condition) {
-    return Compare(condition, PlanComparison(condition), CallArguments(condition));
+    return ConditionHolds(condition, PlanComparison(condition), CallArguments(condition));
 }
 
 Number Tangent(Number t) {

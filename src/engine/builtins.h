@@ -2,7 +2,9 @@
 //
 // A call reaches these when its name is no numerical method and no user
 // function (a user function of the same name hides a built-in). Names are
-// compared whole and upper case. The trigonometric functions follow the
+// compared whole and upper case. Which arguments a built-in evaluates, and
+// in which order (MIN and MAX both, IF only the chosen part), is the call
+// step's (engine/call_step.h); here is what it computes from their values. The trigonometric functions follow the
 // AngleFactor of the running evaluation; the six conversions do not.
 //
 // In degrees and gon, SIN, COS and TAN reduce the argument exactly by the
@@ -24,8 +26,6 @@
 #include "base/short_string.h"
 
 namespace vorlix {
-
-struct CallArguments;  // evaluator.h
 
 // The built-in a call's name selects; Unknown for none (code 7).
 enum class BuiltinId : std::uint8_t {
@@ -61,12 +61,6 @@ struct ComparisonPlan {
 [[nodiscard]] constexpr bool TakesOneArgument(BuiltinId id) {
     return id > BuiltinId::If;
 }
-
-// The call of the built-in `id` with the call's arguments; code 7 for
-// Unknown (set after the argument was evaluated). `comparison`, when not
-// null, is the plan of an IF condition (the first argument).
-[[nodiscard]] Number CallBuiltin(BuiltinId id, const CallArguments& arguments,
-                                 const ComparisonPlan* comparison);
 
 // True when the comparison `condition` holds; code 17 when it is malformed
 // (no comparison character outside parentheses past the first position,

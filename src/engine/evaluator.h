@@ -25,8 +25,8 @@
 // makes every further step stand for 1.0 at once; Evaluate then returns
 // 1.0 with that code.
 //
-// Positions in this interface are 1-based, 0 meaning "none", as in the
-// algorithms they implement.
+// The caches that keep the work of earlier steps, and what makes each of
+// them stale, are listed in src/engine/README.md.
 #pragma once
 
 #include <cmath>
@@ -37,10 +37,11 @@
 #include "base/error_codes.h"
 #include "base/number.h"
 #include "base/short_string.h"
-#include "engine/prepared_text.h"
-#include "engine/step_plan.h"
+#include "engine/syntax.h"
 
 namespace vorlix {
+
+class PreparedText;  // engine/prepared_text.h
 
 // The status of the last evaluation; only Evaluate resets it.
 extern ErrorNumber ErrorCode;
@@ -71,7 +72,8 @@ extern std::uint64_t StepBudget;
 // every Evaluate stops before its first step.
 [[nodiscard]] Number Evaluate(const LineText& text);
 
-// One step inside a running evaluation. `text` must stay alive and
+// One step inside a running evaluation, taken as a plain step: its plan
+// found in the plan table (engine/step_plan.h). `text` must stay alive and
 // unchanged until the step returns; it comes from the running evaluation
 // (pieces of its text, stored bodies, marker characters).
 [[nodiscard]] Number EvaluateStep(std::string_view text);
@@ -80,42 +82,12 @@ inline Number EvaluateStep(const LineText& text) {
 }
 
 // The same for a text whose steps the caller keeps prepared in `prepared`
-// (1 to 79 characters; else as EvaluateStep). Its pure parts run as
-// blocks (engine/prepared_text.h) where the checks of all their steps
-// would pass with nothing to report: no tick, no budget's end, no stop.
+// (1 to 79 characters; else as EvaluateStep), taken as prepared steps
+// (engine/prepared_text.h), which reach the steps below them by index and
+// need no lookup; the caller resets `prepared` when the text changes. Its
+// pure parts run as blocks where the checks of all their steps would pass
+// with nothing to report: no tick, no budget's end, no stop.
 [[nodiscard]] Number EvaluatePrepared(std::string_view text, PreparedText& prepared);
-
-// The argument text of a call, split into its first three arguments as
-// TakeFirstArgument cuts them off, and where the call's step is kept: a
-// plan (0: none) whose links lead to the plans of the pieces, or a step
-// of a prepared text.
-struct CallArguments {
-    std::string_view text;
-    ArgumentSplit split;
-    PlanRef call = 0;
-    PreparedText* prepared = nullptr;  // with the step's text `preparedText` and its step
-    const char* preparedText = nullptr;
-    int step = 0;
-
-    explicit CallArguments(std::string_view arguments)
-        : text(arguments), split(SplitArguments(arguments)) {}
-    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PlanRef plan)
-        : text(arguments), split(pieces), call(plan) {}
-    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PreparedText& steps,
-                  const char* stepsText, int k)
-        : text(arguments), split(pieces), prepared(&steps), preparedText(stepsText), step(k) {}
-
-    // Argument k (0..2); empty beyond the last.
-    [[nodiscard]] std::string_view Piece(int k) const {
-        const auto i = static_cast<std::size_t>(k);
-        return text.substr(split.from[i], split.to[i] - split.from[i]);
-    }
-    // EvaluateStep of argument k, and of the whole text.
-    [[nodiscard]] Number Evaluate(int k) const { return EvaluateLink(FirstArgument + k, Piece(k)); }
-    [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
-    // EvaluateStep of `piece`, the text the call evaluates as `link`.
-    [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const;
-};
 
 // True once the running evaluation has been abandoned (too deep, too
 // long, interrupted): loops of the numerical methods stop early then.
@@ -133,27 +105,6 @@ inline Number Checked(Number value) {
     if (!std::isfinite(value)) return SetError(Overflow);
     return std::fabs(value) < SmallestNumber ? 0.0 : value;
 }
-
-// The 1-based position of the first `c` outside all parentheses, 0 if none.
-[[nodiscard]] std::size_t FindAtTopLevel(char c, std::string_view text);
-
-// Splits off the first argument (up to the first top-level comma, or all of
-// `text`), removing it and that comma from `text`.
-[[nodiscard]] LineText TakeFirstArgument(LineText& text);
-// The same on a view: the piece is a view into the same characters.
-[[nodiscard]] std::string_view TakeFirstArgument(std::string_view& text);
-
-// The 1-based position at which EvaluateStep splits `text`, or 0.
-[[nodiscard]] std::size_t FindOperator(std::string_view text);
-
-// True and `value` set when the whole text is a numeric literal within the
-// number range (exponent -63..63, power of ten -74..38, magnitudes up to
-// LiteralLimit); a value below SmallestNumber is 0.
-[[nodiscard]] bool ParseLiteral(std::string_view text, Number& value);
-
-// The largest magnitude a literal may have (and its digits as one whole
-// number): the top of Vorlix's number range, about 1.7e38.
-inline constexpr Number LiteralLimit = 1.7014118346046923e38;
 
 // The number text of `value` without blanks, as an expression that Evaluate
 // reads back to a value with the same number text: the text itself when it

@@ -20,7 +20,8 @@
 
 #include "base/number.h"
 #include "base/short_string.h"
-#include "engine/evaluator.h"
+#include "engine/call_step.h"
+#include "engine/prepared_text.h"
 
 namespace vorlix {
 

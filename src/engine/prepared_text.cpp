@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/builtins.h"
+#include "engine/operations.h"
 #include "engine/user_functions.h"
 
 namespace vorlix {
@@ -33,9 +34,9 @@ int PreparedText::Root(std::string_view text) {
 int PreparedText::Link(const char* text, int k, int link, std::string_view linkedText) {
     std::uint8_t& linked =
         steps_[static_cast<std::size_t>(k - 1)].linked[static_cast<std::size_t>(link)];
-    if (linked != NotPrepared) return linked;
+    if (linked != NotLinked) return linked;
     blocksFor_ = 0;  // a step more: the blocks may grow
-    if (linkedText.empty()) return linked = Unprepared;
+    if (linkedText.empty()) return linked = PlainText;
     const auto from = static_cast<std::uint8_t>(linkedText.data() - text);
     const auto to = static_cast<std::uint8_t>(from + linkedText.size());
     // The same text may be linked from several steps (a call's only
@@ -43,22 +44,10 @@ int PreparedText::Link(const char* text, int k, int link, std::string_view linke
     for (std::uint8_t i = 0; i < count_; ++i)
         if (steps_[i].from == from && steps_[i].to == to)
             return linked = static_cast<std::uint8_t>(i + 1);
-    if (count_ == Capacity) return linked = Unprepared;
+    if (count_ == Capacity) return linked = PlainText;
     steps_[count_] = MakeStep(linkedText, from);
     return linked = ++count_;
 }
-
-namespace {
-
-// True when the call or the name of `plan` is taken by a user function in
-// the function table as it is now: as a call, any used one; as a name, one
-// without parameters.
-bool TakenByUserFunction(const StepPlan& plan, bool call) {
-    const int index = UsedFunction(plan.nameKey);
-    return index != 0 && (call || FunctionTable[static_cast<std::size_t>(index)].paramCount == 0);
-}
-
-}  // namespace
 
 void PreparedText::MakeBlocks(const char* text, std::uint32_t version) {
     for (std::uint8_t i = 0; i < count_; ++i) steps_[i].blockSize = 0;
@@ -71,7 +60,7 @@ void PreparedText::MakeBlocks(const char* text, std::uint32_t version) {
         const int k = pending[--waiting];
         if (Step(k).blockSize != 0 || MakeBlock(text, k)) continue;
         for (const std::uint8_t next : Step(k).linked)
-            if (next != NotPrepared && next != Unprepared && Step(next).blockSize == 0 &&
+            if (next != NotLinked && next != PlainText && Step(next).blockSize == 0 &&
                 waiting < Capacity)
                 pending[waiting++] = next;
     }
@@ -102,7 +91,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
     top.blockDepth = std::max(top.blockDepth, static_cast<std::uint8_t>(depth));
     const auto below = [&](int link) {
         const int next = step.linked[static_cast<std::size_t>(link)];
-        return next != NotPrepared && next != Unprepared && AddPure(text, next, depth + 1, top);
+        return next != NotLinked && next != PlainText && AddPure(text, next, depth + 1, top);
     };
     BlockOp op;
     switch (plan.kind) {
@@ -113,13 +102,7 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             break;
         case StepKind::Infix:
             if (!below(LeftOperand) || !below(RightOperand)) return false;
-            switch (text[step.work + plan.at - 1]) {
-                case '+': op.kind = BlockOpKind::Add; break;
-                case '-': op.kind = BlockOpKind::Subtract; break;
-                case '*': op.kind = BlockOpKind::Multiply; break;
-                case '/': op.kind = BlockOpKind::Divide; break;
-                default: op.kind = BlockOpKind::Power; break;  // '^'
-            }
+            op.kind = BlockOpOf(plan.op);
             break;
         case StepKind::Negate:
             if (!below(LeftOperand)) return false;
@@ -127,19 +110,14 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             break;
         case StepKind::Name:
             if (plan.placeholders) return false;  // its name depends on the call's markers
-            if (plan.constant != NameConstant::None) {
-                op.kind = BlockOpKind::Constant;
-                op.code = static_cast<std::uint8_t>(plan.constant);
-            } else {
-                if (TakenByUserFunction(plan, false)) return false;
-                op.kind = BlockOpKind::Variable;
-                op.at = static_cast<std::uint8_t>(k);
-            }
+            // A name a function takes evaluates that function's body.
+            if (plan.constant == NameConstant::None && NameFunction(plan.nameKey) != 0)
+                return false;
+            op.kind = BlockOpKind::Name;
+            op.at = static_cast<std::uint8_t>(k);
             break;
         case StepKind::Call:
-            if (plan.method != CallMethod::Named || plan.placeholders || plan.open == 0 ||
-                TakenByUserFunction(plan, true))
-                return false;
+            if (!plan.plainName || CalledFunction(plan) != 0) return false;
             if (TakesOneArgument(plan.builtin)) {
                 if (!below(WholeArguments)) return false;
                 op.kind = BlockOpKind::Builtin;

@@ -33,12 +33,12 @@ struct PreparedStep {
     std::uint8_t from = 0;  // the step's text: characters from..to-1 of the prepared text
     std::uint8_t to = 0;
     std::uint8_t work = 0;  // where the plan's part of it starts: from + plan.begin
-    // By PlanLink: the step of the linked text, NotPrepared or Unprepared.
+    // By PlanLink: the step of the linked text, NotLinked or PlainText.
     std::array<std::uint8_t, PlanLinkCount> linked{};
     // A call's user function as the lookup of its name found it in the
     // function table of that version (0: none yet): its slot, 0 for none.
-    mutable std::uint32_t functionsSeen = 0;
-    mutable std::uint8_t function = 0;
+    std::uint32_t functionsSeen = 0;
+    std::uint8_t function = 0;
     // The step's block, if it has one (blockSize 0: none): operations
     // blockFrom.. of the text's, one for each step it stands for, whose
     // depth below this one is at most blockDepth.
@@ -50,19 +50,24 @@ struct PreparedStep {
 // One operation of a block: what a pure step does once the steps below it
 // have left their values on the stack.
 enum class BlockOpKind : std::uint8_t {
-    Literal,   // push the literal of step `at`
-    Marker,    // push the value of the marker at `at` of the text, as read there
-    Variable,  // push the variable that step `at` names, or 1.0 with code 2 when it is not used
-    Constant,  // push the NameConstant `code` (pi, e, the last result)
-    Add,       // the operators + - * / ^ on the two values on top
+    Literal,  // push the literal of step `at`
+    Marker,   // push the value of the marker at `at` of the text, as read there
+    Name,     // push the value of the name step `at` (no user function takes it)
+    Negate,   // the top value negated
+    Builtin,  // the one-argument built-in `code` of the top value
+    MinMax,   // MIN or MAX (`code`, as BuiltinId) of the two values on top
+    // The infix operators on the two values on top, in the order of InfixOp.
+    Add,
     Subtract,
     Multiply,
     Divide,
     Power,
-    Negate,   // the top value negated
-    Builtin,  // the one-argument built-in `code` of the top value
-    MinMax,   // MIN or MAX (`code`, as BuiltinId) of the two values on top
 };
+// The operation of the infix operator `op`.
+[[nodiscard]] constexpr BlockOpKind BlockOpOf(InfixOp op) {
+    return static_cast<BlockOpKind>(static_cast<int>(BlockOpKind::Add) + static_cast<int>(op));
+}
+static_assert(BlockOpOf(InfixOp::Power) == BlockOpKind::Power);
 struct BlockOp {
     BlockOpKind kind = BlockOpKind::Literal;
     std::uint8_t code = 0;
@@ -72,8 +77,8 @@ struct BlockOp {
 class PreparedText {
 public:
     static constexpr std::size_t Capacity = 32;
-    static constexpr std::uint8_t NotPrepared = 0;    // not taken yet
-    static constexpr std::uint8_t Unprepared = 0xFF;  // evaluated as a text of its own
+    static constexpr std::uint8_t NotLinked = 0;     // the link not taken yet
+    static constexpr std::uint8_t PlainText = 0xFF;  // the linked text is taken as a plain step
 
     // A step is in one block at most, and makes one operation there.
     static constexpr std::size_t BlockCapacity = Capacity;
@@ -85,12 +90,13 @@ public:
     // The step of the whole text `text` (1 to 79 characters).
     [[nodiscard]] int Root(std::string_view text);
     // The step of `linkedText`, the text that step `k` of `text` evaluates
-    // as `link`, prepared if need be: Unprepared when it is empty or no
+    // as `link`, prepared if need be: PlainText when it is empty or no
     // room is left. (A step once linked is Step(k).linked[link].)
     [[nodiscard]] int Link(const char* text, int k, int link, std::string_view linkedText);
     [[nodiscard]] const PreparedStep& Step(int k) const {
         return steps_[static_cast<std::size_t>(k - 1)];
     }
+    [[nodiscard]] PreparedStep& Step(int k) { return steps_[static_cast<std::size_t>(k - 1)]; }
 
     // True when the blocks are made for the steps as they are and for the
     // function table of `version`.

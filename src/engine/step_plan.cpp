@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "base/short_string.h"
-#include "engine/evaluator.h"
 #include "engine/names.h"
+#include "engine/plan_table.h"
+#include "engine/syntax.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
 
@@ -90,15 +91,13 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     const std::string_view name = work.substr(0, open).substr(0, CallName::Capacity);
     plan.placeholders = HasPlaceholder(name);
     plan.method = MethodOf(name);
+    plan.plainName = plan.method == CallMethod::Named && !plan.placeholders;
     plan.builtin = FindBuiltin(name);
-    plan.nameKey = NameIndex::Key(name);
-    const std::string_view arguments =
-        open + 1 < work.size() ? work.substr(open + 1, work.size() - open - 2) : std::string_view();
+    plan.nameKey = CallNameKey(name);
+    const std::string_view arguments = ArgumentText(work, open);
     plan.arguments = SplitArguments(arguments);
-    if (plan.builtin == BuiltinId::If) {
-        plan.comparisonPlanned = true;
-        plan.comparison = PlanComparison(CallArguments(arguments, plan.arguments, 0).Piece(0));
-    }
+    if (plan.builtin == BuiltinId::If)
+        plan.comparison = PlanComparison(plan.arguments.Piece(arguments, 0));
 }
 
 // The plan of `text`, written into `plan` (which may hold an older one).
@@ -115,6 +114,7 @@ void Decide(std::string_view text, StepPlan& plan) {
     if (!work.empty() && work[0] == '+') work.remove_prefix(1);
     if (const std::size_t at = FindOperator(work); at != 0) {
         plan.at = static_cast<std::uint8_t>(at);
+        plan.op = InfixOpOf(work[at - 1]);
         return finish(StepKind::Infix);
     }
     if (!work.empty() && work[0] == '-') return finish(StepKind::Negate);
@@ -132,25 +132,6 @@ void Decide(std::string_view text, StepPlan& plan) {
 }
 
 }  // namespace
-
-std::string_view StripEnclosing(std::string_view text) {
-    while (text.size() >= 2 && text.front() == '(') {
-        int depth = 0;
-        std::size_t close = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '(') {
-                ++depth;
-            } else if (text[i] == ')' && --depth == 0) {
-                close = i;
-                break;
-            }
-        }
-        // Never closed (a stored body), or closed before the end.
-        if (close != text.size() - 1) break;
-        text = text.substr(1, text.size() - 2);
-    }
-    return text;
-}
 
 KeptPlan PlanStep(std::string_view text) {
     const std::uint64_t hash = HashText(text);
@@ -200,31 +181,6 @@ KeptPlan LinkedPlan(PlanRef parent, int link, std::string_view text) {
     // The lookup may have taken the parent's entry over.
     if (PlanEntry* entry = detail::Held(parent)) entry->links[link] = kept.ref;
     return kept;
-}
-
-ArgumentSplit SplitArguments(std::string_view arguments) {
-    const auto size = static_cast<std::uint8_t>(arguments.size());
-    // One beyond the last argument is empty at the end.
-    ArgumentSplit split{{0, size, size}, {size, size, size}};
-    // The first three commas outside all parentheses end arguments 1..3.
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t comma = FindAtTopLevel(',', arguments.substr(from));
-        if (comma == 0) break;
-        from += comma;
-        split.to[k] = static_cast<std::uint8_t>(from - 1);
-        if (k + 1 < 3) split.from[k + 1] = static_cast<std::uint8_t>(from);
-    }
-    return split;
-}
-
-CallMethod MethodOf(std::string_view name) {
-    if (name.empty()) return CallMethod::Named;
-    if (name.front() == '%') return CallMethod::Root;
-    if (name.front() == '$') return CallMethod::Integral;
-    const char last = name.back();
-    if (last == '\'' || last == '"' || last == '~') return CallMethod::Derivative;
-    return CallMethod::Named;
 }
 
 }  // namespace vorlix

@@ -25,10 +25,11 @@ struct TempStackState {
 };
 extern TempStackState TempStack;
 
+// PushValue on a full stack: code 15, the count raised, the marker 0x8B.
+[[nodiscard]] char RefusedPush();
 // Records `value` as entry `count` and returns its marker; on a full stack
 // sets code 15, stores nothing and returns 0x8B. The count rises by 1
 // either way.
-[[nodiscard]] char RefusedPush();  // PushValue on a full stack
 [[nodiscard]] inline char PushValue(Number value) {
     if (TempStack.count >= TempStackSize) return RefusedPush();
     TempStack.entries[static_cast<std::size_t>(TempStack.count)] = value;

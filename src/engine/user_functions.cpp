@@ -2,15 +2,13 @@
 #include "engine/user_functions.h"
 
 #include "base/cp437.h"
-#include "base/interrupt.h"
 #include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "console/output_channels.h"  // engine → console: output lines only
 #include "console/page_pause.h"
-#include "engine/builtins.h"
+#include "engine/call_step.h"
 #include "engine/evaluator.h"
 #include "engine/names.h"
-#include "engine/numerical_methods.h"
-#include "engine/temp_stack.h"
 
 namespace vorlix {
 
@@ -189,57 +187,6 @@ LineText BoundText(std::string_view text) {
     LineText bound(text);
     for (std::size_t i = 0; i < bound.Length(); ++i) bound[i] = BoundCharacter(bound[i]);
     return bound;
-}
-
-void EvaluateArguments(const CallArguments& arguments, int count, std::array<Number, 3>& values) {
-    for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
-}
-
-Number CallUserFunction(int index, const CallArguments& arguments) {
-    const int count = Slot(index).paramCount;
-    std::array<Number, 3> values{};
-    EvaluateArguments(arguments, count, values);
-    return CallWithValues(index, count, values, [](PreparedBody& body) {
-        return EvaluatePrepared(body.text.View(), body.steps);
-    });
-}
-
-namespace {
-
-// The call of `name` (cut to 6 characters) by what it selects: `method`,
-// else the used user function found by `key` (NameIndex::Key of the name;
-// looked up by the name itself when `byName`), else `builtin`.
-Number Dispatch(std::string_view name, CallMethod method, bool byName, std::uint64_t key,
-                BuiltinId builtin, const CallArguments& arguments, const ComparisonPlan* comparison) {
-    switch (method) {
-        case CallMethod::Root: return FindRoot(name, arguments);
-        case CallMethod::Integral: return Integrate(name, arguments);
-        case CallMethod::Derivative: return Differentiate(name, arguments);
-        case CallMethod::Named: break;
-    }
-    if (!name.empty()) {
-        const int index = FindFunction(byName ? NameIndex::Name(name) : NameIndex::Name(key));
-        if (index != NoFunctionSlot && Slot(index).used) return CallUserFunction(index, arguments);
-    }
-    return CallBuiltin(builtin, arguments, comparison);
-}
-
-}  // namespace
-
-Number CallNamed(std::string_view name, std::string_view arguments) {
-    name = name.substr(0, CallName::Capacity);
-    return Dispatch(name, MethodOf(name), true, 0, FindBuiltin(name), CallArguments(arguments), nullptr);
-}
-
-Number PlannedCall(std::string_view text, const StepPlan& plan, const CallArguments& arguments) {
-    std::string_view name = text.substr(0, plan.open).substr(0, CallName::Capacity);
-    const ComparisonPlan* comparison = plan.comparisonPlanned ? &plan.comparison : nullptr;
-    if (!plan.placeholders)
-        return Dispatch(name, plan.method, false, plan.nameKey, plan.builtin, arguments, comparison);
-    // The name as the text with the markers written in spells it; no
-    // built-in has such a name.
-    const LineText bound = BoundText(name);
-    return Dispatch(bound.View(), plan.method, true, 0, plan.builtin, arguments, comparison);
 }
 
 }  // namespace vorlix

@@ -17,9 +17,7 @@
 // lookups compare: those are given the markers first. So the body means
 // what the text with the markers written in would mean.
 //
-// The call step lives here too: it sends a call to a numerical method, a
-// user function (which hides a built-in of the same name) or the
-// built-ins, in that order.
+// What a call of a function does is the call step's (engine/call_step.h).
 #pragma once
 
 #include <array>
@@ -28,10 +26,7 @@
 
 #include "base/number.h"
 #include "base/short_string.h"
-#include "engine/evaluator.h"
 #include "engine/names.h"
-#include "engine/prepared_text.h"
-#include "engine/temp_stack.h"
 
 namespace vorlix {
 
@@ -91,53 +86,5 @@ void DefineFunction(std::string_view left, std::string_view right);
 void ListFunctions();
 // Empties slots 1 to 20.
 void ClearFunctions();
-
-// The call step: the call text `text`, name(arguments), planned as `plan`,
-// with its `arguments`.
-[[nodiscard]] Number PlannedCall(std::string_view text, const StepPlan& plan, const CallArguments& arguments);
-// The same for a name (cut to 6) and its argument text: a method for a
-// name that begins with % or $ or ends with ' " ~, else a used user
-// function (an empty name matches none), else a built-in.
-[[nodiscard]] Number CallNamed(std::string_view name, std::string_view arguments);
-// Evaluates the first `count` (0..3) arguments, left to right, into
-// `values`; a missing one is empty (code 1).
-void EvaluateArguments(const CallArguments& arguments, int count, std::array<Number, 3>& values);
-// Calls the function in slot `index` with `arguments`. On a failed push
-// (code 15) it gives 1.0 at once and leaves its pushes on the stack.
-[[nodiscard]] Number CallUserFunction(int index, const CallArguments& arguments);
-
-// Each body as a call evaluates it, made when the function is defined: the
-// body upper-cased, placeholders kept, and its steps once taken.
-struct PreparedBody {
-    LineText text;
-    PreparedText steps;
-};
-namespace detail {
-extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
-}
-// CallUserFunction once the arguments have been evaluated, the first
-// `count` (its parameter count) of `values`, with the body evaluated by
-// `evaluate(body)`: the evaluator takes a body's steps itself, without a
-// call between.
-template <typename EvaluateBody>
-Number CallWithValues(int index, int count, const std::array<Number, 3>& values,
-                      EvaluateBody evaluate) {
-    // The markers go straight into Bound: a binding put together elsewhere
-    // byte by byte and then copied whole would have to wait for its bytes.
-    const PlaceholderBinding caller = Bound;
-    for (int k = 0; k < count; ++k) {
-        Bound.markers[static_cast<std::size_t>(k)] = PushValue(values[static_cast<std::size_t>(k)]);
-        if (ErrorCode == TempStackOverflow) {
-            // The body is not evaluated, and these pushes stay counted.
-            Bound = caller;
-            return 1.0;
-        }
-    }
-    Bound.count = count;
-    const Number value = evaluate(detail::PreparedBodies[static_cast<std::size_t>(index)]);
-    Bound = caller;
-    PopValues(count);
-    return value;
-}
 
 }  // namespace vorlix
