@@ -9,6 +9,7 @@
 #   bash scripts/setup.sh --fuzz # and clang with its libFuzzer runtime
 #                                # (scripts/fuzz): Debian's default clang
 #                                # and the runtime package that follows it
+#   bash scripts/setup.sh --format # and clang-format (scripts/format)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,7 @@ if [ "${1:-}" = "web" ]; then
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
+[ "${1:-}" = "--format" ] && packages+=(clang-format)
 packages+=(strace)  # the fault-injection tests of SAVE (tests/e2e/save_faults_test.sh)
 missing=()
 for p in "${packages[@]}"; do
