@@ -48,6 +48,7 @@ bool PlatformPath(std::string_view name, PathText& path) {
 struct WorkspaceReader {
     std::FILE* file = nullptr;
     bool utf8 = false;            // the file is read as UTF-8
+    long long length = 0;         // bytes of the file (the Ctrl-Z mark left out)
     long long remaining = 0;      // bytes still to be read (the Ctrl-Z mark left out)
     std::array<int, 4> ahead{};   // bytes read but not yet taken
     int aheadCount = 0;
@@ -105,6 +106,7 @@ int NextCharacter() {
 // Starts the stream at the beginning of the file, `length` bytes long.
 bool Restart(long long length) {
     if (std::fseek(Reader.file, 0, SEEK_SET) != 0) return false;
+    Reader.length = length;
     Reader.remaining = length;
     Reader.aheadCount = 0;
     return true;
@@ -246,6 +248,15 @@ bool ReadWorkspaceLine(LineText& line) {
         if (c != DroppedCharacter) (void)line.Append(static_cast<char>(c));
     }
     return true;
+}
+
+std::uint64_t WorkspaceBytesTaken() {
+    const long long taken = Reader.length - Reader.remaining - Reader.aheadCount;
+    return taken > 0 ? static_cast<std::uint64_t>(taken) : 0;
+}
+
+std::uint64_t WorkspaceBytes() {
+    return Reader.length > 0 ? static_cast<std::uint64_t>(Reader.length) : 0;
 }
 
 void CloseWorkspaceReading() {

@@ -52,6 +52,10 @@ namespace vorlix {
 // The next line, CP437: its first 81 characters, the rest of it skipped.
 // False at the end of the file (or when no file is open).
 [[nodiscard]] bool ReadWorkspaceLine(LineText& line);
+// How far the reading has come: the bytes of the file taken so far, of
+// WorkspaceBytes (its size, an end mark left out); 0 when none is open.
+[[nodiscard]] std::uint64_t WorkspaceBytesTaken();
+[[nodiscard]] std::uint64_t WorkspaceBytes();
 // Closes the file being read; nothing happens when none is open.
 void CloseWorkspaceReading();
 

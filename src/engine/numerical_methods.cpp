@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/evaluator.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -64,7 +66,9 @@ Number FindRoot(std::string_view name, const CallArguments& arguments) {
     // Each point from a and i, not summed up.
     int i = 0;
     bool pointClass = startClass;
+    ProgressScope progress(WorkKind::Root, static_cast<std::uint64_t>(steps));
     do {
+        progress.Report(static_cast<std::uint64_t>(i));
         ++i;
         pointClass = Positive(function.At(a + i * h));
         if (EvaluationAbandoned()) return 1.0;
@@ -104,7 +108,9 @@ Number Integrate(std::string_view name, const CallArguments& arguments) {
     Number sum = 0;
     Number weight = 1;
     Number x = a;
+    ProgressScope progress(WorkKind::Integral, static_cast<std::uint64_t>(intervals));
     for (int j = 0; j <= intervals; ++j) {
+        progress.Report(static_cast<std::uint64_t>(j));
         sum += weight * function.At(x);
         if (ErrorCode == TempStackOverflow || EvaluationAbandoned()) return 1.0;
         x += h;  // the point advances by adding h

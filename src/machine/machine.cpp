@@ -116,6 +116,11 @@ void WorkTick() {
     if (Machine.frontend) Machine.frontend->Working();
 }
 
+void ProgressScope::EndProgress() {
+    Machine.status.progress = WorkProgress{};
+    if (Machine.frontend) Machine.frontend->ProgressEnded();
+}
+
 bool FetchFile(std::string_view name) {
     return Machine.frontend == nullptr || Machine.frontend->FetchFile(name);
 }

@@ -71,9 +71,11 @@ void LoadWorkspace(LineText name) {
         return;
     }
     const LoadScope scope;
+    ProgressScope progress(WorkKind::Load, WorkspaceBytes());
     // A request to stop ends the loading after the line in progress: the
     // lines run so far stay, the rest is not run.
     while (!InterruptRequested() && ReadWorkspaceLine(InputLine)) {
+        progress.Report(WorkspaceBytesTaken());
         if (InputLine.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
             ReadHelpSection();
             continue;

@@ -195,6 +195,7 @@ void HeadlessFrontend::Flush() {
 
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
     if (outputLost_) return;
+    progress_.Erase();  // the transcript may go to the same terminal
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
         if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
@@ -234,7 +235,14 @@ void HeadlessFrontend::LoseOutput(int error) {
     RequestProgramEnd(1);
 }
 
-void HeadlessFrontend::Shutdown() { Flush(); }
+void HeadlessFrontend::Shutdown() {
+    progress_.Erase();
+    Flush();
+}
+
+void HeadlessFrontend::Working() { progress_.Working(); }
+
+void HeadlessFrontend::ProgressEnded() { progress_.Erase(); }
 
 bool HeadlessFrontend::WaitReadable(int fd) {
     // The end signals are blocked from the last look at the request until
@@ -322,7 +330,24 @@ void HeadlessFrontend::SkipLineFeedAfterEnter() {
     if (Peek(0) == '\n') (void)Take();
 }
 
+namespace {
+
+// Marks the end of a wait, on every way out of it, as the start of work.
+class WaitEnd {
+public:
+    explicit WaitEnd(ProgressLine& progress) : progress_(progress) {}
+    ~WaitEnd() { progress_.WorkStarts(); }
+    WaitEnd(const WaitEnd&) = delete;
+    WaitEnd& operator=(const WaitEnd&) = delete;
+
+private:
+    ProgressLine& progress_;
+};
+
+}  // namespace
+
 void HeadlessFrontend::WaitForInput() {
+    const WaitEnd end(progress_);
     EndProgramWhenRequested();
     if (inBegin_ == inEnd_) Flush();
     SkipLineFeedAfterEnter();
@@ -353,6 +378,7 @@ void HeadlessFrontend::WaitForInput() {
 }
 
 void HeadlessFrontend::ReadLine(LineText& line) {
+    const WaitEnd end(progress_);
     EndProgramWhenRequested();
     line.Clear();
     SkipLineFeedAfterEnter();
