@@ -52,6 +52,8 @@ Number ApplyFunction(std::string_view function, Number point) {
 }
 
 Number FindRoot(std::string_view name, const CallArguments& arguments) {
+    // First, so that the work in its interval and its start reports nothing.
+    ProgressScope progress(WorkKind::Root, Settings.scanSteps);
     AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     Number a = ends[0];
@@ -66,7 +68,6 @@ Number FindRoot(std::string_view name, const CallArguments& arguments) {
     // Each point from a and i, not summed up.
     int i = 0;
     bool pointClass = startClass;
-    ProgressScope progress(WorkKind::Root, static_cast<std::uint64_t>(steps));
     do {
         progress.Report(static_cast<std::uint64_t>(i));
         ++i;
@@ -96,6 +97,7 @@ Number FindRoot(std::string_view name, const CallArguments& arguments) {
 }
 
 Number Integrate(std::string_view name, const CallArguments& arguments) {
+    ProgressScope progress(WorkKind::Integral, Settings.intervals);
     AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     const Number a = ends[0];
@@ -108,7 +110,6 @@ Number Integrate(std::string_view name, const CallArguments& arguments) {
     Number sum = 0;
     Number weight = 1;
     Number x = a;
-    ProgressScope progress(WorkKind::Integral, static_cast<std::uint64_t>(intervals));
     for (int j = 0; j <= intervals; ++j) {
         progress.Report(static_cast<std::uint64_t>(j));
         sum += weight * function.At(x);

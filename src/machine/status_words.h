@@ -57,7 +57,7 @@ inline constexpr std::string_view LineModeEditLine = "neue Fassung (Enter allein
 // rows than a double counts and the printer echo behind it.
 using StatusLineText = ShortString<112>;
 // The longest progress: such a LIST, or a paste of as many lines.
-using ProgressText = ShortString<64>;
+using ProgressText = ShortString<80>;
 
 // The word of the machine's state: what a wait expects, the editor's mode,
 // stream mode, or (`busy`: the program has computed for a moment) how to
