@@ -195,7 +195,7 @@ void HeadlessFrontend::Flush() {
 
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
     if (outputLost_) return;
-    progress_.Erase();  // the transcript may go to the same terminal
+    progress_.BeforeOutput();
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
         if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
@@ -236,13 +236,18 @@ void HeadlessFrontend::LoseOutput(int error) {
 }
 
 void HeadlessFrontend::Shutdown() {
-    progress_.Erase();
+    progress_.End();
     Flush();
+}
+
+void HeadlessFrontend::ShowProgressOn(int fd) {
+    const int out = output_ != nullptr ? fileno(output_) : -1;
+    progress_.ShowOn(fd, out >= 0 && isatty(out));
 }
 
 void HeadlessFrontend::Working() { progress_.Working(); }
 
-void HeadlessFrontend::ProgressEnded() { progress_.Erase(); }
+void HeadlessFrontend::ProgressEnded() { progress_.End(); }
 
 bool HeadlessFrontend::WaitReadable(int fd) {
     // The end signals are blocked from the last look at the request until
@@ -330,24 +335,7 @@ void HeadlessFrontend::SkipLineFeedAfterEnter() {
     if (Peek(0) == '\n') (void)Take();
 }
 
-namespace {
-
-// Marks the end of a wait, on every way out of it, as the start of work.
-class WaitEnd {
-public:
-    explicit WaitEnd(ProgressLine& progress) : progress_(progress) {}
-    ~WaitEnd() { progress_.WorkStarts(); }
-    WaitEnd(const WaitEnd&) = delete;
-    WaitEnd& operator=(const WaitEnd&) = delete;
-
-private:
-    ProgressLine& progress_;
-};
-
-}  // namespace
-
 void HeadlessFrontend::WaitForInput() {
-    const WaitEnd end(progress_);
     EndProgramWhenRequested();
     if (inBegin_ == inEnd_) Flush();
     SkipLineFeedAfterEnter();
@@ -378,7 +366,6 @@ void HeadlessFrontend::WaitForInput() {
 }
 
 void HeadlessFrontend::ReadLine(LineText& line) {
-    const WaitEnd end(progress_);
     EndProgramWhenRequested();
     line.Clear();
     SkipLineFeedAfterEnter();

@@ -63,7 +63,7 @@ public:
     // Writes out the transcript gathered so far.
     void Flush();
     // Shows the progress of long work on the terminal `fd` (progress_line.h).
-    void ShowProgressOn(int fd) { progress_.ShowOn(fd); }
+    void ShowProgressOn(int fd);
 
     // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
     // number; a system call they interrupt is not restarted. The fatal

@@ -44,13 +44,13 @@ void WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void ProgressLine::WorkStarts() {
-    if (fd_ >= 0) since_ = Milliseconds();
-}
-
 void ProgressLine::Working() {
     if (fd_ < 0 || Machine.status.progress.kind == WorkKind::None) return;
     const long long now = Milliseconds();
+    if (!started_) {
+        started_ = true;
+        since_ = now;
+    }
     if (now - since_ < ProgressDelay || (width_ > 0 && now - shownAt_ < ProgressInterval)) return;
     shownAt_ = now;
     const ProgressText text = WorkProgressText(Machine.status.progress);
@@ -64,7 +64,12 @@ void ProgressLine::Working() {
     width_ = width > width_ ? width : width_;
 }
 
-void ProgressLine::Erase() {
+void ProgressLine::End() {
+    started_ = false;
+    Blank();
+}
+
+void ProgressLine::Blank() {
     if (width_ == 0) return;
     ShortString<ProgressText::Capacity + 2> line;
     (void)line.Append('\r');

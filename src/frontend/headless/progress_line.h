@@ -13,18 +13,29 @@ namespace vorlix {
 class ProgressLine {
 public:
     // Shows progress on the descriptor `fd`; until then nothing is shown.
-    void ShowOn(int fd) { fd_ = fd; }
-    [[nodiscard]] bool Shown() const { return width_ > 0; }
-    // The program goes to work now (a wait has ended).
-    void WorkStarts();
-    // A work tick: the line is brought up to date when it is due.
+    // `sharedTerminal`: the transcript goes to a terminal too (the same one,
+    // as a rule), and the line is blanked before it is written.
+    void ShowOn(int fd, bool sharedTerminal) {
+        fd_ = fd;
+        shared_ = sharedTerminal;
+    }
+    // A work tick: the line is brought up to date when it is due. The
+    // first tick of a work that reports marks its start.
     void Working();
-    // Blanks the line and puts the cursor at its start.
-    void Erase();
+    // The work has ended: blanks the line and puts the cursor at its start.
+    void End();
+    // The transcript is about to be written.
+    void BeforeOutput() {
+        if (shared_) Blank();
+    }
 
 private:
+    void Blank();
+
     int fd_ = -1;
-    long long since_ = 0;     // milliseconds: when the work started
+    bool shared_ = false;
+    bool started_ = false;    // the work that reports has had a tick
+    long long since_ = 0;     // milliseconds: its first tick
     long long shownAt_ = 0;   // milliseconds: when the line was written last
     int width_ = 0;           // characters of the line shown, 0: none
 };
