@@ -23,6 +23,7 @@ if [ "${1:-}" = "web" ]; then
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
+packages+=(strace)  # the fault-injection tests of SAVE (tests/e2e/save_faults_test.sh)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/interrupt.h"
+#include "console/confined_path.h"
+
 namespace vorlix {
 
 namespace {
@@ -107,7 +110,7 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
     Abort();
     failed_ = false;
     const std::size_t length = std::strlen(path);
-    if (length == 0 || !CopyPath(path, length, target_)) return false;
+    if (length == 0 || !PathAllowed(path) || !CopyPath(path, length, target_)) return false;
     if (links == LinkHandling::FollowLinks && !ResolveLinks(target_)) return false;
 
     mode_t mode = NewFileMode();
@@ -162,7 +165,7 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
     return true;
 }
 
-CommitOutcome AtomicFile::Commit(bool exclusive) {
+CommitOutcome AtomicFile::Commit(bool exclusive, StopRule stops) {
     if (!stream_) return CommitOutcome::Failed;
     const int fd = fileno(stream_);
     bool ok = !failed_ && fd >= 0;
@@ -171,29 +174,33 @@ CommitOutcome AtomicFile::Commit(bool exclusive) {
     if (std::fclose(stream_) != 0) ok = false;
     stream_ = nullptr;
     bool nameTaken = false;
-    if (ok && !PutInPlace(exclusive, nameTaken)) ok = false;
+    bool stopped = false;
+    if (ok && !PutInPlaceUnlessStopped(exclusive, stops, nameTaken, stopped)) ok = false;
     if (nameTaken) return CommitOutcome::NameTaken;
     if (!ok) {
         Discard();
-        return CommitOutcome::Failed;
+        return stopped ? CommitOutcome::Stopped : CommitOutcome::Failed;
     }
-    return SyncDirectory() ? CommitOutcome::Committed : CommitOutcome::Failed;
+    SyncDirectory();
+    return CommitOutcome::Committed;
 }
 
-bool AtomicFile::CommitReplacing() {
-    if (stream_ || pendingSlot_ < 0) return false;
+CommitOutcome AtomicFile::CommitReplacing(StopRule stops) {
+    if (stream_ || pendingSlot_ < 0) return CommitOutcome::Failed;
     // What appeared is replaced only as a file that was there could be.
     struct stat info {};
     if (lstat(target_.data(), &info) == 0 && !ReplaceableFile(target_.data(), info)) {
         Discard();
-        return false;
+        return CommitOutcome::Failed;
     }
     bool taken = false;
-    if (!PutInPlace(false, taken)) {
+    bool stopped = false;
+    if (!PutInPlaceUnlessStopped(false, stops, taken, stopped)) {
         Discard();
-        return false;
+        return stopped ? CommitOutcome::Stopped : CommitOutcome::Failed;
     }
-    return SyncDirectory();
+    SyncDirectory();
+    return CommitOutcome::Committed;
 }
 
 void AtomicFile::Abort() {
@@ -244,9 +251,24 @@ bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
     return true;
 }
 
-// Makes the new directory entry durable. A file system that cannot sync a
-// directory (EINVAL) keeps it as well as it can; any other failure is one.
-bool AtomicFile::SyncDirectory() const {
+bool AtomicFile::PutInPlaceUnlessStopped(bool exclusive, StopRule stops, bool& nameTaken,
+                                         bool& stopped) {
+    nameTaken = false;
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    sigset_t previous;
+    if (sigprocmask(SIG_BLOCK, &ending, &previous) != 0) return false;
+    stopped = stops == StopRule::BeforeRename && InterruptRequested();
+    const bool placed = !stopped && PutInPlace(exclusive, nameTaken);
+    // A signal that came meanwhile is handled here, after the rename.
+    (void)sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return placed;
+}
+
+// Makes the new directory entry durable, as far as the file system lets
+// it: the rename is done, so a failure here is no failure of the commit.
+void AtomicFile::SyncDirectory() const {
     std::array<char, PATH_MAX> directory{};
     const std::size_t length = DirectoryLength(target_.data());
     if (length == 0) {
@@ -256,9 +278,9 @@ bool AtomicFile::SyncDirectory() const {
         std::memcpy(directory.data(), target_.data(), length == 1 ? 1 : length - 1);
     }
     const int fd = open(directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = fsync(fd) == 0 || errno == EINVAL;
-    return close(fd) == 0 && synced;
+    if (fd < 0) return;
+    (void)fsync(fd);
+    (void)close(fd);
 }
 
 void AtomicFile::Discard() {

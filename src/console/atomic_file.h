@@ -39,6 +39,16 @@ enum class CommitOutcome : std::uint8_t {
     Failed,        // nothing changed; the temporary file is gone
     NameTaken,     // exclusive commit: something appeared under the name; the
                    // new content waits for CommitReplacing or Abort
+    Stopped,       // a stop was requested before the rename: nothing changed,
+                   // the temporary file is gone
+};
+
+// Whether a request to stop (base/interrupt.h) keeps the new file from
+// being put in place.
+enum class StopRule : std::uint8_t {
+    Ignore,        // the commit goes on (a picture written after its plot)
+    BeforeRename,  // a stop requested until the rename drops the new file;
+                   // one after it is the caller's to take after the commit
 };
 
 class AtomicFile {
@@ -63,12 +73,17 @@ public:
     void MarkFailed() { failed_ = true; }
 
     // Flushes, syncs and closes the new file, then puts it in place: over
-    // whatever is there, or with `exclusive` only where nothing is.
-    [[nodiscard]] CommitOutcome Commit(bool exclusive);
+    // whatever is there, or with `exclusive` only where nothing is. The
+    // ending signals wait while the stop request is looked at and the file
+    // renamed, so that a signal counts either before the rename (Stopped,
+    // under StopRule::BeforeRename) or after it. Once renamed the file is
+    // committed: a failed sync of its folder afterwards (the new entry may
+    // not yet be durable against a crash of the machine) changes nothing
+    // the program could undo, and is counted as done.
+    [[nodiscard]] CommitOutcome Commit(bool exclusive, StopRule stops);
     // After NameTaken: replaces what appeared, if it is a regular file that
-    // may be written. False otherwise (then nothing changed and the new
-    // file is gone).
-    [[nodiscard]] bool CommitReplacing();
+    // may be written (Committed, else Failed; or Stopped as for Commit).
+    [[nodiscard]] CommitOutcome CommitReplacing(StopRule stops);
     // Drops the new file; the target stays as it was. Nothing happens when
     // no file is open.
     void Abort();
@@ -77,7 +92,11 @@ private:
     using PathText = std::array<char, PATH_MAX>;
 
     [[nodiscard]] bool PutInPlace(bool exclusive, bool& nameTaken);
-    [[nodiscard]] bool SyncDirectory() const;
+    // PutInPlace with the ending signals held, unless a stop is requested
+    // under `stops` (then `stopped` and nothing is done).
+    [[nodiscard]] bool PutInPlaceUnlessStopped(bool exclusive, StopRule stops, bool& nameTaken,
+                                               bool& stopped);
+    void SyncDirectory() const;
     void Discard();
 
     std::FILE* stream_ = nullptr;   // the new file while it is written

@@ -26,12 +26,13 @@ std::string_view Cut(std::string_view text) { return text.substr(0, LineText::Ca
 }  // namespace
 
 void OutputLine(std::string_view text) {
-    text = Cut(text);
     if (OutputToWorkspace) {
-        // SAVE learns of a failed write when it commits the file.
+        // SAVE learns of a failed write when it commits the file; a line
+        // too long to be read back whole is one.
         WriteWorkspaceLine(text);
         return;
     }
+    text = Cut(text);
     TeletypeText(text);
     TeletypeLineEnd();
     if (PrinterEcho && !(PrinterWrite(text) && PrinterLineEnd())) {

@@ -76,7 +76,7 @@ bool WritePlotPictureFile(const char* path) {
     AtomicFile file;
     if (!file.Open(path, LinkHandling::ReplaceLink)) return false;
     if (!WritePng(file.Stream())) file.MarkFailed();
-    return file.Commit(false) == CommitOutcome::Committed;
+    return file.Commit(false, StopRule::Ignore) == CommitOutcome::Committed;
 }
 
 void WritePlotPicture() {

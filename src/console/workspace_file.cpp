@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/interrupt.h"
 #include "base/utf8_reader.h"
 #include "console/atomic_file.h"
+#include "console/confined_path.h"
+#include "machine/machine.h"  // console → machine: the work tick
 
 namespace vorlix {
 
@@ -23,9 +27,10 @@ using PathText = std::array<char, PATH_MAX>;
 constexpr unsigned char EndOfFileMark = 26;  // Ctrl-Z
 
 // The UTF-8 file name of a CP437 name. False when the name is empty, holds
-// the byte 0 (it would name another file) or does not fit.
+// the byte 0 (it would name another file), does not fit or may not be
+// opened (confined_path.h).
 bool PlatformPath(std::string_view name, PathText& path) {
-    if (name.empty()) return false;
+    if (name.empty() || !PathAllowed(name)) return false;
     std::size_t used = 0;
     for (const char c : name) {
         const unsigned char code = Byte(c);
@@ -45,39 +50,71 @@ bool PlatformPath(std::string_view name, PathText& path) {
 
 // ---- reading -------------------------------------------------------------------
 
+// The file is read in blocks; each block is the reader's chance to look at
+// the stop request (and, through the work tick, the frontend's to take
+// Ctrl-C), so that a file of any size can be stopped at once.
+constexpr std::size_t BlockBytes = 64 * 1024;
+// The bytes that decide the encoding: a workspace SAVE writes is a few
+// kilobytes, so a file this long is no workspace of ours, and its first
+// mebibyte judges it as well as the whole would.
+constexpr long long JudgedBytes = 1024 * 1024;
+
 struct WorkspaceReader {
-    std::FILE* file = nullptr;
+    int fd = -1;
     bool utf8 = false;            // the file is read as UTF-8
+    bool stopped = false;         // a request to stop came while reading
     long long length = 0;         // bytes of the file (the Ctrl-Z mark left out)
-    long long remaining = 0;      // bytes still to be read (the Ctrl-Z mark left out)
-    std::array<int, 4> ahead{};   // bytes read but not yet taken
-    int aheadCount = 0;
+    long long remaining = 0;      // bytes of the file still to be read (the Ctrl-Z mark left out)
+    std::size_t at = 0;           // the next byte in `block`
+    std::size_t end = 0;          // the end of the bytes read into `block`
+    std::array<unsigned char, BlockBytes> block{};
 };
 constinit WorkspaceReader Reader = {};
 
 constexpr int EndOfText = -2;
 constexpr int DroppedCharacter = -1;
 
-// The byte k ahead (k < 4), -1 at the end.
-int PeekByte(int k) {
-    while (Reader.aheadCount <= k) {
-        if (Reader.remaining <= 0) return -1;
-        const int c = std::fgetc(Reader.file);
-        if (c == EOF) {
-            Reader.remaining = 0;
-            return -1;
-        }
-        --Reader.remaining;
-        Reader.ahead[static_cast<std::size_t>(Reader.aheadCount++)] = c;
+// Reads the next block behind the bytes not yet taken; false at the end of
+// the file or when a stop is requested (then nothing more is read).
+bool ReadBlock() {
+    if (Reader.stopped || Reader.remaining <= 0) return false;
+    WorkTick();
+    if (InterruptRequested()) {
+        Reader.stopped = true;
+        return false;
     }
-    return Reader.ahead[static_cast<std::size_t>(k)];
+    const std::size_t kept = Reader.end - Reader.at;
+    std::memmove(Reader.block.data(), Reader.block.data() + Reader.at, kept);
+    Reader.at = 0;
+    Reader.end = kept;
+    const std::size_t room = Reader.block.size() - kept;
+    const std::size_t wanted = Reader.remaining < static_cast<long long>(room)
+                                   ? static_cast<std::size_t>(Reader.remaining)
+                                   : room;
+    for (;;) {
+        const ssize_t got = read(Reader.fd, Reader.block.data() + kept, wanted);
+        if (got > 0) {
+            Reader.end += static_cast<std::size_t>(got);
+            Reader.remaining -= got;
+            return true;
+        }
+        if (got < 0 && errno == EINTR && !InterruptRequested()) continue;
+        // The end of a file that shrank meanwhile, a read error, or a stop.
+        if (got < 0 && errno == EINTR) Reader.stopped = true;
+        Reader.remaining = 0;
+        return false;
+    }
 }
 
-void TakeBytes(int n) {
-    for (int i = n; i < Reader.aheadCount; ++i)
-        Reader.ahead[static_cast<std::size_t>(i - n)] = Reader.ahead[static_cast<std::size_t>(i)];
-    Reader.aheadCount -= n;
+// The byte k ahead (k < 4), -1 at the end.
+int PeekByte(int k) {
+    const std::size_t need = static_cast<std::size_t>(k) + 1;
+    while (Reader.end - Reader.at < need)
+        if (!ReadBlock()) return -1;
+    return Reader.block[Reader.at + static_cast<std::size_t>(k)];
 }
+
+void TakeBytes(int n) { Reader.at += static_cast<std::size_t>(n); }
 
 // Decodes the UTF-8 sequence at the front without taking it: its byte count
 // and code point, or 0 when it is not valid UTF-8.
@@ -103,23 +140,44 @@ int NextCharacter() {
     return code < 0 ? DroppedCharacter : code;
 }
 
+// Takes the rest of a line whose characters no longer count, up to its
+// line end (left for the caller), a block at a time: neither CP437 nor
+// UTF-8 has an LF or a CR byte inside a character.
+void SkipRestOfLine() {
+    for (;;) {
+        const unsigned char* from = Reader.block.data() + Reader.at;
+        const unsigned char* to = Reader.block.data() + Reader.end;
+        for (const unsigned char* at = from; at != to; ++at) {
+            if (*at == '\n' || *at == '\r') {
+                Reader.at += static_cast<std::size_t>(at - from);
+                return;
+            }
+        }
+        Reader.at = Reader.end;
+        if (!ReadBlock()) return;
+    }
+}
+
 // Starts the stream at the beginning of the file, `length` bytes long.
 bool Restart(long long length) {
-    if (std::fseek(Reader.file, 0, SEEK_SET) != 0) return false;
+    if (lseek(Reader.fd, 0, SEEK_SET) != 0) return false;
     Reader.length = length;
     Reader.remaining = length;
-    Reader.aheadCount = 0;
+    Reader.at = 0;
+    Reader.end = 0;
     return true;
 }
 
-// True when the whole stream is valid UTF-8 and holds a non-ASCII character.
+// True when the first JudgedBytes of the stream (and the rest of the
+// character they end in) are valid UTF-8 and hold a non-ASCII character.
 bool IsUtf8Text() {
     bool nonAscii = false;
-    for (;;) {
+    for (long long judged = 0; judged < JudgedBytes;) {
         const int first = PeekByte(0);
-        if (first < 0) return nonAscii;
+        if (first < 0) return nonAscii && !Reader.stopped;
         if (first < 0x80) {
             TakeBytes(1);
+            ++judged;
             continue;
         }
         char32_t point = 0;
@@ -127,7 +185,9 @@ bool IsUtf8Text() {
         if (n == 0) return false;
         nonAscii = true;
         TakeBytes(n);
+        judged += n;
     }
+    return nonAscii;
 }
 
 // ---- writing -------------------------------------------------------------------
@@ -203,24 +263,16 @@ bool OpenWorkspaceForReading(std::string_view name) {
     const int fd = open(path.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
-    }
     const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(fd);
         return false;
     }
-    Reader = WorkspaceReader{};
-    Reader.file = fdopen(fd, "r");
-    if (!Reader.file) {
-        close(fd);
-        return false;
-    }
+    Reader.fd = fd;
     long long length = static_cast<long long>(info.st_size);
-    if (length > 0 && std::fseek(Reader.file, static_cast<long>(length - 1), SEEK_SET) == 0 &&
-        std::fgetc(Reader.file) == EndOfFileMark)
+    unsigned char last = 0;
+    if (length > 0 && pread(fd, &last, 1, static_cast<off_t>(length - 1)) == 1 && last == EndOfFileMark)
         --length;
     if (!Restart(length)) {
         CloseWorkspaceReading();
@@ -236,7 +288,7 @@ bool OpenWorkspaceForReading(std::string_view name) {
 
 bool ReadWorkspaceLine(LineText& line) {
     line.Clear();
-    if (!Reader.file) return false;
+    if (Reader.fd < 0) return false;
     int c = NextCharacter();
     if (c == EndOfText) return false;
     for (; c != EndOfText; c = NextCharacter()) {
@@ -246,12 +298,15 @@ bool ReadWorkspaceLine(LineText& line) {
             break;
         }
         if (c != DroppedCharacter) (void)line.Append(static_cast<char>(c));
+        if (line.Length() == LineText::Capacity) SkipRestOfLine();
     }
-    return true;
+    // A line cut short by a request to stop is not run.
+    return !Reader.stopped;
 }
 
 std::uint64_t WorkspaceBytesTaken() {
-    const long long taken = Reader.length - Reader.remaining - Reader.aheadCount;
+    const long long taken =
+        Reader.length - Reader.remaining - static_cast<long long>(Reader.end - Reader.at);
     return taken > 0 ? static_cast<std::uint64_t>(taken) : 0;
 }
 
@@ -260,8 +315,14 @@ std::uint64_t WorkspaceBytes() {
 }
 
 void CloseWorkspaceReading() {
-    if (Reader.file) std::fclose(Reader.file);
-    Reader = WorkspaceReader{};
+    if (Reader.fd >= 0) close(Reader.fd);
+    Reader.fd = -1;
+    Reader.utf8 = false;
+    Reader.stopped = false;
+    Reader.length = 0;
+    Reader.remaining = 0;
+    Reader.at = 0;
+    Reader.end = 0;
 }
 
 bool OpenWorkspaceForWriting(std::string_view name) {
@@ -273,7 +334,8 @@ bool OpenWorkspaceForWriting(std::string_view name) {
 }
 
 void WriteWorkspaceLine(std::string_view text) {
-    if (!Writer.Stream() || Saved.length + text.size() + 2 > Saved.bytes.size()) {
+    if (!Writer.Stream() || text.size() > LineText::Capacity ||
+        Saved.length + text.size() + 2 > Saved.bytes.size()) {
         Writer.MarkFailed();
         return;
     }
@@ -285,10 +347,10 @@ void WriteWorkspaceLine(std::string_view text) {
 
 CommitOutcome CommitWorkspaceWriting(bool mayReplace) {
     if (Writer.Stream() && !WriteSavedLines(Writer.Stream())) Writer.MarkFailed();
-    return Writer.Commit(!mayReplace);
+    return Writer.Commit(!mayReplace, StopRule::BeforeRename);
 }
 
-bool ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(); }
+CommitOutcome ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(StopRule::BeforeRename); }
 
 void AbortWorkspaceWriting() { Writer.Abort(); }
 

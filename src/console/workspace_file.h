@@ -6,13 +6,17 @@
 //
 // Reading: a line ends at CR LF, LF or a lone CR; a last line without a line
 // end is still a line; a Ctrl-Z (26) as the very last byte, the end mark of
-// DOS editors, is no line. A file that is valid UTF-8 and holds non-ASCII
-// characters is read as UTF-8 and converted to CP437 (characters CP437
-// lacks, such as a byte order mark, are dropped); any other file is read
+// DOS editors, is no line. A file whose first mebibyte is valid UTF-8 and
+// holds non-ASCII characters is read as UTF-8 and converted to CP437
+// (characters CP437 lacks, such as a byte order mark, are dropped; a byte
+// that is no UTF-8 further on is taken as it is); any other file is read
 // byte for byte as CP437. Only regular files are read: a directory, a FIFO
 // or a device is no workspace file. Any bytes (NUL bytes, binary files, files
-// of any size) are read safely; the file is read as a stream, twice: once to
-// decide the encoding, once for the lines.
+// of any size) are read safely, block by block: the first mebibyte to decide
+// the encoding, then the whole file once for the lines, a line's characters
+// beyond the 81 that count skipped without being kept. Before each block of
+// 64 KiB the reader gives the frontend its work tick and looks at the stop
+// request (base/interrupt.h): once a stop is requested, nothing more is read.
 //
 // Reading is one channel: opening a file for reading closes the one that was
 // open. A LOAD nested inside a LOAD would therefore take the channel over;
@@ -50,7 +54,8 @@ namespace vorlix {
 // regular file (nothing is then open).
 [[nodiscard]] bool OpenWorkspaceForReading(std::string_view name);
 // The next line, CP437: its first 81 characters, the rest of it skipped.
-// False at the end of the file (or when no file is open).
+// False at the end of the file, when no file is open, or once a stop was
+// requested while reading (the line it came in is not given).
 [[nodiscard]] bool ReadWorkspaceLine(LineText& line);
 // How far the reading has come: the bytes of the file taken so far, of
 // WorkspaceBytes (its size, an end mark left out); 0 when none is open.
@@ -65,20 +70,24 @@ void CloseWorkspaceReading();
 // first.
 [[nodiscard]] bool OpenWorkspaceForWriting(std::string_view name);
 // One line (CP437 as it is) and CR LF, kept until the commit (a workspace's
-// worth of lines: 64 of 81 characters). Lines beyond that, and lines written
+// worth of lines: 64 of 81 characters). A line longer than 81 characters
+// (it would not read back whole), lines beyond that many, and lines written
 // while no file is open, fail the commit.
 void WriteWorkspaceLine(std::string_view text);
 
 // Flushes the new file to the disk, closes it and puts it in place: over
 // the file under the name when `mayReplace` (the user agreed), else only if
 // nothing has appeared under the name meanwhile.
-// Committed, Failed (the old file is as it was), or NameTaken: the name was
-// free and no longer is, and the new content waits for
-// ReplaceWorkspaceAfterAll or AbortWorkspaceWriting.
+// Committed (the rename is done; a stop requested from then on is the
+// caller's to take), Failed (the old file is as it was), Stopped (a stop
+// was requested before the rename: the old file is as it was), or
+// NameTaken: the name was free and no longer is, and the new content waits
+// for ReplaceWorkspaceAfterAll or AbortWorkspaceWriting.
 [[nodiscard]] CommitOutcome CommitWorkspaceWriting(bool mayReplace);
 // After NameTaken, the user agreed: replaces what appeared when it is a
-// regular file that may be written. False otherwise (nothing changed).
-[[nodiscard]] bool ReplaceWorkspaceAfterAll();
+// regular file that may be written. Committed, Stopped, or Failed
+// (nothing changed).
+[[nodiscard]] CommitOutcome ReplaceWorkspaceAfterAll();
 // Drops the new file (the old file stays as it was); nothing happens when no
 // write is open.
 void AbortWorkspaceWriting();

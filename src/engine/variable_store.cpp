@@ -82,8 +82,14 @@ LineText VariableLine(int index) {
     (void)padded.Append("   ");
     LineText line(padded.View().substr(0, 4));
     (void)line.Append(" =");
+    if (OutputToWorkspace) {
+        // In the file, a form the assignment reads back, also above the literals.
+        line = FileForm(line.View());
+        (void)line.Append(ReadableNumberText(slot.value).View());
+        return line;
+    }
     (void)line.Append(FormatNumber(slot.value).View());
-    return FileForm(line.View());
+    return line;
 }
 
 void ListVariables() {

@@ -91,11 +91,26 @@ void SaveWorkspace(LineText name) {
         // Another program created the file while this one was written:
         // the question is asked after all.
         if (!AskYesNo(OverwriteQuestion.View())) return;
-        outcome = ReplaceWorkspaceAfterAll() ? CommitOutcome::Committed : CommitOutcome::Failed;
+        outcome = ReplaceWorkspaceAfterAll();
     }
-    if (outcome == CommitOutcome::Committed && !StoreFile(fileName.View()))
-        outcome = CommitOutcome::Failed;
-    if (outcome == CommitOutcome::Failed) OutputLine(SaveFailed.View());
+    switch (outcome) {
+        case CommitOutcome::Committed:
+            // A frontend that keeps files beyond the run (the page's
+            // storage) must hold it too, or the SAVE has failed.
+            if (!StoreFile(fileName.View())) {
+                OutputLine(SaveFailed.View());
+                return;
+            }
+            // The file is in place: the SAVE is done. A stop requested since
+            // the rename finds nothing left to stop; it is taken after the
+            // command (a signal still ends the program) without "Abbruch".
+            if (InterruptRequested()) (void)TakeInterruptNotice();
+            return;
+        case CommitOutcome::Failed: OutputLine(SaveFailed.View()); return;
+        // Stopped before the rename: the old file is whole, "Abbruch" is true.
+        case CommitOutcome::Stopped:
+        case CommitOutcome::NameTaken: return;
+    }
 }
 
 }  // namespace vorlix

@@ -5,6 +5,7 @@
 #include "base/number_text.h"
 #include "base/short_string.h"
 #include "console/output_channels.h"
+#include "engine/evaluator.h"
 #include "engine/settings.h"
 
 namespace vorlix {
@@ -15,23 +16,40 @@ struct SettingLine {
     const char* label;
     Number value;
     Number defaultValue;
+    const char* zeroText;   // the file's text for 0, null where 0 cannot occur
 };
 
 }  // namespace
 
 void ListSettings() {
     const SettingLine lines[] = {
-        {"\\h =", Settings.step, DefaultStep},
-        {"\\i =", static_cast<Number>(Settings.intervals), DefaultIntervals},
-        {"\\e =", Settings.tolerance, DefaultTolerance},
-        {"\\n =", static_cast<Number>(Settings.scanSteps), DefaultScanSteps},
+        {"\\h =", Settings.step, DefaultStep, nullptr},
+        {"\\i =", static_cast<Number>(Settings.intervals), DefaultIntervals, nullptr},
+        {"\\e =", Settings.tolerance, DefaultTolerance, nullptr},
+        // \n=0.5 makes 0, which "\n=0" would not set: 0.5 sets it again.
+        {"\\n =", static_cast<Number>(Settings.scanSteps), DefaultScanSteps, "0.5"},
     };
     for (const SettingLine& setting : lines) {
         if (InterruptRequested()) return;
-        if (OutputToWorkspace && setting.value == setting.defaultValue) continue;
+        // A value that only the dropped digits tell from the default reads
+        // back as the default: the file leaves it out like the default.
+        if (OutputToWorkspace && FormatNumber(setting.value) == FormatNumber(setting.defaultValue))
+            continue;
         LineText line(setting.label);
-        line.Append(FormatNumber(setting.value).View());
-        OutputLine(FileForm(line.View()).View());
+        if (!OutputToWorkspace) {
+            line.Append(FormatNumber(setting.value).View());
+            OutputLine(line.View());
+            continue;
+        }
+        // The file holds a line the settings assignment takes back, also for
+        // \h and \e above the literals.
+        line = FileForm(line.View());
+        if (setting.value == 0 && setting.zeroText) {
+            line.Append(setting.zeroText);
+        } else {
+            line.Append(ReadableNumberText(setting.value).View());
+        }
+        OutputLine(line.View());
     }
 }
 

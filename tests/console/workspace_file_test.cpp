@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/interrupt.h"
 #include "console/atomic_file.h"
+#include "machine/frontend.h"
+#include "machine/machine.h"
 #include "scratch_directory.h"
 
 namespace vorlix {
@@ -118,6 +121,84 @@ TEST_F(WorkspaceFile, ReadsAnyBinaryFileToTheEnd) {
         ++count;
     }
     EXPECT_GT(count, 100);
+}
+
+TEST_F(WorkspaceFile, TheFirstMebibyteDecidesTheEncoding) {
+    const std::string ascii(1024 * 1024, 'A');
+    // UTF-8 after the first mebibyte: read byte for byte as CP437.
+    std::vector<std::string> lines = LinesOfContent(ascii + "\n\xc3\xb6\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "\xc3\xb6");
+    // UTF-8 first and an invalid byte behind the first mebibyte: UTF-8, the
+    // invalid byte taken as it is.
+    lines = LinesOfContent("\xc3\xb6\n" + ascii + "\n\xff\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "\x94");
+    EXPECT_EQ(lines[2], "\xff");
+    // A character that ends the judged bytes is judged whole.
+    lines = LinesOfContent(std::string(1024 * 1024 - 2, 'A') + "\n\xc3\xb6\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "\x94");
+}
+
+// A machine whose frontend asks to stop at its n-th work tick.
+class StoppingFrontend : public Frontend {
+public:
+    void Transcript(std::string_view) override {}
+    void Present() override {}
+    void WaitForInput() override {}
+    void ReadLine(LineText&) override {}
+    void Working() override {
+        ++ticks;
+        if (ticks == stopAt) RequestInterrupt();
+    }
+    int ticks = 0;
+    int stopAt = 0;
+};
+
+TEST_F(WorkspaceFile, AHugeLineIsSkippedAndAStopEndsTheReadingAtOnce) {
+    // 256 MiB of NUL bytes between two lines, without the disk space.
+    const std::string path = scratch.Path("huge.clc");
+    WriteFile(path, "A=1\r\n");
+    ASSERT_EQ(truncate(path.c_str(), 5 + (1ll << 28)), 0);
+    {
+        std::FILE* file = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(file, nullptr);
+        std::fputs("\r\nB=2\r\n", file);
+        std::fclose(file);
+    }
+    StoppingFrontend frontend;
+    InitMachine(&frontend);
+    // Read through: the long line is its first 81 characters.
+    frontend.stopAt = 1 << 30;
+    ASSERT_TRUE(OpenWorkspaceForReading(path));
+    LineText line;
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    EXPECT_EQ(line.View(), "A=1");
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    EXPECT_EQ(line.View(), std::string(81, '\0'));
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    EXPECT_EQ(line.View(), "B=2");
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+    const int ticksForAll = frontend.ticks;
+    EXPECT_GT(ticksForAll, 1000);  // the work tick came all along
+    // A stop in the middle of the long line: that line is not given, and
+    // nothing more is read.
+    frontend.ticks = 0;
+    frontend.stopAt = 100;
+    ASSERT_TRUE(OpenWorkspaceForReading(path));
+    ASSERT_TRUE(ReadWorkspaceLine(line));
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+    EXPECT_EQ(frontend.ticks, 100);
+    ClearInterrupt();
+    // A stop while the encoding is judged: no line at all.
+    frontend.ticks = 0;
+    frontend.stopAt = 2;
+    ASSERT_TRUE(OpenWorkspaceForReading(path));
+    EXPECT_FALSE(ReadWorkspaceLine(line));
+    ClearInterrupt();
+    InitMachine(nullptr);
 }
 
 TEST_F(WorkspaceFile, OnlyARegularFileIsAWorkspaceFile) {
@@ -336,7 +417,7 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
         ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
         EXPECT_EQ(FileContent(path), "theirs\r\n");
         if (agree) {
-            EXPECT_TRUE(ReplaceWorkspaceAfterAll());
+            EXPECT_EQ(ReplaceWorkspaceAfterAll(), CommitOutcome::Committed);
         } else {
             AbortWorkspaceWriting();
         }
@@ -351,7 +432,7 @@ TEST_F(WorkspaceFile, ANameThatAppearedMeanwhileIsNotReplacedUnlessAgreed) {
     ASSERT_TRUE(OpenWorkspaceForWriting(scratch.Path("dir.clc")));
     std::filesystem::create_directory(scratch.Path("dir.clc"));
     ASSERT_EQ(CommitWorkspaceWriting(false), CommitOutcome::NameTaken);
-    EXPECT_FALSE(ReplaceWorkspaceAfterAll());
+    EXPECT_EQ(ReplaceWorkspaceAfterAll(), CommitOutcome::Failed);
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("dir.clc")));
     EXPECT_EQ(scratch.EntryCount(), 3);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # signals_test.sh — SIGINT, SIGTERM and SIGHUP end a headless run in order:
-# mid-computation, while a read blocks and mid-SAVE, with exit code 128 +
-# the signal's number, the transcript so far written out, the workspace file
-# old or new and whole, and no temporary file left behind.
+# mid-computation, while a read blocks, mid-SAVE and mid-LOAD of a huge
+# file, with exit code 128 + the signal's number, the transcript so far
+# written out, the workspace file old or new and whole, and no temporary
+# file left behind.
 source "$(dirname "$0")/lib.sh"
 
 # start_vorlix INPUT_FILE ARGS... — runs the binary in the background in
@@ -100,5 +101,43 @@ for signal in INT TERM HUP; do
         test "$content" = " A = 1 \r \n" -o "$content" = " A = 2 \r \n"
     expect_true "SIG$signal mid-SAVE: no temporary file" test -z "$(ls -A "$WORK" | grep '^\.W')"
 done
+
+
+# A LOAD of a huge sparse file (4 GiB and 1 TiB, one line of NUL bytes)
+# stops at once, long before the file could have been read.
+# until_reading NAME — true once the program has the file NAME open (gives
+# up after 20 seconds).
+until_reading() {
+    local i
+    for i in $(seq 400); do
+        ls -l "/proc/$PID/fd" 2>/dev/null | grep -q "/$1\$" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+for size in 4G 1T; do
+    if ! truncate -s "$size" "$WORK/BIG$size.clc" 2>/dev/null; then
+        echo "SKIP: no sparse file of $size here"
+        continue
+    fi
+    printf 'LOAD BIG%s\n2+3\n' "$size" >"$WORK/load.in"
+    for signal in INT TERM HUP; do
+        start_vorlix "$WORK/load.in" M
+        until_reading "BIG$size.clc" || fail "SIG$signal mid-LOAD of $size" "    the file was never opened"
+        stop_vorlix "$signal"
+        expect_end "SIG$signal mid-LOAD of $size" $((128 + number[$signal])) Abbruch
+    done
+    rm -f "$WORK/BIG$size.clc"
+done
+
+# 64 MiB of NUL bytes as the second of three lines: the first 81 count
+# (an invalid character), the lines around it load.
+printf 'A=1\r\n' >"$WORK/LONG.clc"
+truncate -s $((5 + 64 * 1024 * 1024)) "$WORK/LONG.clc"
+printf '\r\nB=2\r\n' >>"$WORK/LONG.clc"
+run_vorlix 'LOAD LONG\nA+B\nE\n' M
+OUT=$(printf '%s\n' "$OUT" | trim_lines)
+expect_true "a huge line is skipped: '$OUT'" \
+    test "$OUT" = "$(printf 'Fehler: ungültiges Zeichen\n       3')"
 
 finish

@@ -23,8 +23,41 @@
 namespace vorlix::fuzz {
 namespace {
 
+// The folder of the run in progress (empty between runs), and the
+// fuzzer's own directory, for its corpus and artifact paths.
 std::string Scratch;
-int StartDirectory = -1;  // the fuzzer's own directory, for its corpus and artifact paths
+int StartDirectory = -1;
+
+// Removes the run's folder with the files in it (the program makes no
+// folders, so one level is all there is).
+void RemoveScratch() {
+    if (Scratch.empty()) return;
+    if (DIR* directory = opendir(Scratch.c_str())) {
+        const int fd = dirfd(directory);
+        while (const dirent* entry = readdir(directory)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            (void)unlinkat(fd, entry->d_name, 0);
+        }
+        closedir(directory);
+    }
+    (void)rmdir(Scratch.c_str());
+    Scratch.clear();
+}
+
+// Makes the run's folder and works in it.
+void EnterScratch() {
+    RemoveScratch();
+    const char* parent = std::getenv("TMPDIR");
+    std::string pattern = std::string(parent && *parent ? parent : "/tmp") + "/vorlix-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    Scratch = pattern;
+}
+
+// Back to the fuzzer's own directory; the run's folder goes.
+void LeaveScratch() {
+    if (fchdir(StartDirectory) != 0) std::abort();
+    RemoveScratch();
+}
 
 // The headless frontend with the run's bounds: past them the run ends as
 // at the end of input.
@@ -59,8 +92,7 @@ std::FILE* OpenInput(const std::uint8_t* input, std::size_t size) {
 // The state a fresh program has before start-up, for what start-up itself
 // leaves alone.
 void FreshState(InputMode mode) {
-    if (chdir(Scratch.c_str()) != 0) std::abort();
-    CleanScratch();
+    EnterScratch();
     StepBudget = FuzzStepBudget;
     ClearTempStack();
     LineCounter = 0;
@@ -73,29 +105,12 @@ BoundedFrontend* QuietFrontend = nullptr;
 }  // namespace
 
 void PrepareScratch() {
-    char pattern[] = "/tmp/vorlix-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
     StartDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (!made || StartDirectory < 0) std::abort();
-    Scratch = made;
-    setenv("VORLIX_PRINTER", ScratchPath("printer.txt").c_str(), 1);
+    if (StartDirectory < 0) std::abort();
+    // Relative: the printer file is opened inside the folder of each run.
+    setenv("VORLIX_PRINTER", "printer.txt", 1);
     unsetenv("VORLIX_PLOT_PNG");
-}
-
-void LeaveScratch() {
-    if (fchdir(StartDirectory) != 0) std::abort();
-}
-
-std::string ScratchPath(std::string_view name) { return Scratch + "/" + std::string(name); }
-
-void CleanScratch() {
-    DIR* directory = opendir(".");
-    if (!directory) return;
-    while (const dirent* entry = readdir(directory)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        (void)unlink(entry->d_name);
-    }
-    closedir(directory);
+    std::atexit(RemoveScratch);
 }
 
 void RunProgram(const std::uint8_t* input, std::size_t size, InputMode mode) {

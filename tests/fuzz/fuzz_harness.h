@@ -1,10 +1,14 @@
 // fuzz_harness.h — one run of the calculator over fuzzed bytes.
 //
 // Every run starts from the program's own start-up in a fresh state, in a
-// scratch directory that is emptied before it (files a run saves, the
-// printer file), with standard input read from the fuzzed bytes through the
-// headless frontend, exactly as a user's pipe would deliver them. The run
-// ends as the program does: through E or the end of input (ProgramEnd).
+// scratch folder of its own, made for the run under $TMPDIR (else /tmp) and
+// removed with all it holds when the run ends; the printer file lies in it.
+// The fuzz build confines the program's files (console/confined_path.h):
+// a workspace or picture name with a "/" or a ".." names no file, so a run
+// reaches no folder but its own. Standard input is read from the fuzzed
+// bytes through the headless frontend, exactly as a user's pipe would
+// deliver them. The run ends as the program does: through E or the end of
+// input (ProgramEnd).
 //
 // Bounds that keep one run short without calling legitimate work a hang:
 // a small step budget per evaluation, and an end of the run after a fixed
@@ -25,19 +29,12 @@ inline constexpr int WaitLimit = 512;                       // lines or keys rea
 
 enum class InputMode { Lines, Keys };
 
-// Makes the scratch directory and points the printer into it; called once,
-// before the first run. A run works in the scratch directory and returns to
-// the fuzzer's own directory at its end, so that relative corpus and
-// artifact paths keep working.
+// Remembers the fuzzer's own directory and points the printer at the run's
+// folder; called once, before the first run. A run returns to the fuzzer's
+// directory at its end, so that relative corpus and artifact paths keep
+// working. A folder left by a run that never ended (a crash) is removed when
+// the process exits normally.
 void PrepareScratch();
-
-// Empties the current (scratch) directory.
-void CleanScratch();
-// Returns to the fuzzer's own directory.
-void LeaveScratch();
-
-// The path of `name` inside the scratch directory.
-std::string ScratchPath(std::string_view name);
 
 // Runs start-up and the main loop over `input` in `mode`; returns when the
 // program ends (E, end of input, a bound reached).

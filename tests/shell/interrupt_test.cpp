@@ -76,7 +76,9 @@ TEST_F(StoppedCommand, ValueTableKeepsItsFinishedRows) {
 TEST_F(StoppedCommand, LoadKeepsTheLinesRunAndRunsNoMore) {
     ScratchDirectory dir;
     WriteFile(dir.Path("W.clc"), "C=1\r\nD=S(1)\r\nLIST S(0,3)\r\nE=2\r\n");
-    frontend.stopAtTick = 2;
+    // The reader ticks once for each block: one to judge the encoding, one
+    // for the lines; the second tick of the evaluations lies in D=S(1).
+    frontend.stopAtTick = 2 + 2;
     EXPECT_EQ(Run("LOAD " + dir.Path("W")), "Abbruch");
     EXPECT_EQ(Variable("C"), 1);
     EXPECT_EQ(Variable("D"), -1);

@@ -29,6 +29,9 @@ protected:
         frontend.progress.clear();
         frontend.progressEnds = 0;
         (void)Run(line);
+        // Ticks before the work starts (LOAD's look at the file) have none.
+        auto& seenAll = frontend.progress;
+        while (!seenAll.empty() && seenAll.front().kind == WorkKind::None) seenAll.erase(seenAll.begin());
         ASSERT_GE(frontend.progress.size(), 2u);
         std::uint64_t last = 0;
         for (const WorkProgress& seen : frontend.progress) {

@@ -3,13 +3,18 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "console/help_window.h"
+#include "engine/evaluator.h"
+#include "engine/names.h"
 #include "engine/settings.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
@@ -79,7 +84,16 @@ constexpr SaveCase SaveCases[] = {
      "G(X,Y)=SQRT(X*X+Y*Y)\r\n"},
     // settings in the order \h, \i, \e, \n whatever the order of assignment
     {"r\n\\e=0.001\n\\n=5\n\\h=0.5\n\\i=8", "r\r\n\\h=0.5\r\n\\i=8\r\n\\e=0.001\r\n\\n=5\r\n"},
-    {"\\n=0.5", "\\n=0\r\n"},
+    // \n=0.5 makes 0, which only a fraction sets again
+    {"\\n=0.5", "\\n=0.5\r\n"},
+    // a setting the number text cannot tell from its default is left out
+    {"\\h=0.0010000000001\n\\e=0.0001000000001", ""},
+    // values above the literals: the same digits as a product of literals
+    {"X=2^200\nM=2^1023*(2-2^-52)\nN=-1.70141184E+30*1E+8\nK=1.70141183E+38",
+     "X=1.60693804E+22*1E+38\r\n"
+     "M=1.79769313E+04*1E+38*1E+38*1E+38*1E+38*1E+38*1E+38*1E+38*1E+38\r\n"
+     "N=-1.70141184E+00*1E+38\r\nK=1.70141183E+38\r\n"},
+    {"\\h=2^130\n\\e=1E38*1E38", "\\h=1.36112947E+01*1E+38\r\n\\e=1.00000000E+00*1E+38*1E+38\r\n"},
     // variables in slot order: C takes the slot B left free
     {"B=1\nA=2\nB=\nC=-0.125", "C=-0.125\r\nA=2\r\n"},
     {"f(x,y)=x*SIN(x)+y^2\nlow=1/3", "low=0.3333333\r\nf(x,y)=x*SIN(x)+y^2\r\n"},
@@ -167,6 +181,90 @@ TEST_F(WorkspaceTest, SaveInitLoadRestoresTheWorkspace) {
     EXPECT_TRUE(HelpModified);
     EXPECT_EQ(VariableTable[0].value, 5);  // LE untouched
     EXPECT_EQ(Run("2+2"), "       4");     // results print again
+}
+
+// SAVE, INIT, LOAD, SAVE: the two files are byte for byte the same, and the
+// angle mode and the v, f and \\ listings after the LOAD are those before
+// the first SAVE (values as their number texts show them).
+class RoundTripTest : public WorkspaceTest {
+protected:
+    std::string Listings() { return std::to_string(AngleMode) + "\n" + Run("v\nf\n\\"); }
+    void ExpectRoundTrip() {
+        const std::string before = Listings();
+        std::filesystem::remove(Path("FIRST.clc"));
+        std::filesystem::remove(Path("SECOND.clc"));
+        ASSERT_EQ(Run(Command("SAVE", "FIRST")), "");
+        const auto help = HelpText;
+        const bool helpModified = HelpModified;
+        ASSERT_EQ(Run("INIT\n" + Command("LOAD", "FIRST")), "") << ReadFile("FIRST.clc");
+        EXPECT_EQ(Listings(), before) << ReadFile("FIRST.clc");
+        EXPECT_EQ(HelpModified, helpModified);
+        if (helpModified) {  // else it is not saved
+            EXPECT_EQ(HelpText, help);
+        }
+        ASSERT_EQ(Run(Command("SAVE", "SECOND")), "");
+        EXPECT_EQ(ReadFile("SECOND.clc"), ReadFile("FIRST.clc"));
+    }
+};
+
+TEST_F(RoundTripTest, EveryKindOfLineComesBackWhole) {
+    (void)Run("g\n\\h=2^200\n\\e=1E-30\n\\n=0.5\n\\i=65533\n"
+              "A=1/3\nb=-9999999.99999\nTINY=2.9387358770557188E-39\nM=2^1023*(2-2^-52)\n"
+              "N=-M\nL=1.7014118346046923E38\nC=1E38*1.7\nZ=0\n=5\n\xc3\xa4=2\n"
+              "F(X)=X^2+1\nG(X,Y)=SQRT(X*X+Y*Y)\nh(a,b,c)=IF(a<b,b,c)\nK()=PI*2\n"
+              "L2(X)=F(X)+G(X,1)-K");
+    SetHelpRow(0, "\xc9\xcd\xcd Hilfe \x84\x94\x81");
+    SetHelpRow(7, std::string(40, '\xdb'));
+    HelpModified = true;
+    ExpectRoundTrip();
+    // A file written before, with every value a literal, loads as it did.
+    WriteFile("OLD.clc", "r\r\n\\h=0.01\r\nA=2.5\r\nRAD=1.23456780E+07\r\nF(X)=X^2+1\r\n");
+    (void)Run("INIT");
+    EXPECT_EQ(Run(Command("LOAD", "OLD")), "");
+    EXPECT_EQ(Run("v\nf"), "─  Var  ─────────────\nLE   =       0\nA    =       2.5\n"
+                            "RAD  = 1.23456780 E+07\n─ Funkt ─────────────\nF(X)=X^2+1");
+}
+
+TEST_F(RoundTripTest, RandomWorkspacesComeBackWhole) {
+    std::mt19937_64 random(20261225);
+    const auto pick = [&](std::uint64_t n) { return random() % n; };
+    const double edges[] = {0.0, SmallestNumber, 1e-38, 0.001, 0.00099999999999, 9999999.99999,
+                            1e7, LiteralLimit, std::nextafter(LiteralLimit, 1e300), 1e38,
+                            std::numeric_limits<double>::max(), 1.7976931348e308};
+    const char* const names[] = {"A", "B", "x", "LONG", "Q1", "R2D2", "pi", "z"};
+    const char* const functions[] = {"F(X)=X^2+1", "G(X,Y)=X*Y-1", "H(A,B,C)=IF(A<B,B,C)",
+                                     "K()=PI", "S(t)=SIN(t)/t"};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        (void)Run("INIT");
+        AngleMode = static_cast<std::uint8_t>(pick(3));
+        const auto value = [&]() -> double {
+            const double sign = pick(2) ? -1.0 : 1.0;
+            if (pick(4) == 0) return sign * edges[pick(std::size(edges))];
+            // Any magnitude of the number range, with all its digits.
+            const double mantissa = 1.0 + static_cast<double>(random() >> 11) * 0x1p-53 * 9.0;
+            const double v = mantissa * std::pow(10.0, static_cast<double>(pick(348)) - 38.0);
+            return sign * (std::isfinite(v) && v >= SmallestNumber ? v : 1.0);
+        };
+        if (pick(2)) Settings.step = std::fabs(value()) + SmallestNumber;
+        if (pick(2)) Settings.tolerance = std::fabs(value()) + SmallestNumber;
+        if (pick(2)) Settings.scanSteps = static_cast<std::uint16_t>(pick(3) ? pick(65536) : 0);
+        if (pick(2)) Settings.intervals = static_cast<std::uint16_t>(2 + 2 * pick(32767));
+        for (const char* name : names) {
+            if (pick(2) == 0) continue;
+            (void)Run(std::string(name) + "=0");
+            const int slot = FindVariable(UpperName(name).View());
+            VariableTable[static_cast<std::size_t>(slot)].value = value();
+        }
+        for (const char* function : functions) {
+            if (pick(2) == 0) continue;
+            ASSERT_EQ(Run(function), "");
+        }
+        HelpModified = pick(2) != 0;
+        for (std::uint8_t& code : HelpText) code = static_cast<std::uint8_t>(pick(3) ? 32 + pick(224) : 32);
+        ExpectRoundTrip();
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(WorkspaceTest, LoadRunsTheLinesWithoutEchoButWithMessagesAndTables) {
