@@ -64,11 +64,6 @@ void ProgressLine::Working() {
     width_ = width > width_ ? width : width_;
 }
 
-void ProgressLine::End() {
-    started_ = false;
-    Blank();
-}
-
 void ProgressLine::Blank() {
     if (width_ == 0) return;
     ShortString<ProgressText::Capacity + 2> line;

@@ -23,7 +23,10 @@ public:
     // first tick of a work that reports marks its start.
     void Working();
     // The work has ended: blanks the line and puts the cursor at its start.
-    void End();
+    void End() {
+        started_ = false;
+        if (width_ > 0) Blank();
+    }
     // The transcript is about to be written.
     void BeforeOutput() {
         if (shared_) Blank();
