@@ -7,7 +7,8 @@
 #                                # node with npm, and the page tests' npm
 #                                # packages (npm ci, pinned by the lock file)
 #   bash scripts/setup.sh --fuzz # and clang with its libFuzzer runtime
-#                                # (scripts/fuzz)
+#                                # (scripts/fuzz): Debian's default clang
+#                                # and the runtime package that follows it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +23,7 @@ if [ "${1:-}" = "web" ]; then
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 packages+=(strace)  # the fault-injection tests of SAVE (tests/e2e/save_faults_test.sh)
 missing=()
 for p in "${packages[@]}"; do

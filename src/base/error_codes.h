@@ -22,9 +22,9 @@ enum ErrorNumber : std::uint8_t {
     LnOfNonPositive = 6,      // "LN-Operand <= 0"
     UnknownFunction = 7,      // "unbekannte Funktion"
     DivisionByZero = 8,       // "Division durch 0"
-    InvalidVariable = 9,      // "ungültige Variable" (never set)
+    InvalidVariable = 9,      // "ungültige Variable": a name of over 4 characters
     ParenthesisError = 10,    // "Klammerfehler"
-    InvalidFunction = 11,     // "ungültige Funktion" (never set)
+    InvalidFunction = 11,     // "ungültige Funktion": a name of over 4 characters
     InvalidPower = 12,        // "ungültige Potenz"
     NoRootFound = 13,         // "keine Nullst. gef."
     ExpressionTooLong = 14,   // "Ausdruck zu lang"

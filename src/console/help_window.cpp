@@ -12,17 +12,6 @@ namespace vorlix {
 
 namespace {
 
-constexpr std::string_view DefaultHelpLines[ScreenRows] = {
-    "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e",
-    "Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt",
-    "      abs,sgn,int,frac,rnd,min[max](x,y)",
-    "      if(A [=,<,>,<=,>=,<>] A, A-w, A-f)",
-    "Var.: max 4 Zeichen, letztes Erg.: LE   ",
-    "Bef.: \"v\" Var-Liste, \"XX=\" Var-Löschen  ",
-    "      \"XX=...\" Var-Zuweisung            ",
-    "      \"r(d,g)\" Setzen von rad, deg, gon ",
-};
-
 constexpr HelpScreen BuildDefaultHelpText() {
     HelpScreen screen{};
     for (int row = 0; row < ScreenRows; ++row) {

@@ -19,6 +19,11 @@ extern bool& PrinterEcho;
 // On only while SAVE writes its lines into the workspace file. Off at start.
 extern bool OutputToWorkspace;
 
+// Where a listing writes: onto the screen (and the printer), or into the
+// workspace file that SAVE writes, in the form that LOAD reads back. SAVE
+// passes it to the listings it runs with OutputToWorkspace on.
+enum class ListingTarget : bool { Screen, WorkspaceFile };
+
 // One line to the active channels. A failed printer write shows
 // "Druckerproblem" on the screen; the echo stays on.
 void OutputLine(std::string_view text);

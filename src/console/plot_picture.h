@@ -5,6 +5,12 @@
 // on a light LCD-like background. The file is replaced atomically
 // (atomic_file.h), so a reader never sees half a picture and a failed write
 // leaves the old file.
+//
+// plot_picture.cpp writes the file with libpng in the native program. The
+// web build leaves that file out and compiles
+// src/frontend/web/web_plot_picture.cpp in its place, which hands each
+// finished plot's dot plane to the page; the page draws the picture itself
+// from the plane, in these sizes and colours.
 #pragma once
 
 #include <cstdint>

@@ -83,13 +83,13 @@ Number ConstantValue(NameConstant constant) {
     switch (constant) {
         case NameConstant::Pi: return std::numbers::pi;
         case NameConstant::E: return std::numbers::e;
-        default: return VariableTable[0].value;  // LastResult
+        default: return VariableTable[LastResultSlot].value;
     }
 }
 
 // True and `value` set when the variable named by `key` is used.
 bool VariableOf(std::uint64_t key, Number& value) {
-    const int variable = FindVariableKey(key);
+    const int variable = FindVariable(key);
     if (variable > UserVariableCount || !VariableTable[static_cast<std::size_t>(variable)].used)
         return false;
     value = VariableTable[static_cast<std::size_t>(variable)].value;

@@ -47,15 +47,18 @@ public:
             }
         }
     }
-    // The used slot named `key` (upper case; cut to 6 characters), else the
-    // lowest free slot, else count + 1. A match wins over a free slot
-    // before it.
-    [[nodiscard]] int Find(std::string_view key) const {
-        return FindKey(Key(key.substr(0, CallName::Capacity)));
-    }
-    // The same for a key already packed by Key.
-    [[nodiscard]] int FindKey(std::uint64_t packed) const {
-        if (packed != 0) {
+    // A name to look up: a text (upper case; cut to 6 characters) or a key
+    // already packed by Key.
+    struct Name {
+        constexpr Name(std::string_view text) : packed(Key(text.substr(0, CallName::Capacity))) {}
+        constexpr Name(const char* text) : Name(std::string_view(text)) {}
+        constexpr Name(std::uint64_t key) : packed(key) {}
+        std::uint64_t packed;
+    };
+    // The used slot of `name`, else the lowest free slot, else count + 1. A
+    // match wins over a free slot before it.
+    [[nodiscard]] int Find(Name name) const {
+        if (const std::uint64_t packed = name.packed; packed != 0) {
             for (std::size_t at = Bucket(packed); keys_[at] != 0; at = (at + 1) % Buckets)
                 if (keys_[at] == packed) return slots_[at];
         }

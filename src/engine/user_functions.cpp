@@ -75,17 +75,13 @@ void ReplaceParameter(LineText& body, std::string_view name, char placeholder) {
 
 }  // namespace
 
-int FindFunction(std::string_view key) {
+int FindFunction(NameIndex::Name name) {
     static_assert(NoFunctionSlot == UserFunctionCount + 1);
-    return FunctionIndex.Find(key);
-}
-
-int FindFunctionKey(std::uint64_t key) {
-    return FunctionIndex.FindKey(key);
+    return FunctionIndex.Find(name);
 }
 
 int UsedFunction(std::uint64_t key) {
-    const int index = FindFunctionKey(key);
+    const int index = FindFunction(key);
     return index != NoFunctionSlot && Slot(index).used ? index : 0;
 }
 
@@ -222,7 +218,7 @@ Number Dispatch(std::string_view name, CallMethod method, bool byName, std::uint
         case CallMethod::Named: break;
     }
     if (!name.empty()) {
-        const int index = byName ? FindFunction(name) : FindFunctionKey(key);
+        const int index = FindFunction(byName ? NameIndex::Name(name) : NameIndex::Name(key));
         if (index != NoFunctionSlot && Slot(index).used) return CallUserFunction(index, arguments);
     }
     return CallBuiltin(builtin, arguments, comparison);

@@ -29,6 +29,7 @@
 #include "base/number.h"
 #include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/names.h"
 #include "engine/prepared_text.h"
 #include "engine/temp_stack.h"
 
@@ -69,11 +70,9 @@ extern PlaceholderBinding Bound;
 [[nodiscard]] LineText BoundText(std::string_view text);
 
 // Same search as FindVariable over the FunctionTable: the used slot named
-// `key` (upper case, cut to 6), else the lowest free slot, else
-// NoFunctionSlot.
-[[nodiscard]] int FindFunction(std::string_view key);
-// The same for a key packed by NameIndex::Key.
-[[nodiscard]] int FindFunctionKey(std::uint64_t key);
+// `name` (a text in upper case, cut to 6, or its NameIndex::Key), else the
+// lowest free slot, else NoFunctionSlot.
+[[nodiscard]] int FindFunction(NameIndex::Name name);
 // The slot of the used function named by `key` (NameIndex::Key), 0 for none.
 [[nodiscard]] int UsedFunction(std::uint64_t key);
 // Changes with every change of the function table (from 1 up), so that a

@@ -32,13 +32,9 @@ void Reindex() {
 
 }  // namespace
 
-int FindVariable(std::string_view key) {
+int FindVariable(NameIndex::Name name) {
     static_assert(NoVariableSlot == UserVariableCount + 1);
-    return VariableIndex.Find(key);
-}
-
-int FindVariableKey(std::uint64_t key) {
-    return VariableIndex.FindKey(key);
+    return VariableIndex.Find(name);
 }
 
 void AssignVariable(std::string_view left, std::string_view right) {
@@ -70,11 +66,11 @@ void StoreResult(int index, Number value) {
     const bool taken = !Slot(index).used;
     Slot(index).value = value;
     Slot(index).used = true;
-    if (taken && index != 0) Reindex();
+    if (taken && index != LastResultSlot) Reindex();
     if (ResultEcho) OutputLine(FormatNumber(value).View());
 }
 
-LineText VariableLine(int index) {
+LineText VariableLine(int index, ListingTarget target) {
     const VariableSlot& slot = Slot(index);
     // The name and three blanks, cut to four columns (an empty name, which
     // "=5" makes, keeps only the three blanks).
@@ -82,9 +78,9 @@ LineText VariableLine(int index) {
     (void)padded.Append("   ");
     LineText line(padded.View().substr(0, 4));
     (void)line.Append(" =");
-    if (OutputToWorkspace) {
+    if (target == ListingTarget::WorkspaceFile) {
         // In the file, a form the assignment reads back, also above the literals.
-        line = FileForm(line.View());
+        RemoveBlanks(line);
         (void)line.Append(ReadableNumberText(slot.value).View());
         return line;
     }
@@ -92,14 +88,15 @@ LineText VariableLine(int index) {
     return line;
 }
 
-void ListVariables() {
+void ListVariables(ListingTarget target) {
     LineCounter = 0;
     // LE is never written into the workspace file.
-    for (int i = OutputToWorkspace ? 1 : 0; i <= UserVariableCount; ++i) {
+    const int first = target == ListingTarget::WorkspaceFile ? LastResultSlot + 1 : LastResultSlot;
+    for (int i = first; i <= UserVariableCount; ++i) {
         if (InterruptRequested()) return;  // also Ctrl-C at the pause
         if (!Slot(i).used) continue;
         ++LineCounter;
-        OutputLine(VariableLine(i).View());
+        OutputLine(VariableLine(i, target).View());
         PagePause();
     }
 }
@@ -110,7 +107,7 @@ void ClearVariables() {
 }
 
 void ResetLastResult() {
-    Slot(0) = {true, 0.0, VariableName("LE")};
+    Slot(LastResultSlot) = {true, 0.0, VariableName("LE")};
 }
 
 }  // namespace vorlix

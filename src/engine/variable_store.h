@@ -15,9 +15,12 @@
 
 #include "base/number.h"
 #include "base/short_string.h"
+#include "console/output_channels.h"  // engine → console
+#include "engine/names.h"
 
 namespace vorlix {
 
+inline constexpr int LastResultSlot = 0;  // LE
 inline constexpr int UserVariableCount = 20;
 inline constexpr int NoVariableSlot = 21;  // absent, and no slot free
 
@@ -32,11 +35,10 @@ extern std::array<VariableSlot, UserVariableCount + 1> VariableTable;
 // and while a workspace file loads; the shell switches it.
 extern bool ResultEcho;
 
-// The slot holding `key` (1..20), else the lowest free slot, else
-// NoVariableSlot. The caller upper-cases `key`; it is cut to 6 characters.
-[[nodiscard]] int FindVariable(std::string_view key);
-// The same for a key packed by NameIndex::Key.
-[[nodiscard]] int FindVariableKey(std::uint64_t key);
+// The slot holding `name` (1..20), else the lowest free slot, else
+// NoVariableSlot. The caller upper-cases a text, which is cut to 6
+// characters; a key packed by NameIndex::Key is taken as it is.
+[[nodiscard]] int FindVariable(NameIndex::Name name);
 // The assignment line left=right, or a deletion when right is empty:
 // "kein Platz mehr für Variablen" when the name is absent and no slot is
 // free (deletions too); "Fehler: " + message when right fails, the slot
@@ -44,12 +46,12 @@ extern bool ResultEcho;
 void AssignVariable(std::string_view left, std::string_view right);
 // Stores `value` in slot `index`, marks it used, echoes it while ResultEcho.
 void StoreResult(int index, Number value);
-// The name in four columns, " =", the number text; blank-free while
-// OutputToWorkspace.
-[[nodiscard]] LineText VariableLine(int index);
-// All used slots (slot 0 too, except into the workspace file), one line
-// each, counting LineCounter and pausing.
-void ListVariables();
+// The name in four columns, " =", the number text; into the workspace file
+// blank-free, with a number text the assignment reads back.
+[[nodiscard]] LineText VariableLine(int index, ListingTarget target = ListingTarget::Screen);
+// All used slots (LE too, except into the workspace file), one line each,
+// counting LineCounter and pausing.
+void ListVariables(ListingTarget target = ListingTarget::Screen);
 // Empties slots 1 to 20.
 void ClearVariables();
 // Slot 0 := used, 0, "LE" (start-up).

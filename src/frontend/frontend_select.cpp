@@ -14,11 +14,9 @@
 
 namespace vorlix {
 
-namespace {
-void (*LastResortCleanup)() = nullptr;
-}  // namespace
-
-std::unique_ptr<Frontend> MakeFrontend() {
+std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
+    // The terminal's signal handling runs it (also in line mode) ...
+    SetLastResortCleanup(lastResortCleanup);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         std::string_view why;
         if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
@@ -36,13 +34,9 @@ std::unique_ptr<Frontend> MakeFrontend() {
     const char* progress = std::getenv("VORLIX_PROGRESS");
     if (progress != nullptr && std::string_view(progress) == "1" && isatty(STDERR_FILENO))
         headless->ShowProgressOn(STDERR_FILENO);
-    HeadlessFrontend::InstallSignalHandlers(headless.get(), LastResortCleanup);
+    // ... and the headless frontend's fatal-signal handler.
+    HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;
-}
-
-void SetLastResortCleanup(void (*cleanup)()) {
-    LastResortCleanup = cleanup;
-    vorlix::SetEmergencyCleanup(cleanup);
 }
 
 }  // namespace vorlix

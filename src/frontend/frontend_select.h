@@ -14,12 +14,10 @@ namespace vorlix {
 
 // The frontend for this run. On failure to start any frontend it returns
 // null after a message on standard error (the program then exits with 1).
-[[nodiscard]] std::unique_ptr<Frontend> MakeFrontend();
-
-// An async-signal-safe function every frontend runs before the process
-// dies without unwinding (an ending signal whose grace ran out, a crash),
-// such as the removal of a workspace file being written. The entry point
-// passes it before MakeFrontend; null for nothing.
-void SetLastResortCleanup(void (*cleanup)());
+// `lastResortCleanup` is an async-signal-safe function that every frontend
+// runs before the process dies without unwinding (an ending signal whose
+// grace ran out, a crash), such as the removal of a workspace file being
+// written; null for nothing.
+[[nodiscard]] std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)());
 
 }  // namespace vorlix

@@ -248,8 +248,9 @@ void DropTypeAhead();
 
 // ---- program end -----------------------------------------------------------------
 
-// Thrown to end the program with an exit code; caught by the entry point,
-// which restores the terminal on the way out.
+// Thrown to end the program with an exit code; caught where the run began
+// (the shell's RunCalculatorToEnd, for every entry point), which restores
+// the terminal on the way out.
 struct ProgramEnd {
     int exitCode = 0;
 };
@@ -258,8 +259,8 @@ struct ProgramEnd {
 // then no scope has anything to give back. Unwinding the stack costs more
 // than all the rest of a short run's start and end together.
 [[noreturn]] void EndProgram(int exitCode);
-// What the entry point does after catching ProgramEnd, as a function that
-// ends the process; null (the default): always ProgramEnd.
+// The way out that follows ProgramEnd, as a function that ends the
+// process; null (the default): always ProgramEnd.
 void SetDirectEnd(void (*end)(int exitCode));
 // Open for the life of a scope that must give something back when the
 // program ends inside it (the screen, files, signal handling).

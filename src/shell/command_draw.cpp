@@ -32,7 +32,7 @@ bool SampleFunction(const CallName& name, Number left, Number right, PlotSamples
             sample = UndefinedSample;
             continue;
         }
-        VariableTable[0].value = x;
+        VariableTable[LastResultSlot].value = x;
         const Number value = Evaluate(call);
         if (ErrorCode != NoError) {
             sample = UndefinedSample;

@@ -42,7 +42,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
     // A request to stop (Ctrl-C, also at the pause) ends the table after
     // the row in progress; the caller shows "Abbruch".
     while (x <= to) {
-        VariableTable[0].value = x;
+        VariableTable[LastResultSlot].value = x;
         PagePause();
         if (InterruptRequested()) break;
         ShortString<18> head(FormatNumber(x).View());

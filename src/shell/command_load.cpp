@@ -74,15 +74,16 @@ void LoadWorkspace(LineText name) {
     ProgressScope progress(WorkKind::Load, WorkspaceBytes());
     // A request to stop ends the loading after the line in progress: the
     // lines run so far stay, the rest is not run.
-    while (!InterruptRequested() && ReadWorkspaceLine(InputLine)) {
+    LineText line;
+    while (!InterruptRequested() && ReadWorkspaceLine(line)) {
         progress.Report(WorkspaceBytesTaken());
-        if (InputLine.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
+        if (line.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
             ReadHelpSection();
             continue;
         }
         // A line of the file acts as if typed: an EDFU in it gets its
         // edited definition interpreted right after it.
-        InterpretWithReexecution();
+        InterpretWithReexecution(line);
     }
 }
 

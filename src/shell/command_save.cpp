@@ -55,8 +55,8 @@ void WriteHelpSection() {
 void WriteWorkspace() {
     if (AngleMode == Radians) OutputLine("r");
     if (AngleMode == Gon) OutputLine("g");
-    ListSettings();
-    ListVariables();
+    ListSettings(ListingTarget::WorkspaceFile);
+    ListVariables(ListingTarget::WorkspaceFile);
     ListFunctions();
     if (HelpModified) WriteHelpSection();
 }

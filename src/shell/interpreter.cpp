@@ -80,7 +80,7 @@ void InterpretExpression() {
         ReportError(ErrorCode);
         return;
     }
-    StoreResult(0, value);
+    StoreResult(LastResultSlot, value);
 }
 
 }  // namespace
@@ -94,9 +94,11 @@ void InterpretLine() {
         InterpretAssignment(equals, letters.View());
         return;
     }
-    if (InputLine.Length() > 3 && IsCommandWord(letters.View())) {
-        RunCommand(letters.View());
-        return;
+    if (InputLine.Length() > 3) {
+        if (const Command* command = FindCommand(letters.View())) {
+            RunCommand(*command, InputLine);
+            return;
+        }
     }
     if (!LeadingBlank && InputLine.Length() == 1 && RunOneLetterCommand(UpperChar(InputLine[0])))
         return;

@@ -21,7 +21,7 @@ struct SettingLine {
 
 }  // namespace
 
-void ListSettings() {
+void ListSettings(ListingTarget target) {
     const SettingLine lines[] = {
         {"\\h =", Settings.step, DefaultStep, nullptr},
         {"\\i =", static_cast<Number>(Settings.intervals), DefaultIntervals, nullptr},
@@ -33,17 +33,17 @@ void ListSettings() {
         if (InterruptRequested()) return;
         // A value that only the dropped digits tell from the default reads
         // back as the default: the file leaves it out like the default.
-        if (OutputToWorkspace && FormatNumber(setting.value) == FormatNumber(setting.defaultValue))
-            continue;
+        const bool intoFile = target == ListingTarget::WorkspaceFile;
+        if (intoFile && FormatNumber(setting.value) == FormatNumber(setting.defaultValue)) continue;
         LineText line(setting.label);
-        if (!OutputToWorkspace) {
+        if (!intoFile) {
             line.Append(FormatNumber(setting.value).View());
             OutputLine(line.View());
             continue;
         }
         // The file holds a line the settings assignment takes back, also for
         // \h and \e above the literals.
-        line = FileForm(line.View());
+        RemoveBlanks(line);
         if (setting.value == 0 && setting.zeroText) {
             line.Append(setting.zeroText);
         } else {

@@ -32,14 +32,15 @@ constexpr char AngleLetter(std::uint8_t mode) {
 
 }  // namespace
 
-void InterpretWithReexecution() {
+void InterpretWithReexecution(const LineText& line) {
+    InputLine = line;
     ReexecuteLine = false;
     InterpretLine();
     if (ReexecuteLine && !InterruptRequested()) InterpretLine();
 }
 
-void InterpretInputLine() {
-    InterpretWithReexecution();
+void InterpretInputLine(const LineText& line) {
+    InterpretWithReexecution(line);
     if (!InterruptRequested()) return;
     // The stopped command may have ended without an evaluation of its own
     // seeing the request (a listing between its lines, a LOAD between two).
@@ -70,9 +71,8 @@ void StartUp(int argumentCount, const char* const* arguments) {
     ResetLastResult();
     ResultEcho = false;
     for (int i = 0; i < argumentCount; ++i) {
-        InputLine = Cp437<LineText::Capacity>(arguments[i]);
         // An EDFU given on the command line keeps its edit, as at the prompt.
-        InterpretInputLine();
+        InterpretInputLine(Cp437<LineText::Capacity>(arguments[i]));
     }
     ResultEcho = true;
     if (PromptMode) {
@@ -84,18 +84,19 @@ void StartUp(int argumentCount, const char* const* arguments) {
 }
 
 void RunMainLoop() {
+    LineText line;
     for (;;) {
         if (PromptMode) {
             const char prompt[] = {'[', AngleLetter(AngleMode), ']'};
             ScreenText(std::string_view(prompt, sizeof prompt));
             HistoryPosition = NextHistorySlot(HistoryPosition);
-            InputLine.Clear();
-            EditLine(InputLine, 36, HistoryPosition);
-            InputHistory[static_cast<std::size_t>(HistoryPosition)] = InputLine;
+            line.Clear();
+            EditLine(line, 36, HistoryPosition);
+            InputHistory[static_cast<std::size_t>(HistoryPosition)] = line;
         } else {
-            ReadStandardLine(InputLine);
+            ReadStandardLine(line);
         }
-        InterpretInputLine();
+        InterpretInputLine(line);
     }
 }
 
@@ -104,16 +105,23 @@ void RunCalculator(int lineCount, const char* const* lines) {
     RunMainLoop();
 }
 
-int RunCalculatorToEnd(int lineCount, const char* const* lines) {
+int RunCalculatorToEnd(Frontend& frontend, int lineCount, const char* const* lines) {
+    InitMachine(&frontend);
     int exitCode = 0;
     try {
         RunCalculator(lineCount, lines);
     } catch (const ProgramEnd& end) {
         exitCode = end.exitCode;
     }
+    return FinishRun(exitCode);
+}
+
+int FinishRun(int exitCode) {
     // A SAVE ended half-way removes its own new file; this is the last net.
     RemovePendingTemporaryFiles();
-    return exitCode;
+    if (Machine.frontend != nullptr) Machine.frontend->Shutdown();
+    ClosePrinter();
+    return exitCode != 0 ? exitCode : RequestedExitCode();
 }
 
 }  // namespace vorlix

@@ -10,11 +10,13 @@
 #pragma once
 
 #include "base/short_string.h"
+#include "machine/frontend.h"
 
 namespace vorlix {
 
-// The line being interpreted: written by the main loop, the command-line
-// start-up and LOAD, rewritten in place by the interpreter and EDFU.
+// The line being interpreted: set from the line to interpret by
+// InterpretWithReexecution alone (for the main loop, the command-line
+// start-up and LOAD), rewritten in place by the interpreter and EDFU.
 extern LineText InputLine;
 // Cleared before each line; set by EDFU when it leaves an edited definition
 // in InputLine, which is then interpreted once more.
@@ -22,15 +24,15 @@ extern bool ReexecuteLine;
 // The history slot (1..5) into which the next edited line goes.
 extern int HistoryPosition;
 
-// Interprets InputLine, then once more when EDFU left an edited definition
-// in it (unless a request to stop came meanwhile).
-void InterpretWithReexecution();
+// Interprets `line` (in InputLine), then once more when EDFU left an edited
+// definition in InputLine (unless a request to stop came meanwhile).
+void InterpretWithReexecution(const LineText& line);
 // InterpretWithReexecution for a line of its own (typed, read or given on
 // the command line). When a request to stop came meanwhile, the command has ended as
 // far as it got: "Abbruch" is shown (once), the program ends when a request
 // to end came with it (RequestProgramEnd), and the request is cleared, so
 // that the next line runs normally.
-void InterpretInputLine();
+void InterpretInputLine(const LineText& line);
 
 // Functions, variables 1..20, settings with the angle mode, help text — in
 // this order. LE stays.
@@ -48,10 +50,17 @@ void StartUp(int argumentCount, const char* const* arguments);
 // StartUp with the input lines of the command line, then RunMainLoop.
 [[noreturn]] void RunCalculator(int lineCount, const char* const* lines);
 
-// RunCalculator until the program ends, then what every entry point does on
-// the way out: removes the file of a SAVE left half-way. Returns the exit
-// code the program ended with; the caller closes the printer (ClosePrinter)
-// once its frontend has shut down.
-[[nodiscard]] int RunCalculatorToEnd(int lineCount, const char* const* lines);
+// The whole run of every entry point (native and page): attaches `frontend`
+// to the machine, runs RunCalculator until the program ends (ProgramEnd),
+// then FinishRun. Returns the exit code of the process.
+[[nodiscard]] int RunCalculatorToEnd(Frontend& frontend, int lineCount, const char* const* lines);
+
+// The way out after the calculator's end, the one place where a run ends,
+// also when it ends without unwinding (SetDirectEnd): removes the file of a
+// SAVE left half-way, shuts the frontend down, then closes the printer,
+// whose last words and the report of a failing end come after the terminal
+// is restored. Output that the frontend could not write out at its end (a
+// full disk) makes an `exitCode` of 0 a failure. Returns the exit code.
+[[nodiscard]] int FinishRun(int exitCode);
 
 }  // namespace vorlix

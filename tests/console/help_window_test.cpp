@@ -58,19 +58,10 @@ std::string Row(const HelpScreen& screen, int row) {
 std::string Cp(std::string_view utf8) { return std::string(Cp437(utf8).View()); }
 
 TEST(DefaultHelpText, IsTheBuiltInScreenOfEightFortyCharacterLines) {
-    const char* const lines[] = {
-        "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e",
-        "Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt",
-        "      abs,sgn,int,frac,rnd,min[max](x,y)",
-        "      if(A [=,<,>,<=,>=,<>] A, A-w, A-f)",
-        "Var.: max 4 Zeichen, letztes Erg.: LE   ",
-        "Bef.: \"v\" Var-Liste, \"XX=\" Var-Löschen  ",
-        "      \"XX=...\" Var-Zuweisung            ",
-        "      \"r(d,g)\" Setzen von rad, deg, gon ",
-    };
     for (int row = 1; row <= ScreenRows; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(Row(DefaultHelpText, row), Cp(lines[row - 1]));
+        EXPECT_EQ(Row(DefaultHelpText, row),
+                  Cp(DefaultHelpLines[static_cast<std::size_t>(row - 1)]));
     }
     EXPECT_EQ(DefaultHelpText[0], 196);
     EXPECT_EQ(DefaultHelpText[8], 196);
@@ -158,9 +149,9 @@ struct EditCase {
 };
 
 TEST_F(HelpWindow, EditorKeysActAsTheirTableSays) {
-    const std::string line1 = Cp("─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e");
-    const std::string line2 = Cp("Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt");
-    const std::string line8 = Cp("      \"r(d,g)\" Setzen von rad, deg, gon ");
+    const std::string line1 = Row(DefaultHelpText, 1);
+    const std::string line2 = Row(DefaultHelpText, 2);
+    const std::string line8 = Row(DefaultHelpText, 8);
     const std::string blanks(40, ' ');
     const EditCase cases[] = {
         {"typing overwrites", "Hallo", 1, "Hallo" + line1.substr(5)},

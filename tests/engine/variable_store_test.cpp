@@ -120,10 +120,8 @@ TEST_F(VariableListing, LinePutsTheNameInFourColumns) {
     Assign("=7");  // a left side left empty is a name as well
     EXPECT_EQ(VariableLine(3).View(),
               "    =" + std::string(FormatNumber(7).View()));  // 3 + 1 blanks
-    OutputToWorkspace = true;
-    EXPECT_EQ(VariableLine(1).View(), "X=2.5");
-    EXPECT_EQ(VariableLine(2).View(), "abcd=-3");
-    OutputToWorkspace = false;
+    EXPECT_EQ(VariableLine(1, ListingTarget::WorkspaceFile).View(), "X=2.5");
+    EXPECT_EQ(VariableLine(2, ListingTarget::WorkspaceFile).View(), "abcd=-3");
 }
 
 TEST_F(VariableListing, ListsLeAndTheUsedSlotsInSlotOrder) {
@@ -165,7 +163,7 @@ TEST_F(VariableListing, WorkspaceFormLeavesOutLeAndBlanks) {
     const std::string path = ::testing::TempDir() + "vorlix_variables_test.clc";
     ASSERT_TRUE(OpenWorkspaceForWriting(path));
     OutputToWorkspace = true;
-    ListVariables();
+    ListVariables(ListingTarget::WorkspaceFile);
     OutputToWorkspace = false;
     ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     std::ifstream file(path, std::ios::binary);

@@ -14,10 +14,8 @@
 #include "console/line_source.h"
 #include "machine/machine.h"
 #include "console/page_pause.h"
-#include "console/printer.h"
 #include "engine/evaluator.h"
 #include "engine/temp_stack.h"
-#include "shell/interpreter.h"
 #include "shell/startup.h"
 
 namespace vorlix::fuzz {
@@ -119,13 +117,7 @@ void RunProgram(const std::uint8_t* input, std::size_t size, InputMode mode) {
     if (!in) std::abort();
     {
         BoundedFrontend frontend(in);
-        InitMachine(&frontend);
-        try {
-            StartUp(0, nullptr);
-            RunMainLoop();
-        } catch (const ProgramEnd&) {
-        }
-        ClosePrinter();
+        (void)RunCalculatorToEnd(frontend, 0, nullptr);
         InitMachine(nullptr);
     }
     std::fclose(in);
@@ -142,11 +134,8 @@ void StartQuietly() {
 }
 
 bool Interpret(std::string_view line) {
-    InputLine = Cp437<LineText::Capacity>(line);
     try {
-        ReexecuteLine = false;
-        InterpretLine();
-        if (ReexecuteLine) InterpretLine();
+        InterpretInputLine(Cp437<LineText::Capacity>(line));
     } catch (const ProgramEnd&) {
         return false;
     }
@@ -154,7 +143,7 @@ bool Interpret(std::string_view line) {
 }
 
 void EndQuietly() {
-    ClosePrinter();
+    (void)FinishRun(0);
     InitMachine(nullptr);
     delete QuietFrontend;
     QuietFrontend = nullptr;

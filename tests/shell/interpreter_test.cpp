@@ -1,10 +1,12 @@
 // interpreter_test.cpp — the classification of input lines.
-#include "shell/command_dispatch.h"
 #include "shell/interpreter.h"
+
+#include <utility>
 
 #include "console/line_source.h"
 #include "engine/settings.h"
 #include "engine/variable_store.h"
+#include "shell/command_dispatch.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -121,12 +123,33 @@ constexpr CommandCase CommandCases[] = {
     {"LIST F(1,2,3,4)", "F", 3, 1, 2, "4"},
 };
 
+TEST(CommandTable, HoldsTheElevenWordsWithTheArgumentsTheyEvaluate) {
+    const std::pair<std::string_view, int> words[] = {
+        {"LIST", 3},  {"DRAW", 2}, {"EDFU", 0}, {"LOAD", 0}, {"SAVE", 0}, {"HEDI", 0},
+        {"DEL\\", 2}, {"DELF", 2}, {"DELV", 2}, {"INIT", 0}, {"DELH", 2},
+    };
+    for (const auto& [word, count] : words) {
+        SCOPED_TRACE(word);
+        const Command* command = FindCommand(word);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->word, word);
+        EXPECT_EQ(command->argumentCount, count);
+    }
+    // The caller upper-cases the first four letters; nothing else is a command.
+    for (std::string_view other :
+         {"LISX", "DELX", "DEL/", "EDIT", "HELP", "list", "DEL", "LISTS"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(FindCommand(other), nullptr);
+    }
+}
+
 TEST_F(ShellTest, FourLetterCommandsSplitNameArgumentsAndRest) {
     for (const CommandCase& c : CommandCases) {
         SCOPED_TRACE(c.line);
         LineText line(c.line);
         RemoveBlanks(line);
-        const CommandCall call = ParseCommand(line);
+        const CommandCall call =
+            ParseCommand(*FindCommand(Upper(ShortString<4>(line.View())).View()), line);
         EXPECT_EQ(call.name.View(), c.name);
         EXPECT_EQ(call.argumentCount, c.count);
         EXPECT_EQ(call.arguments[0], c.first);

@@ -47,8 +47,7 @@ protected:
         keeping.transcript.clear();
         for (std::size_t start = 0; start <= script.size();) {
             const std::size_t end = std::min(script.find('\n', start), script.size());
-            InputLine = Cp437<LineText::Capacity>(script.substr(start, end - start));
-            InterpretInputLine();
+            InterpretInputLine(Cp437<LineText::Capacity>(script.substr(start, end - start)));
             start = end + 1;
         }
         return Readable(keeping.transcript);

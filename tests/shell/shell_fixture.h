@@ -106,8 +106,7 @@ protected:
         try {
             for (;;) {
                 const std::size_t end = script.find('\n');
-                InputLine = Cp437<LineText::Capacity>(script.substr(0, end));
-                InterpretInputLine();
+                InterpretInputLine(Cp437<LineText::Capacity>(script.substr(0, end)));
                 if (end == std::string_view::npos) break;
                 script.remove_prefix(end + 1);
             }

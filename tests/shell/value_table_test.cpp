@@ -53,7 +53,8 @@ TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
         EXPECT_EQ(VariableTable[0].value, c.lastResult);
         LineText line(c.line);
         RemoveBlanks(line);
-        const CommandCall call = ParseCommand(line);
+        const CommandCall call =
+            ParseCommand(*FindCommand(Upper(ShortString<4>(line.View())).View()), line);
         EXPECT_EQ(ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]),
                   c.nextX);
     }

@@ -90,7 +90,7 @@ void EndProgramWhenRequested() {
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr int SignalLimit = 65;
 struct sigaction PreviousFatal[SignalLimit];
-void (*CrashCleanup)() = nullptr;
+void (*LastResortCleanup)() = nullptr;
 // What the fatal-signal handler writes out: the transcript buffer of the
 // running frontend and the count of its bytes, read as they are at the
 // moment of the crash.
@@ -112,7 +112,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
             written += static_cast<std::size_t>(n);
         }
     }
-    if (CrashCleanup != nullptr) CrashCleanup();
+    if (LastResortCleanup != nullptr) LastResortCleanup();
     sigaction(signal, &PreviousFatal[signal], nullptr);
     // A fault repeats when the instruction runs again, and meets the
     // previous handler with its true cause; a signal sent is sent again.
@@ -140,7 +140,7 @@ void HeadlessFrontend::InstallSignalHandlers(HeadlessFrontend* flushed, void (*c
         CrashCount = &flushed->outCount_;
         CrashOutput = fileno(flushed->output_);
     }
-    CrashCleanup = cleanup;
+    LastResortCleanup = cleanup;
     struct sigaction fatal {};
     fatal.sa_sigaction = OnFatalSignal;
     sigemptyset(&fatal.sa_mask);

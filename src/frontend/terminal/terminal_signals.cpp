@@ -31,7 +31,7 @@ volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t ResizeSeen = 0;
 volatile sig_atomic_t ContinueSeen = 0;
 volatile sig_atomic_t LineInterruptSeen = 0;
-void (*EmergencyCleanup)() = nullptr;
+void (*LastResortCleanup)() = nullptr;
 int WakePipe[2] = {-1, -1};
 
 constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -55,8 +55,8 @@ void RestoreModes(int fd, const SavedModes& saved) {
     if (saved.valid) (void)tcsetattr(fd, TCSANOW, &saved.modes);
 }
 
-void RunEmergencyCleanup() {
-    if (EmergencyCleanup != nullptr) EmergencyCleanup();
+void RunLastResortCleanup() {
+    if (LastResortCleanup != nullptr) LastResortCleanup();
 }
 
 // Ctrl-C in line mode: while the program computes it stops the work; at a
@@ -88,7 +88,7 @@ void OnFlagSignal(int sig) {
     if (sig == SIGALRM && EndingSignal != 0) {
         // The grace is over: restore and let the ending signal act.
         const int ending = EndingSignal;
-        RunEmergencyCleanup();
+        RunLastResortCleanup();
         RestoreTerminalNow();
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
@@ -101,7 +101,7 @@ void OnFlagSignal(int sig) {
 }
 
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
-    RunEmergencyCleanup();
+    RunLastResortCleanup();
     RestoreTerminalNow();
     sigaction(sig, &Previous[sig], nullptr);
     // A fault repeats when the instruction runs again, and meets the
@@ -211,7 +211,9 @@ bool TakeLineInterrupt() {
     return true;
 }
 
-void SetEmergencyCleanup(void (*cleanup)()) { EmergencyCleanup = cleanup; }
+void SetLastResortCleanup(void (*cleanup)()) {
+    LastResortCleanup = cleanup;
+}
 
 bool TakeContinue() {
     if (!ContinueSeen) return false;

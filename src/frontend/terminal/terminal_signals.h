@@ -50,7 +50,7 @@ void InstallSignalHandlers(bool lineMode = false);
 // What must happen before the process dies without unwinding (the grace
 // run out, a crash): an async-signal-safe function, such as the removal of
 // a workspace file being written. Null: nothing.
-void SetEmergencyCleanup(void (*cleanup)());
+void SetLastResortCleanup(void (*cleanup)());
 // Puts the previous handlers back and cancels a pending grace alarm.
 void RemoveSignalHandlers();
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/printer.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/web_frontend.h"
 #include "machine/machine.h"
@@ -35,10 +34,7 @@ int main() {
     (void)mkdir(LinkFolder, 0755);
     vorlix::WebFrontend frontend;
     Frontend = &frontend;
-    vorlix::InitMachine(&frontend);
-    const int exitCode = vorlix::RunCalculatorToEnd(0, nullptr);
-    frontend.Shutdown();
-    vorlix::ClosePrinter();
+    const int exitCode = vorlix::RunCalculatorToEnd(frontend, 0, nullptr);
     vorlix::PageEnded(exitCode);
     return exitCode;
 }
