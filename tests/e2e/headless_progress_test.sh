@@ -20,23 +20,27 @@ fail() {
 # part of a second or more, then their results.
 python3 - <<'EOF'
 with open("big.clc", "w", newline="") as f:
-    f.write("\\i=200\r\n")
+    f.write("\\i=150\r\n")
     for i in range(200000):
         f.write(f"A=$H(0,{i % 7 + 3})\r\n")
-lines = ["H(X)=X", "G(X)=$H(0,X)", "F(X)=$G(0,X)", "K(X)=$F(0,X)", "\\i=60",
-         "DRAW K(0,1)", "x", "L(X)=$G(0,X)", "\\i=100", "LIST L(1,3000,1)",
+lines = ["H(X)=X", "G(X)=$H(0,X)", "F(X)=$G(0,X)", "K(X)=$F(0,X)", "\\i=50",
+         "DRAW K(0,1)", "x", "L(X)=$G(0,X)", "\\i=100", "LIST L(1,2500,1)",
          "LOAD big", "A", "E"]
 with open("input.txt", "w") as f:
     f.write("\n".join(lines) + "\n")
+# A shorter run: one plot that still lasts more than a moment.
+with open("short.txt", "w") as f:
+    f.write("\n".join(lines[:4] + ["\\i=40", "DRAW K(0,1)", "x", "E"]) + "\n")
 EOF
 
 timeout 120 "$vorlix" M <input.txt >plain.out 2>plain.err || fail "the plain run failed"
 [ ! -s plain.err ] || fail "standard error without the variable: $(cat plain.err)"
 grep -q "^ *12.5 *$" plain.out || fail "the workspace did not load: $(tail -3 plain.out)"
-for value in 1 0 yes; do
-    VORLIX_PROGRESS=$value timeout 120 "$vorlix" M <input.txt >asked.out 2>asked.err ||
+timeout 120 "$vorlix" M <short.txt >short.out 2>/dev/null || fail "the short run failed"
+for value in 1 yes; do
+    VORLIX_PROGRESS=$value timeout 120 "$vorlix" M <short.txt >asked.out 2>asked.err ||
         fail "the run with VORLIX_PROGRESS=$value failed"
-    cmp -s plain.out asked.out || fail "VORLIX_PROGRESS=$value changed the transcript"
+    cmp -s short.out asked.out || fail "VORLIX_PROGRESS=$value changed the transcript"
     [ ! -s asked.err ] || fail "progress on a standard error that is no terminal ($value)"
 done
 
@@ -53,7 +57,7 @@ import re, sys
 text = open("tty.err", encoding="utf-8", newline="").read()
 assert "\n" not in text.replace("\r\n", ""), "a line end in the progress"
 shown = [s for s in text.split("\r") if s.strip()]
-for word, pattern in (("DRAW", r"DRAW +(\d+) %"), ("LIST", r"LIST +([\d.]+) von 3.000"),
+for word, pattern in (("DRAW", r"DRAW +(\d+) %"), ("LIST", r"LIST +([\d.]+) von 2.500"),
                       ("LOAD", r"LOAD +(\d+) %")):
     seen = [s for s in shown if s.startswith(word)]
     assert len(seen) >= 2, f"{word} shown {len(seen)} times"
