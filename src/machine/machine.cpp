@@ -113,11 +113,11 @@ void WriteCellCode(int column, int row, std::uint8_t code) {
 }
 
 void WorkTick() {
+    Machine.status.progress.ticked = true;
     if (Machine.frontend) Machine.frontend->Working();
 }
 
-void ProgressScope::EndProgress() {
-    Machine.status.progress = WorkProgress{};
+void ProgressScope::ProgressEnded() {
     if (Machine.frontend) Machine.frontend->ProgressEnded();
 }
 

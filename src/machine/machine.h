@@ -79,6 +79,7 @@ struct WorkProgress {
     WorkKind kind = WorkKind::None;
     std::uint64_t done = 0;
     std::uint64_t planned = 0;
+    bool ticked = false;  // a work tick came while it ran: a frontend may show it
 };
 
 // The status a frontend shows beside the screen. The console's services own
@@ -136,10 +137,13 @@ class ProgressScope {
 public:
     ProgressScope(WorkKind kind, std::uint64_t planned)
         : owner_(Machine.status.progress.kind == WorkKind::None) {
-        if (owner_) Machine.status.progress = WorkProgress{kind, 0, planned};
+        if (owner_) Machine.status.progress = WorkProgress{kind, 0, planned, false};
     }
     ~ProgressScope() {
-        if (owner_) EndProgress();
+        if (!owner_) return;
+        const bool ticked = Machine.status.progress.ticked;
+        Machine.status.progress = WorkProgress{};
+        if (ticked) ProgressEnded();
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
@@ -148,8 +152,8 @@ public:
     }
 
 private:
-    // The work has ended: no progress, and the frontend is told.
-    static void EndProgress();
+    // Tells the frontend that the work it may have shown has ended.
+    static void ProgressEnded();
     bool owner_;
 };
 
