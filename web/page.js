@@ -309,16 +309,28 @@
 
   // The status line: the program's own words for its state (what a wait
   // expects, the editor's mode, how to stop long work, its end).
+  // How far long work (or a paste) has come changes there at most ten
+  // times a second; any other change shows at once.
   const statusDecoder = new TextDecoder();
+  const ProgressInterval = 100;  // milliseconds
+  let statusShownAt = 0;
+  const figuresApart = (text) => text.replace(/[\d. ]/g, '');
   function showStatus() {
     const state = document.body.dataset.state;
-    const working = state === 'busy' && performance.now() - busySince >= BusyNotice;
-    const at = program._vorlix_status_text(working ? 1 : 0, state === 'ended' ? 1 : 0);
+    const now = performance.now();
+    const working = state === 'busy' && now - busySince >= BusyNotice;
+    const paste = state === 'ended' ? null : keys.pasteProgress(now);
+    const at = program._vorlix_status_text(working ? 1 : 0, state === 'ended' ? 1 : 0,
+                                           paste ? paste.taken : 0, paste ? paste.lines : 0);
     const heap = program.HEAPU8;
     const words = statusDecoder.decode(heap.subarray(at, heap.indexOf(0, at)));
-    const paste = state === 'ended' ? '' : keys.pasteText();
-    const text = paste === '' ? words : `${paste} · ${words}`;
-    if (status.textContent !== text) status.textContent = text;
+    const left = state === 'ended' ? '' : keys.leftOutText();
+    const text = left === '' ? words : `${left} · ${words}`;
+    const shown = status.textContent;
+    if (shown === text) return;
+    if (figuresApart(shown) === figuresApart(text) && now - statusShownAt < ProgressInterval) return;
+    status.textContent = text;
+    statusShownAt = now;
   }
 
   // ---- keys --------------------------------------------------------------------
@@ -340,6 +352,7 @@
     let pending = 0;       // keys not yet taken
     let pasteLines = 0;    // line ends of the paste being typed
     let pasteTaken = 0;    // of those, taken by the program
+    let pasteSince = 0;    // performance.now() when the paste started
     let leftOut = null;    // lines of a paste that Ctrl-C dropped, until the next key
     const codes = new Int16Array(65536).fill(-2);  // character → key byte, -1 none, -2 not yet asked
     const pasting = () => pasteLines > 0;
@@ -369,6 +382,7 @@
       },
       startPaste(lines) {
         if (lines < PasteNotice) return;
+        if (!pasting()) pasteSince = performance.now();
         pasteLines += lines;
         document.body.dataset.paste = 'running';
       },
@@ -436,11 +450,16 @@
         leftOut = null;
         endPaste();
       },
-      // The paste's part of the status line.
-      pasteText() {
-        if (pasting()) return `Text einfügen: Zeile ${Math.min(pasteTaken + 1, pasteLines)} von ${pasteLines}`;
-        if (leftOut !== null) return `Abbruch: ${leftOut} ${leftOut === 1 ? 'Zeile' : 'Zeilen'} des Texts ausgelassen`;
-        return '';
+      // How far the paste has come, once it has run for a moment: null
+      // before that and without a paste.
+      pasteProgress(now) {
+        if (!pasting() || now - pasteSince < BusyNotice) return null;
+        return { taken: Math.min(pasteTaken, pasteLines), lines: pasteLines };
+      },
+      // The lines of a paste that Ctrl-C dropped, for the status line.
+      leftOutText() {
+        if (pasting() || leftOut === null) return '';
+        return `Abbruch: ${leftOut} ${leftOut === 1 ? 'Zeile' : 'Zeilen'} des Texts ausgelassen`;
       },
     };
   })();

@@ -63,6 +63,7 @@ struct WorkspaceReader {
     int fd = -1;
     bool utf8 = false;            // the file is read as UTF-8
     bool stopped = false;         // a request to stop came while reading
+    long long length = 0;         // bytes of the file (the Ctrl-Z mark left out)
     long long remaining = 0;      // bytes of the file still to be read (the Ctrl-Z mark left out)
     std::size_t at = 0;           // the next byte in `block`
     std::size_t end = 0;          // the end of the bytes read into `block`
@@ -160,6 +161,7 @@ void SkipRestOfLine() {
 // Starts the stream at the beginning of the file, `length` bytes long.
 bool Restart(long long length) {
     if (lseek(Reader.fd, 0, SEEK_SET) != 0) return false;
+    Reader.length = length;
     Reader.remaining = length;
     Reader.at = 0;
     Reader.end = 0;
@@ -302,11 +304,22 @@ bool ReadWorkspaceLine(LineText& line) {
     return !Reader.stopped;
 }
 
+std::uint64_t WorkspaceBytesTaken() {
+    const long long taken =
+        Reader.length - Reader.remaining - static_cast<long long>(Reader.end - Reader.at);
+    return taken > 0 ? static_cast<std::uint64_t>(taken) : 0;
+}
+
+std::uint64_t WorkspaceBytes() {
+    return Reader.length > 0 ? static_cast<std::uint64_t>(Reader.length) : 0;
+}
+
 void CloseWorkspaceReading() {
     if (Reader.fd >= 0) close(Reader.fd);
     Reader.fd = -1;
     Reader.utf8 = false;
     Reader.stopped = false;
+    Reader.length = 0;
     Reader.remaining = 0;
     Reader.at = 0;
     Reader.end = 0;

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/evaluator.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -50,6 +52,8 @@ Number ApplyFunction(std::string_view function, Number point) {
 }
 
 Number FindRoot(std::string_view name, const CallArguments& arguments) {
+    // First, so that the work in its interval and its start reports nothing.
+    ProgressScope progress(WorkKind::Root, Settings.scanSteps);
     AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     Number a = ends[0];
@@ -65,6 +69,7 @@ Number FindRoot(std::string_view name, const CallArguments& arguments) {
     int i = 0;
     bool pointClass = startClass;
     do {
+        progress.Report(static_cast<std::uint64_t>(i));
         ++i;
         pointClass = Positive(function.At(a + i * h));
         if (EvaluationAbandoned()) return 1.0;
@@ -92,6 +97,7 @@ Number FindRoot(std::string_view name, const CallArguments& arguments) {
 }
 
 Number Integrate(std::string_view name, const CallArguments& arguments) {
+    ProgressScope progress(WorkKind::Integral, Settings.intervals);
     AppliedFunction function(name.substr(1));
     const std::array<Number, 3> ends = Interval(arguments);
     const Number a = ends[0];
@@ -105,6 +111,7 @@ Number Integrate(std::string_view name, const CallArguments& arguments) {
     Number weight = 1;
     Number x = a;
     for (int j = 0; j <= intervals; ++j) {
+        progress.Report(static_cast<std::uint64_t>(j));
         sum += weight * function.At(x);
         if (ErrorCode == TempStackOverflow || EvaluationAbandoned()) return 1.0;
         x += h;  // the point advances by adding h

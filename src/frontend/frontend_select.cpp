@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/terminal/line_frontend.h"
@@ -28,6 +30,10 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
     auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
+    // Progress only where it is asked for and a person sees it.
+    const char* progress = std::getenv("VORLIX_PROGRESS");
+    if (progress != nullptr && std::string_view(progress) == "1" && isatty(STDERR_FILENO))
+        headless->ShowProgressOn(STDERR_FILENO);
     // ... and the headless frontend's fatal-signal handler.
     HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;

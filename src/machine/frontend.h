@@ -42,6 +42,10 @@ public:
     // input (WorkTick): a frontend may look for a stop request, bring its
     // display up to date and let its surroundings run.
     virtual void Working() {}
+    // The work that reported its progress (MachineStatus::progress) has
+    // ended or stopped: a frontend that shows the progress apart from its
+    // status line takes it away.
+    virtual void ProgressEnded() {}
     // Files kept beyond the run (machine.h: FetchFile, StoreFile); `name`
     // is CP437. A frontend without storage of its own keeps nothing.
     [[nodiscard]] virtual bool FetchFile(std::string_view /*name*/) { return true; }

@@ -113,7 +113,12 @@ void WriteCellCode(int column, int row, std::uint8_t code) {
 }
 
 void WorkTick() {
+    Machine.status.progress.ticked = true;
     if (Machine.frontend) Machine.frontend->Working();
+}
+
+void ProgressScope::ProgressEnded() {
+    if (Machine.frontend) Machine.frontend->ProgressEnded();
 }
 
 bool FetchFile(std::string_view name) {

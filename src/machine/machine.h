@@ -63,6 +63,25 @@ enum class Activity : std::uint8_t {
     AwaitingMore,     // any key at "mehr..", where Ctrl-C ends the listing
 };
 
+// Long work that says how far it has come: which command, and how much of
+// it is done of how much is planned (0 planned: not known). Only the
+// outermost work of a line reports (ProgressScope); `None` when no work
+// reports.
+enum class WorkKind : std::uint8_t {
+    None = 0,
+    Draw,      // samples of the plot
+    List,      // rows of the value table
+    Load,      // bytes of the workspace file
+    Integral,  // points of $F(a,b)
+    Root,      // points of the scan of %F(a,b)
+};
+struct WorkProgress {
+    WorkKind kind = WorkKind::None;
+    std::uint64_t done = 0;
+    std::uint64_t planned = 0;
+    bool ticked = false;  // a work tick came while it ran: a frontend may show it
+};
+
 // The status a frontend shows beside the screen. The console's services own
 // these switches (InsertMode, PrinterEcho, PromptMode name the same
 // fields); a frontend reads them here and nowhere else.
@@ -74,6 +93,8 @@ struct MachineStatus {
     // What the line editor holds while it waits, for a frontend that shows
     // it otherwise than on the screen's row (whose field may show a part).
     LineText editText{};
+    // How far the work in progress has come.
+    WorkProgress progress{};
 };
 
 struct MachineState {
@@ -105,6 +126,35 @@ public:
 
 private:
     Activity saved_;
+};
+
+// Reports the progress of one piece of long work for the life of the
+// scope, when no work around it reports already (a DRAW of a function that
+// integrates reports the DRAW alone); a scope inside another one reports
+// nothing. Report costs a store: the frontend reads the figures at its
+// work ticks.
+class ProgressScope {
+public:
+    ProgressScope(WorkKind kind, std::uint64_t planned)
+        : owner_(Machine.status.progress.kind == WorkKind::None) {
+        if (owner_) Machine.status.progress = WorkProgress{kind, 0, planned, false};
+    }
+    ~ProgressScope() {
+        if (!owner_) return;
+        const bool ticked = Machine.status.progress.ticked;
+        Machine.status.progress = WorkProgress{};
+        if (ticked) ProgressEnded();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void Report(std::uint64_t done) {
+        if (owner_) Machine.status.progress.done = done;
+    }
+
+private:
+    // Tells the frontend that the work it may have shown has ended.
+    static void ProgressEnded();
+    bool owner_;
 };
 
 // Resets screen, cursor, mode, dots, keys and status and attaches `frontend`

@@ -2,6 +2,7 @@
 #include "shell/command_draw.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/interrupt.h"
 
@@ -10,6 +11,7 @@
 #include "engine/evaluator.h"
 #include "engine/settings.h"
 #include "engine/variable_store.h"
+#include "machine/machine.h"
 #include "shell/shell_texts.h"
 
 namespace vorlix {
@@ -19,7 +21,9 @@ bool SampleFunction(const CallName& name, Number left, Number right, PlotSamples
     LineText call(name.View());
     call.Append("(LE)");
     bool defined = false;
+    ProgressScope progress(WorkKind::Draw, PlotSampleCount);
     for (int i = 0; i < PlotSampleCount && !InterruptRequested(); ++i) {
+        progress.Report(static_cast<std::uint64_t>(i));
         Number& sample = samples.values[static_cast<std::size_t>(i)];
         const Number x = left + i * step;
         // An interval wider than the number range gives no abscissa; LE

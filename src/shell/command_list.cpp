@@ -1,6 +1,9 @@
 // command_list.cpp — the value table of LIST.
 #include "shell/command_list.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "base/error_codes.h"
 #include "base/interrupt.h"
 #include "base/number_text.h"
@@ -8,9 +11,22 @@
 #include "console/page_pause.h"
 #include "engine/evaluator.h"
 #include "engine/variable_store.h"
+#include "machine/machine.h"
 #include "shell/shell_texts.h"
 
 namespace vorlix {
+
+namespace {
+
+// The rows from `from` to `to` by `step` (step > 0), as far as a count of
+// them means anything: 0 when it is too large to be counted in doubles.
+std::uint64_t PlannedRows(Number from, Number to, Number step) {
+    if (from > to) return 0;
+    const Number rows = std::floor((to - from) / step) + 1;
+    return std::isfinite(rows) && rows < 0x1p53 ? static_cast<std::uint64_t>(rows) : 0;
+}
+
+}  // namespace
 
 Number ListValueTable(const CallName& name, Number from, Number to, Number step) {
     Number x = from;
@@ -21,6 +37,8 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
     }
     LineText call(name.View());
     call.Append("(LE)");
+    ProgressScope progress(WorkKind::List, PlannedRows(from, to, step));
+    std::uint64_t rows = 0;
     // A request to stop (Ctrl-C, also at the pause) ends the table after
     // the row in progress; the caller shows "Abbruch".
     while (x <= to) {
@@ -42,6 +60,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
         }
         const Number next = x + step;
         ++LineCounter;
+        progress.Report(++rows);
         if (next == x) {  // too small a step for the magnitude of x
             OutputLine(InvalidInput.View());
             return x;

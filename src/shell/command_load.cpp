@@ -71,10 +71,12 @@ void LoadWorkspace(LineText name) {
         return;
     }
     const LoadScope scope;
+    ProgressScope progress(WorkKind::Load, WorkspaceBytes());
     // A request to stop ends the loading after the line in progress: the
     // lines run so far stay, the rest is not run.
     LineText line;
     while (!InterruptRequested() && ReadWorkspaceLine(line)) {
+        progress.Report(WorkspaceBytesTaken());
         if (line.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
             ReadHelpSection();
             continue;

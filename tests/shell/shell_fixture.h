@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/cp437.h"
 #include "base/interrupt.h"
@@ -29,6 +30,8 @@ public:
     std::string lines;       // stream-mode lines still to come, "\n" after each
     int stopAtTick = 0;      // > 0: the work tick of that number requests a stop
     int ticks = 0;           // work ticks so far
+    std::vector<WorkProgress> progress;  // the progress at each work tick
+    int progressEnds = 0;    // times the reporting work ended
 
     void Transcript(std::string_view cp437) override { transcript.append(cp437); }
     void Present() override {}
@@ -37,8 +40,10 @@ public:
         (void)PushKeyBytes(std::string_view(keys).substr(0, 1));
         keys.erase(0, 1);
     }
+    void ProgressEnded() override { ++progressEnds; }
     void Working() override {
         ++ticks;
+        progress.push_back(Machine.status.progress);
         if (stopAtTick > 0 && --stopAtTick == 0) RequestInterrupt();
     }
     void ReadLine(LineText& line) override {

@@ -65,7 +65,7 @@ test('a long paste shows its progress, and Ctrl-C stops it and drops the rest', 
   const slow = ['\\i=1000', 'H(X)=X', 'G(X)=$H(0,X)', 'F(X)=$G(0,X)', 'K(X)=$F(0,X)', '$K(0,1)'];
   const rest = Array.from({ length: 5000 }, (_, i) => `B=${i}`);
   await paste(page, [...slow, ...rest, 'Z=99', ''].join('\n'));
-  await page.waitForFunction(() => /Text einfügen: Zeile \d+ von 5007/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /Eingefügt: +[\d.]+ von 5.007 Zeilen/.test(document.getElementById('status').textContent));
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('Abbruch: Strg-C'));
   await page.keyboard.press('Control+c');
   await settled(page);

@@ -195,6 +195,7 @@ void HeadlessFrontend::Flush() {
 
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
     if (outputLost_) return;
+    progress_.BeforeOutput();
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
         if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
@@ -234,7 +235,19 @@ void HeadlessFrontend::LoseOutput(int error) {
     RequestProgramEnd(1);
 }
 
-void HeadlessFrontend::Shutdown() { Flush(); }
+void HeadlessFrontend::Shutdown() {
+    progress_.End();
+    Flush();
+}
+
+void HeadlessFrontend::ShowProgressOn(int fd) {
+    const int out = output_ != nullptr ? fileno(output_) : -1;
+    progress_.ShowOn(fd, out >= 0 && isatty(out));
+}
+
+void HeadlessFrontend::Working() { progress_.Working(); }
+
+void HeadlessFrontend::ProgressEnded() { progress_.End(); }
 
 bool HeadlessFrontend::WaitReadable(int fd) {
     // The end signals are blocked from the last look at the request until

@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontend/headless/progress_line.h"
 #include "machine/frontend.h"
 
 namespace vorlix {
@@ -54,11 +55,15 @@ public:
     void Present() override;
     void WaitForInput() override;
     void ReadLine(LineText& line) override;
+    void Working() override;
+    void ProgressEnded() override;
     void Shutdown() override;
     [[nodiscard]] bool EndsWithoutUnwinding() const override { return true; }
 
     // Writes out the transcript gathered so far.
     void Flush();
+    // Shows the progress of long work on the terminal `fd` (progress_line.h).
+    void ShowProgressOn(int fd);
 
     // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
     // number; a system call they interrupt is not restarted. The fatal
@@ -112,6 +117,7 @@ private:
     bool endSeen_ = false;        // the input has ended; it is not read again
     bool outputLost_ = false;     // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
+    ProgressLine progress_;
     // Left uninitialised: only the counted bytes are ever read, and pages of
     // the buffers that a run never fills are never touched (the counts lie
     // before them, on the page the object starts on).

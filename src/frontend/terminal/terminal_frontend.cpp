@@ -201,7 +201,7 @@ char32_t AsciiDots(char32_t braille) {
 // separator, its first part into the top line.
 void DrawStatus(int rows, int columns, int top, int left, int height, int width, bool framed,
                 std::string_view text) {
-    ShortString<96> line;
+    ShortString<StatusLineText::Capacity + 1> line;
     (void)line.Append(' ');
     (void)line.Append(text);
     const int below = top + height;

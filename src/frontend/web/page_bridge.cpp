@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "base/cp437.h"
 #include "base/interrupt.h"
@@ -146,14 +147,28 @@ extern "C" {
 
 // The status line's text for the machine's state now, as UTF-8 ending in a
 // NUL: `busy` when the page has been computing for a moment, `ended` after
-// the program's end. The words are the terminal's.
-EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended) {
-    static vorlix::ShortString<vorlix::StatusLineText::Capacity + 1> text;
+// the program's end. The words are the terminal's. A paste that has run
+// for a moment (`pasteLines` > 0) goes first: `pasteTaken` of its lines
+// have been taken. It is the work then, which Ctrl-C stops: the prompts
+// between its lines and the progress of each line do not show.
+EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended, double pasteTaken,
+                                                    double pasteLines) {
+    static vorlix::ShortString<vorlix::ProgressText::Capacity + vorlix::StatusLineText::Capacity + 4>
+        text;
     text.Clear();
     if (ended != 0) {
         (void)text.Append(vorlix::StatusEnded);
     } else {
-        (void)text.Append(vorlix::StatusLine(vorlix::Machine.status, busy != 0).View());
+        vorlix::MachineStatus shown = vorlix::Machine.status;
+        if (pasteLines >= 1 && pasteLines < 0x1p53 && pasteTaken >= 0) {
+            (void)text.Append(vorlix::PasteProgressText(static_cast<std::uint64_t>(pasteTaken),
+                                                        static_cast<std::uint64_t>(pasteLines))
+                                  .View());
+            (void)text.Append(vorlix::StatusSeparator);
+            shown.progress = vorlix::WorkProgress{};
+            if (shown.activity == vorlix::Activity::AwaitingLine) shown.activity = vorlix::Activity::Working;
+        }
+        (void)text.Append(vorlix::StatusLine(shown, busy != 0).View());
     }
     (void)text.Append('\0');
     return text.View().data();

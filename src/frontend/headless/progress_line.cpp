@@ -1,0 +1,77 @@
+// progress_line.cpp — the progress line on standard error.
+#include "frontend/headless/progress_line.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include "base/short_string.h"
+#include "machine/machine.h"
+#include "machine/status_words.h"
+
+namespace vorlix {
+
+namespace {
+
+// How long work runs before its progress shows, and how often it changes.
+constexpr long long ProgressDelay = 300;     // milliseconds
+constexpr long long ProgressInterval = 100;  // milliseconds
+
+long long Milliseconds() {
+    timespec now{};
+#ifdef CLOCK_MONOTONIC_COARSE
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+#else
+    clock_gettime(CLOCK_MONOTONIC, &now);
+#endif
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Characters of UTF-8 text: its bytes that start one.
+int Characters(std::string_view text) {
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) return;  // a terminal that takes nothing: no progress then
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void ProgressLine::Working() {
+    if (fd_ < 0 || Machine.status.progress.kind == WorkKind::None) return;
+    const long long now = Milliseconds();
+    if (!started_) {
+        started_ = true;
+        since_ = now;
+    }
+    if (now - since_ < ProgressDelay || (width_ > 0 && now - shownAt_ < ProgressInterval)) return;
+    shownAt_ = now;
+    const ProgressText text = WorkProgressText(Machine.status.progress);
+    ShortString<ProgressText::Capacity + 2> line;
+    (void)line.Append('\r');
+    (void)line.Append(text.View());
+    // A shorter line than the one before (another work's) leaves no rest.
+    const int width = Characters(text.View());
+    for (int i = width; i < width_; ++i) (void)line.Append(' ');
+    WriteAll(fd_, line.View());
+    width_ = width > width_ ? width : width_;
+}
+
+void ProgressLine::Blank() {
+    if (width_ == 0) return;
+    ShortString<ProgressText::Capacity + 2> line;
+    (void)line.Append('\r');
+    for (int i = 0; i < width_; ++i) (void)line.Append(' ');
+    (void)line.Append('\r');
+    WriteAll(fd_, line.View());
+    width_ = 0;
+}
+
+}  // namespace vorlix
