@@ -63,6 +63,8 @@ constexpr ShortString<N> Cp437(std::string_view utf8);
 namespace cp437_detail {
 inline constexpr std::array<char32_t, 256> Table = [] {
     std::array<char32_t, 256> t{};
+    // Eight codes a row, so that a code is found by its row and column.
+    // clang-format off
     constexpr char32_t low[32] = {
         0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
         0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -85,6 +87,7 @@ inline constexpr std::array<char32_t, 256> Table = [] {
         0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
         0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
         0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+    // clang-format on
     for (int i = 0; i < 32; ++i) t[i] = low[i];
     for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
     t[127] = 0x2302;
