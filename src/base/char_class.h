@@ -30,8 +30,8 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
         if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) bits |= HexDigitClass;
         // Control characters, 127 and up, and the punctuation that no
         // expression uses.
-        if (c < 32 || c >= 127 || std::string_view("!#&:;?@[]{}\\|").find(static_cast<char>(c)) !=
-                                      std::string_view::npos)
+        if (c < 32 || c >= 127 ||
+            std::string_view("!#&:;?@[]{}\\|").find(static_cast<char>(c)) != std::string_view::npos)
             bits |= RefusedClass;
         table[static_cast<std::size_t>(c)] = bits;
     }
@@ -44,9 +44,15 @@ inline constexpr std::array<std::uint8_t, 256> CharClasses = detail::MakeCharCla
 constexpr bool HasClass(char c, CharClassBit bit) {
     return (CharClasses[Byte(c)] & bit) != 0;
 }
-constexpr bool IsDigit(char c) { return HasClass(c, DigitClass); }
-constexpr bool IsHexDigit(char c) { return HasClass(c, HexDigitClass); }
+constexpr bool IsDigit(char c) {
+    return HasClass(c, DigitClass);
+}
+constexpr bool IsHexDigit(char c) {
+    return HasClass(c, HexDigitClass);
+}
 // True for a character the expression pre-pass refuses with code 16.
-constexpr bool IsRefused(char c) { return HasClass(c, RefusedClass); }
+constexpr bool IsRefused(char c) {
+    return HasClass(c, RefusedClass);
+}
 
 }  // namespace vorlix

@@ -181,8 +181,7 @@ constexpr int DecodeUtf8(std::string_view bytes, char32_t& point) {
         if ((b & 0xC0) != 0x80) return 0;
         value = (value << 6) | (b & 0x3F);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
     point = value;
     return count;
 }

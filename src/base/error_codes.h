@@ -15,26 +15,26 @@ namespace vorlix {
 
 enum ErrorNumber : std::uint8_t {
     NoError = 0,
-    EmptyStatement = 1,       // "leere Anweisung"
-    UnknownVariable = 2,      // "unbekannte Variable"
-    SqrtOfNegative = 3,       // "SQRT-Operand < 0"
-    AsinOutOfRange = 4,       // "ASIN-Operand > 1"
-    AcosOutOfRange = 5,       // "ACOS-Operand > 1"
-    LnOfNonPositive = 6,      // "LN-Operand <= 0"
-    UnknownFunction = 7,      // "unbekannte Funktion"
-    DivisionByZero = 8,       // "Division durch 0"
-    InvalidVariable = 9,      // "ungültige Variable": a name of over 4 characters
-    ParenthesisError = 10,    // "Klammerfehler"
-    InvalidFunction = 11,     // "ungültige Funktion": a name of over 4 characters
-    InvalidPower = 12,        // "ungültige Potenz"
-    NoRootFound = 13,         // "keine Nullst. gef."
-    ExpressionTooLong = 14,   // "Ausdruck zu lang"
-    TempStackOverflow = 15,   // "Temp.-Stack-Überlauf"
-    InvalidCharacter = 16,    // "ungültiges Zeichen"
-    InvalidComparison = 17,   // "ungültiger Vergleich"
-    Overflow = 18,            // "Überlauf": a result beyond the number range
-    AsinBelowRange = 19,      // "ASIN-Operand < -1"
-    AcosBelowRange = 20,      // "ACOS-Operand < -1"
+    EmptyStatement = 1,      // "leere Anweisung"
+    UnknownVariable = 2,     // "unbekannte Variable"
+    SqrtOfNegative = 3,      // "SQRT-Operand < 0"
+    AsinOutOfRange = 4,      // "ASIN-Operand > 1"
+    AcosOutOfRange = 5,      // "ACOS-Operand > 1"
+    LnOfNonPositive = 6,     // "LN-Operand <= 0"
+    UnknownFunction = 7,     // "unbekannte Funktion"
+    DivisionByZero = 8,      // "Division durch 0"
+    InvalidVariable = 9,     // "ungültige Variable": a name of over 4 characters
+    ParenthesisError = 10,   // "Klammerfehler"
+    InvalidFunction = 11,    // "ungültige Funktion": a name of over 4 characters
+    InvalidPower = 12,       // "ungültige Potenz"
+    NoRootFound = 13,        // "keine Nullst. gef."
+    ExpressionTooLong = 14,  // "Ausdruck zu lang"
+    TempStackOverflow = 15,  // "Temp.-Stack-Überlauf"
+    InvalidCharacter = 16,   // "ungültiges Zeichen"
+    InvalidComparison = 17,  // "ungültiger Vergleich"
+    Overflow = 18,           // "Überlauf": a result beyond the number range
+    AsinBelowRange = 19,     // "ASIN-Operand < -1"
+    AcosBelowRange = 20,     // "ACOS-Operand < -1"
     // Not a message number, and far above them so that no new message can
     // ever take it: the evaluation was stopped on request (interrupt.h).
     // ReportError shows it as the line "Abbruch", without "Fehler: ".

@@ -12,9 +12,9 @@
 
 namespace vorlix {
 
-inline constexpr int GlyphWidth = 5;               // dot columns of a glyph
-inline constexpr int GlyphHeight = 7;              // dot rows of a glyph
-inline constexpr int GlyphAdvance = 6;             // a glyph and one empty column
+inline constexpr int GlyphWidth = 5;    // dot columns of a glyph
+inline constexpr int GlyphHeight = 7;   // dot rows of a glyph
+inline constexpr int GlyphAdvance = 6;  // a glyph and one empty column
 inline constexpr unsigned char FirstGlyphCode = 36;
 inline constexpr unsigned char LastGlyphCode = 94;
 inline constexpr int GlyphCount = LastGlyphCode - FirstGlyphCode + 1;  // 59

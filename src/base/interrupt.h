@@ -28,7 +28,8 @@ namespace detail {
 enum InterruptState : std::uint8_t { NoInterrupt = 0, InterruptPending = 1, InterruptNoticed = 2 };
 inline constinit std::atomic<std::uint8_t> InterruptFlag{NoInterrupt};
 inline constinit std::atomic<int> EndExitCode{0};
-static_assert(std::atomic<std::uint8_t>::is_always_lock_free, "a signal handler must be able to set it");
+static_assert(std::atomic<std::uint8_t>::is_always_lock_free,
+              "a signal handler must be able to set it");
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler must be able to set it");
 }  // namespace detail
 

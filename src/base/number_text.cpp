@@ -130,7 +130,8 @@ constexpr std::array<Wide, 39> MakePowers(unsigned base) {
 }
 constexpr std::array<Wide, 39> PowersOfFive = MakePowers(5);  // 5^38 < 2^89
 constexpr std::array<Wide, 39> PowersOfTen = MakePowers(10);  // 10^38 < 2^127
-constexpr std::array<std::uint64_t, 8> PowersOfTenU64 = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr std::array<std::uint64_t, 8> PowersOfTenU64 = {1,     10,     100,     1000,
+                                                         10000, 100000, 1000000, 10000000};
 
 // floor(value * 10^scale) in `out`, exactly; false when it does not fit 64
 // bits or the exact product would leave 128 bits.

@@ -17,7 +17,9 @@
 namespace vorlix {
 
 // The byte at `c` as 0..255, whatever the signedness of `char`.
-constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+constexpr unsigned char Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 // a..z become A..Z; nothing else changes (never <cctype>: it is locale bound).
 constexpr char UpperChar(char c) {
@@ -55,12 +57,8 @@ public:
     constexpr char operator[](std::size_t i) const { return data_[i]; }
     constexpr char& operator[](std::size_t i) { return data_[i]; }
     // The character at `i`, or '\0' beyond the end: for tests that look ahead.
-    [[nodiscard]] constexpr char At(std::size_t i) const {
-        return i < length_ ? data_[i] : '\0';
-    }
-    [[nodiscard]] constexpr char Last() const {
-        return length_ ? data_[length_ - 1] : '\0';
-    }
+    [[nodiscard]] constexpr char At(std::size_t i) const { return i < length_ ? data_[i] : '\0'; }
+    [[nodiscard]] constexpr char Last() const { return length_ ? data_[length_ - 1] : '\0'; }
 
     constexpr void Clear() { length_ = 0; }
     // Appends what fits; returns false when something was cut.
@@ -103,9 +101,7 @@ public:
 
     // Index of the first `c`, or npos.
     [[nodiscard]] constexpr std::size_t Find(char c) const { return View().find(c); }
-    [[nodiscard]] constexpr std::size_t Find(std::string_view s) const {
-        return View().find(s);
-    }
+    [[nodiscard]] constexpr std::size_t Find(std::string_view s) const { return View().find(s); }
 
     friend constexpr bool operator==(const ShortString& a, const ShortString& b) {
         return a.View() == b.View();
@@ -130,12 +126,12 @@ private:
 };
 
 // Named capacities.
-using LineText = ShortString<81>;       // input lines, expressions, bodies
-using LeftText = ShortString<25>;       // the left part of an assignment
-using CallName = ShortString<6>;        // call and command names, lookup keys
-using VariableName = ShortString<4>;    // variable, function, parameter names
-using NumberText = ShortString<17>;     // number texts (16, one case 17)
-using HelpLine = ShortString<40>;       // one line of the help window
+using LineText = ShortString<81>;     // input lines, expressions, bodies
+using LeftText = ShortString<25>;     // the left part of an assignment
+using CallName = ShortString<6>;      // call and command names, lookup keys
+using VariableName = ShortString<4>;  // variable, function, parameter names
+using NumberText = ShortString<17>;   // number texts (16, one case 17)
+using HelpLine = ShortString<40>;     // one line of the help window
 
 // The text with every a..z turned to A..Z.
 template <std::size_t N>

@@ -30,17 +30,17 @@ namespace vorlix {
 
 // What a symbolic link in the target's place means.
 enum class LinkHandling : std::uint8_t {
-    FollowLinks,   // the file the link (or chain of links) names is written; the link stays
-    ReplaceLink,   // the link itself is replaced by the new file
+    FollowLinks,  // the file the link (or chain of links) names is written; the link stays
+    ReplaceLink,  // the link itself is replaced by the new file
 };
 
 enum class CommitOutcome : std::uint8_t {
-    Committed,     // the target holds the new content
-    Failed,        // nothing changed; the temporary file is gone
-    NameTaken,     // exclusive commit: something appeared under the name; the
-                   // new content waits for CommitReplacing or Abort
-    Stopped,       // a stop was requested before the rename: nothing changed,
-                   // the temporary file is gone
+    Committed,  // the target holds the new content
+    Failed,     // nothing changed; the temporary file is gone
+    NameTaken,  // exclusive commit: something appeared under the name; the
+                // new content waits for CommitReplacing or Abort
+    Stopped,    // a stop was requested before the rename: nothing changed,
+                // the temporary file is gone
 };
 
 // Whether a request to stop (base/interrupt.h) keeps the new file from
@@ -99,11 +99,11 @@ private:
     void SyncDirectory() const;
     void Discard();
 
-    std::FILE* stream_ = nullptr;   // the new file while it is written
-    int pendingSlot_ = -1;          // slot of the temporary path, -1 when none
-    bool failed_ = false;           // a write failed
-    PathText target_{};             // the file to be replaced (links resolved as asked)
-    PathText temporary_{};          // the new file beside it
+    std::FILE* stream_ = nullptr;  // the new file while it is written
+    int pendingSlot_ = -1;         // slot of the temporary path, -1 when none
+    bool failed_ = false;          // a write failed
+    PathText target_{};            // the file to be replaced (links resolved as asked)
+    PathText temporary_{};         // the new file beside it
 };
 
 // Removes every temporary file that an unfinished AtomicFile left.

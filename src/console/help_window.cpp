@@ -58,34 +58,21 @@ void EditHelpOnScreen() {
             case KeyUp:
                 if (row > 1) --row;
                 break;
-            case KeyDown:
-                ++row;
-                break;
+            case KeyDown: ++row; break;
             case KeyLeft:
             case KeyBackspace:
                 if (column > 1) --column;
                 break;
-            case KeyRight:
-                ++column;
-                break;
-            case KeyEnd:
-                column = ScreenColumns;
-                break;
-            case KeyHome:
-                column = 1;
-                break;
-            case KeyPageUp:
-                row = 1;
-                break;
-            case KeyPageDown:
-                row = ScreenRows;
-                break;
+            case KeyRight: ++column; break;
+            case KeyEnd: column = ScreenColumns; break;
+            case KeyHome: column = 1; break;
+            case KeyPageUp: row = 1; break;
+            case KeyPageDown: row = ScreenRows; break;
             case KeyClearLine:
                 SetCursor(1, row);
                 WriteCharacters(' ', ScreenColumns);
                 break;
-            case KeyEscape:
-                return;
+            case KeyEscape: return;
             case KeyEnter:
                 ScreenRegionTransfer(TransferDirection::ScreenToBuffer, HelpText);
                 HelpModified = true;

@@ -19,14 +19,10 @@ using HelpScreen = std::array<std::uint8_t, ScreenCells>;
 // The built-in help text as it is written here, in UTF-8: eight lines of
 // 40 characters each (the build fails for a line of another length).
 inline constexpr std::array<std::string_view, ScreenRows> DefaultHelpLines = {
-    "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e",
-    "Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt",
-    "      abs,sgn,int,frac,rnd,min[max](x,y)",
-    "      if(A [=,<,>,<=,>=,<>] A, A-w, A-f)",
-    "Var.: max 4 Zeichen, letztes Erg.: LE   ",
-    "Bef.: \"v\" Var-Liste, \"XX=\" Var-Löschen  ",
-    "      \"XX=...\" Var-Zuweisung            ",
-    "      \"r(d,g)\" Setzen von rad, deg, gon ",
+    "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e",   "Fun.: sin,cos,tan,asin,acos,atan,ln,sqrt",
+    "      abs,sgn,int,frac,rnd,min[max](x,y)",   "      if(A [=,<,>,<=,>=,<>] A, A-w, A-f)",
+    "Var.: max 4 Zeichen, letztes Erg.: LE   ",   "Bef.: \"v\" Var-Liste, \"XX=\" Var-Löschen  ",
+    "      \"XX=...\" Var-Zuweisung            ", "      \"r(d,g)\" Setzen von rad, deg, gon ",
 };
 
 // The current help text, row after row.

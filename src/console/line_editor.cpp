@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "console/help_window.h"
-#include "machine/keys.h"
-#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/printer.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -21,7 +21,9 @@ namespace {
 // may append one more.
 constexpr int InsertLimit = 79;
 
-int Length(const LineText& text) { return static_cast<int>(text.Length()); }
+int Length(const LineText& text) {
+    return static_cast<int>(text.Length());
+}
 
 // The marker column, w text columns from index ws (1-based) on, the marker
 // column: written into video memory at row y0 from column x0, characters
@@ -31,7 +33,8 @@ void DrawField(const LineText& edit, int ws, int w, int x0, int y0) {
     WriteCellCode(x0, y0, ws > 1 ? Byte(MarkerLeft) : Byte(' '));
     for (int i = 0; i < w; ++i) {
         const int index = ws + i;  // 1-based
-        const unsigned char code = index <= len ? Byte(edit[static_cast<std::size_t>(index - 1)]) : ' ';
+        const unsigned char code =
+            index <= len ? Byte(edit[static_cast<std::size_t>(index - 1)]) : ' ';
         WriteCellCode(x0 + 1 + i, y0, code);
     }
     WriteCellCode(x0 + 1 + w, y0, len - ws >= w ? Byte(MarkerRight) : Byte(' '));
@@ -40,7 +43,9 @@ void DrawField(const LineText& edit, int ws, int w, int x0, int y0) {
 
 }  // namespace
 
-void ClearHistory() { InputHistory.fill(LineText()); }
+void ClearHistory() {
+    InputHistory.fill(LineText());
+}
 
 void EditLine(LineText& line, int width, int historyIndex) {
     const WaitScope wait(Activity::AwaitingLine);
@@ -79,23 +84,15 @@ void EditLine(LineText& line, int width, int historyIndex) {
             case KeyRight:
                 if (pos <= len) ++pos;
                 break;
-            case KeyHome:
-                pos = 1;
-                break;
-            case KeyEnd:
-                pos = len + 1;
-                break;
+            case KeyHome: pos = 1; break;
+            case KeyEnd: pos = len + 1; break;
             case KeyHelp:
                 // The key that closes the window stays waiting: it is the
                 // editor's next key.
                 ShowHelp(false);
                 break;
-            case KeyDelete:
-                edit.Erase(static_cast<std::size_t>(pos - 1));
-                break;
-            case KeyInsert:
-                InsertMode = !InsertMode;
-                break;
+            case KeyDelete: edit.Erase(static_cast<std::size_t>(pos - 1)); break;
+            case KeyInsert: InsertMode = !InsertMode; break;
             case KeyBackspace:
                 if (pos > 1) {
                     edit.Erase(static_cast<std::size_t>(pos - 2));
@@ -118,7 +115,8 @@ void EditLine(LineText& line, int width, int historyIndex) {
             case KeyUp:
             case KeyDown:
                 if (history != 0) {
-                    history = key == KeyUp ? PreviousHistorySlot(history) : NextHistorySlot(history);
+                    history =
+                        key == KeyUp ? PreviousHistorySlot(history) : NextHistorySlot(history);
                     edit = InputHistory[static_cast<std::size_t>(history)];
                     pos = 1;
                 }
@@ -134,8 +132,7 @@ void EditLine(LineText& line, int width, int historyIndex) {
                 if (PrinterEcho && before != KeyPrinter)
                     (void)(PrinterWrite(line.View()) && PrinterLineEnd());
                 return;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -29,9 +29,13 @@ extern bool& InsertMode;
 extern std::array<LineText, HistorySlots + 1> InputHistory;
 
 // 5 for 1, else k - 1.
-[[nodiscard]] constexpr int PreviousHistorySlot(int k) { return k == 1 ? 5 : k - 1; }
+[[nodiscard]] constexpr int PreviousHistorySlot(int k) {
+    return k == 1 ? 5 : k - 1;
+}
 // 1 for 5, else k + 1.
-[[nodiscard]] constexpr int NextHistorySlot(int k) { return k == 5 ? 1 : k + 1; }
+[[nodiscard]] constexpr int NextHistorySlot(int k) {
+    return k == 5 ? 1 : k + 1;
+}
 
 // Empties the history slots (start-up).
 void ClearHistory();

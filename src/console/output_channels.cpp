@@ -4,10 +4,10 @@
 #include "base/cp437.h"
 #include "base/error_codes.h"
 #include "base/interrupt.h"
-#include "machine/keys.h"
-#include "machine/machine.h"
 #include "console/printer.h"
 #include "console/workspace_file.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 
@@ -21,7 +21,9 @@ constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
 constexpr LineText ErrorPrefix = Cp437("Fehler: ");
 constexpr LineText InterruptedLine = Cp437("Abbruch");
 
-std::string_view Cut(std::string_view text) { return text.substr(0, LineText::Capacity); }
+std::string_view Cut(std::string_view text) {
+    return text.substr(0, LineText::Capacity);
+}
 
 }  // namespace
 
@@ -47,9 +49,13 @@ void OutputText(std::string_view text) {
     if (PrinterEcho) (void)PrinterWrite(text);  // a failure is dropped
 }
 
-void ScreenText(std::string_view text) { TeletypeText(Cut(text)); }
+void ScreenText(std::string_view text) {
+    TeletypeText(Cut(text));
+}
 
-void ScreenLineEnd() { TeletypeLineEnd(); }
+void ScreenLineEnd() {
+    TeletypeLineEnd();
+}
 
 bool AskYesNo(std::string_view prompt) {
     ScreenText(prompt);

@@ -2,10 +2,10 @@
 #include "console/page_pause.h"
 
 #include "base/interrupt.h"
-#include "machine/keys.h"
-#include "machine/machine.h"
 #include "console/line_source.h"
 #include "console/output_channels.h"
+#include "machine/keys.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 

@@ -19,7 +19,9 @@ constexpr int PictureHeight = DotRows * PictureDotSize;    // 256
 
 // libpng reports errors here; the write is abandoned without a word, since
 // a picture that fails must not disturb the screen.
-[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void PngWarning(png_structp, png_const_charp) {}
 
 void PutColour(png_bytep pixel, std::uint32_t colour) {
@@ -55,8 +57,8 @@ bool WritePng(std::FILE* file) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, PictureWidth, PictureHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, PictureWidth, PictureHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int dotRow = 0; dotRow < DotRows; ++dotRow) {
         FillPixelRow(dotRow, pixels);

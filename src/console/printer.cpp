@@ -27,21 +27,21 @@ namespace {
 constexpr std::size_t DestinationCapacity = 4096;
 constexpr char DefaultDestination[] = "LPT1.txt";
 
-constexpr int WriteDeadlineMs = 1000;   // a destination must take a text within this
-constexpr int ExitGraceMs = 500;        // a closed command's time to end by itself
-constexpr int StopGraceMs = 500;        // and to end after SIGTERM, before SIGKILL
+constexpr int WriteDeadlineMs = 1000;  // a destination must take a text within this
+constexpr int ExitGraceMs = 500;       // a closed command's time to end by itself
+constexpr int StopGraceMs = 500;       // and to end after SIGTERM, before SIGKILL
 
 struct PrinterChannel {
     std::array<char, DestinationCapacity> destination{};  // path or command, NUL-terminated
-    bool usable = false;         // a destination was named that can be tried
-    bool pipe = false;           // destination is a command, not a path
-    bool commandGone = false;    // the command went away: not started again until RetryPrinter
-    bool commandFresh = false;   // the command was started and has taken no text yet
-    int fd = -1;                 // open destination (non-blocking), -1 until the first write
-    pid_t command = -1;          // the command's process, leader of its own group; -1 when none
-    int endStatus = 0;           // how the last command that ended badly ended (waitpid status)
-    bool stopped = false;        // ... or that it had to be stopped
-    bool endToReport = false;    // one of those waits for ClosePrinter's report
+    bool usable = false;        // a destination was named that can be tried
+    bool pipe = false;          // destination is a command, not a path
+    bool commandGone = false;   // the command went away: not started again until RetryPrinter
+    bool commandFresh = false;  // the command was started and has taken no text yet
+    int fd = -1;                // open destination (non-blocking), -1 until the first write
+    pid_t command = -1;         // the command's process, leader of its own group; -1 when none
+    int endStatus = 0;          // how the last command that ended badly ended (waitpid status)
+    bool stopped = false;       // ... or that it had to be stopped
+    bool endToReport = false;   // one of those waits for ClosePrinter's report
 };
 constinit PrinterChannel Printer = {};
 
@@ -215,7 +215,8 @@ int OpenCommand(const char* command) {
     char option[] = "-c";
     char* arguments[] = {shell, option, line.data(), nullptr};
     pid_t pid = -1;
-    if (ready && posix_spawn(&pid, "/bin/sh", &actions, &attributes, arguments, environ) != 0) pid = -1;
+    if (ready && posix_spawn(&pid, "/bin/sh", &actions, &attributes, arguments, environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     (void)close(ends[0]);
@@ -235,7 +236,8 @@ int OpenCommand(const char* command) {
 bool OpenDestination() {
     if (Printer.fd >= 0) return true;
     if (!Printer.usable || Printer.commandGone) return false;
-    Printer.fd = Printer.pipe ? OpenCommand(Printer.destination.data()) : OpenPath(Printer.destination.data());
+    Printer.fd = Printer.pipe ? OpenCommand(Printer.destination.data())
+                              : OpenPath(Printer.destination.data());
     Printer.commandFresh = Printer.pipe && Printer.fd >= 0;
     return Printer.fd >= 0;
 }
@@ -292,9 +294,11 @@ void ReportCommandEnd() {
     if (Printer.stopped) {
         std::fprintf(stderr, "vorlix: the printer command did not end and was stopped\n");
     } else if (WIFEXITED(status)) {
-        std::fprintf(stderr, "vorlix: the printer command failed with exit status %d\n", WEXITSTATUS(status));
+        std::fprintf(stderr, "vorlix: the printer command failed with exit status %d\n",
+                     WEXITSTATUS(status));
     } else if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "vorlix: the printer command was ended by signal %d\n", WTERMSIG(status));
+        std::fprintf(stderr, "vorlix: the printer command was ended by signal %d\n",
+                     WTERMSIG(status));
     }
     std::fflush(stderr);
 }
@@ -335,9 +339,13 @@ bool PrinterWrite(std::string_view cp437) {
     return WriteBytes(std::string_view(buffer.data(), used));
 }
 
-bool PrinterLineEnd() { return WriteBytes("\n"); }
+bool PrinterLineEnd() {
+    return WriteBytes("\n");
+}
 
-void RetryPrinter() { Printer.commandGone = false; }
+void RetryPrinter() {
+    Printer.commandGone = false;
+}
 
 void ClosePrinter() {
     CloseDestination();

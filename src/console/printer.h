@@ -3,9 +3,9 @@
 // The destination comes from VORLIX_PRINTER, read once by OpenPrinter: a
 // path (file or device, opened for appending on the first text printed) or
 // "|command" (the text is piped into the command, run by /bin/sh in a
-// process group of its own on the first text printed). Unset or empty, it is LPT1.txt in the current
-// directory. The program hands CP437; the destination receives UTF-8 with LF
-// line ends, flushed after every write so that nothing waits in a buffer.
+// process group of its own on the first text printed). Unset or empty, it is LPT1.txt in the
+// current directory. The program hands CP437; the destination receives UTF-8 with LF line ends,
+// flushed after every write so that nothing waits in a buffer.
 //
 // A destination that cannot be opened or written is a failure: the write
 // returns false and the destination is closed, so that the next write tries

@@ -61,12 +61,12 @@ constexpr long long JudgedBytes = 1024 * 1024;
 
 struct WorkspaceReader {
     int fd = -1;
-    bool utf8 = false;            // the file is read as UTF-8
-    bool stopped = false;         // a request to stop came while reading
-    long long length = 0;         // bytes of the file (the Ctrl-Z mark left out)
-    long long remaining = 0;      // bytes of the file still to be read (the Ctrl-Z mark left out)
-    std::size_t at = 0;           // the next byte in `block`
-    std::size_t end = 0;          // the end of the bytes read into `block`
+    bool utf8 = false;        // the file is read as UTF-8
+    bool stopped = false;     // a request to stop came while reading
+    long long length = 0;     // bytes of the file (the Ctrl-Z mark left out)
+    long long remaining = 0;  // bytes of the file still to be read (the Ctrl-Z mark left out)
+    std::size_t at = 0;       // the next byte in `block`
+    std::size_t end = 0;      // the end of the bytes read into `block`
     std::array<unsigned char, BlockBytes> block{};
 };
 constinit WorkspaceReader Reader = {};
@@ -114,11 +114,15 @@ int PeekByte(int k) {
     return Reader.block[Reader.at + static_cast<std::size_t>(k)];
 }
 
-void TakeBytes(int n) { Reader.at += static_cast<std::size_t>(n); }
+void TakeBytes(int n) {
+    Reader.at += static_cast<std::size_t>(n);
+}
 
 // Decodes the UTF-8 sequence at the front without taking it: its byte count
 // and code point, or 0 when it is not valid UTF-8.
-int PeekSequence(char32_t& point) { return PeekUtf8(PeekByte, point); }
+int PeekSequence(char32_t& point) {
+    return PeekUtf8(PeekByte, point);
+}
 
 // The next character as CP437, DroppedCharacter for one CP437 lacks,
 // EndOfText at the end.
@@ -233,11 +237,13 @@ bool ReadsAsUtf8(std::string_view bytes) {
 // same CP437 text.
 bool WriteSavedLines(std::FILE* file) {
     const std::string_view bytes(Saved.bytes.data(), Saved.length);
-    if (!ReadsAsUtf8(bytes)) return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ReadsAsUtf8(bytes))
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     for (const char c : bytes) {
         char encoded[4] = {c};
         const int n = Byte(c) < 0x80 ? 1 : EncodeUtf8(Cp437ToUnicode(Byte(c)), encoded);
-        if (std::fwrite(encoded, 1, static_cast<std::size_t>(n), file) != static_cast<std::size_t>(n))
+        if (std::fwrite(encoded, 1, static_cast<std::size_t>(n), file) !=
+            static_cast<std::size_t>(n))
             return false;
     }
     return true;
@@ -272,7 +278,8 @@ bool OpenWorkspaceForReading(std::string_view name) {
     Reader.fd = fd;
     long long length = static_cast<long long>(info.st_size);
     unsigned char last = 0;
-    if (length > 0 && pread(fd, &last, 1, static_cast<off_t>(length - 1)) == 1 && last == EndOfFileMark)
+    if (length > 0 && pread(fd, &last, 1, static_cast<off_t>(length - 1)) == 1 &&
+        last == EndOfFileMark)
         --length;
     if (!Restart(length)) {
         CloseWorkspaceReading();
@@ -350,8 +357,12 @@ CommitOutcome CommitWorkspaceWriting(bool mayReplace) {
     return Writer.Commit(!mayReplace, StopRule::BeforeRename);
 }
 
-CommitOutcome ReplaceWorkspaceAfterAll() { return Writer.CommitReplacing(StopRule::BeforeRename); }
+CommitOutcome ReplaceWorkspaceAfterAll() {
+    return Writer.CommitReplacing(StopRule::BeforeRename);
+}
 
-void AbortWorkspaceWriting() { Writer.Abort(); }
+void AbortWorkspaceWriting() {
+    Writer.Abort();
+}
 
 }  // namespace vorlix

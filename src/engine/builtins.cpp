@@ -108,8 +108,8 @@ namespace {
 
 // The names, by BuiltinId.
 constexpr std::string_view BuiltinNames[] = {
-    "",    "MIN", "MAX",  "IF",   "SIN", "COS", "TAN", "SQRT", "ASIN", "ACOS", "ATAN", "LN",
-    "ABS", "INT", "FRAC", "RND",  "SGN", "D2R", "D2G", "G2R",  "G2D",  "R2D",  "R2G",
+    "",    "MIN", "MAX",  "IF",  "SIN", "COS", "TAN", "SQRT", "ASIN", "ACOS", "ATAN", "LN",
+    "ABS", "INT", "FRAC", "RND", "SGN", "D2R", "D2G", "G2R",  "G2D",  "R2D",  "R2G",
 };
 static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinId::R2g) + 1);
 

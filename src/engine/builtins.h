@@ -4,8 +4,8 @@
 // function (a user function of the same name hides a built-in). Names are
 // compared whole and upper case. Which arguments a built-in evaluates, and
 // in which order (MIN and MAX both, IF only the chosen part), is the call
-// step's (engine/call_step.h); here is what it computes from their values. The trigonometric functions follow the
-// AngleFactor of the running evaluation; the six conversions do not.
+// step's (engine/call_step.h); here is what it computes from their values. The trigonometric
+// functions follow the AngleFactor of the running evaluation; the six conversions do not.
 //
 // In degrees and gon, SIN, COS and TAN reduce the argument exactly by the
 // full and the nearest quarter turn before they scale it, so the multiples
@@ -29,9 +29,29 @@ namespace vorlix {
 
 // The built-in a call's name selects; Unknown for none (code 7).
 enum class BuiltinId : std::uint8_t {
-    Unknown, Min, Max, If,
-    Sin, Cos, Tan, Sqrt, Asin, Acos, Atan, Ln, Abs, Int, Frac, Rnd, Sgn,
-    D2r, D2g, G2r, G2d, R2d, R2g,
+    Unknown,
+    Min,
+    Max,
+    If,
+    Sin,
+    Cos,
+    Tan,
+    Sqrt,
+    Asin,
+    Acos,
+    Atan,
+    Ln,
+    Abs,
+    Int,
+    Frac,
+    Rnd,
+    Sgn,
+    D2r,
+    D2g,
+    G2r,
+    G2d,
+    R2d,
+    R2g,
 };
 // The built-in named `name` (upper case, compared whole).
 [[nodiscard]] BuiltinId FindBuiltin(std::string_view name);
@@ -40,7 +60,16 @@ enum class BuiltinId : std::uint8_t {
 // 1-based positions first..last; `op` is what they compare with, Malformed
 // when the condition has no valid comparison place (code 17 before either
 // side is evaluated), Invalid for =<, => and >< (code 17 after both).
-enum class CompareOp : std::uint8_t { Malformed, Equal, LessEqual, GreaterEqual, Less, Greater, NotEqual, Invalid };
+enum class CompareOp : std::uint8_t {
+    Malformed,
+    Equal,
+    LessEqual,
+    GreaterEqual,
+    Less,
+    Greater,
+    NotEqual,
+    Invalid
+};
 struct ComparisonPlan {
     std::uint8_t first = 0;
     std::uint8_t last = 0;

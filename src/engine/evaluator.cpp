@@ -76,7 +76,8 @@ Number Abandon(ErrorNumber code) {
 constexpr std::array<char, 256> MakePrePassForms() {
     std::array<char, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = IsRefused(static_cast<char>(c)) ? '\0' : UpperChar(static_cast<char>(c));
+        table[static_cast<std::size_t>(c)] =
+            IsRefused(static_cast<char>(c)) ? '\0' : UpperChar(static_cast<char>(c));
     table[' '] = ' ';
     return table;
 }
@@ -129,7 +130,8 @@ inline Number HeldPlainStep(const char* text, const PlanEntry& entry) {
     const StepPlan& plan = entry.plan;
     if (plan.kind == StepKind::Literal) return plan.literal;
     Number value = 0.0;
-    if (plan.kind == StepKind::Marker && StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
+    if (plan.kind == StepKind::Marker &&
+        StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
         return value;
     ++StepDepth;
     value = RunPlainStep(text, plan, entry.self);
@@ -482,8 +484,8 @@ LineText ReadableNumberText(Number value) {
     // Only a large exponent takes a literal out of range: d.ddddddddE+ee.
     int exponent = 0;
     for (const char c : text.View().substr(mark + 2)) exponent = exponent * 10 + (c - '0');
-    constexpr int FactorPower = 38;       // 1E+38 is a literal
-    constexpr int LargestOwnPower = 37;   // every d.dddddddd E+37 is one
+    constexpr int FactorPower = 38;      // 1E+38 is a literal
+    constexpr int LargestOwnPower = 37;  // every d.dddddddd E+37 is one
     const int factors = (exponent - LargestOwnPower + FactorPower - 1) / FactorPower;
     const int own = exponent - factors * FactorPower;
     text.Truncate(mark + 2);

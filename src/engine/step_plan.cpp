@@ -45,7 +45,8 @@ std::uint64_t Word(const char* p, std::size_t n) {
         std::memcpy(&high, p + n - 4, 4);
         word = (std::uint64_t{high} << 32) | low;
     } else if (n > 0) {
-        word = (std::uint64_t{Byte(p[0])} << 16) | (std::uint64_t{Byte(p[n / 2])} << 8) | Byte(p[n - 1]);
+        word = (std::uint64_t{Byte(p[0])} << 16) | (std::uint64_t{Byte(p[n / 2])} << 8) |
+               Byte(p[n - 1]);
     }
     return word;
 }

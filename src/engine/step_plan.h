@@ -68,10 +68,10 @@ enum PlanLink : int {
 
 struct StepPlan {
     StepKind kind = StepKind::Marker;  // all zero: the table starts in zero pages
-    std::uint8_t begin = 0;  // the text the kind works on: characters
-    std::uint8_t end = 0;    // begin..end-1 (0-based) of the step's text
-    std::uint8_t at = 0;     // Infix: the operator's 1-based position in it
-    InfixOp op = InfixOp::Add;  // Infix: the operator there
+    std::uint8_t begin = 0;            // the text the kind works on: characters
+    std::uint8_t end = 0;              // begin..end-1 (0-based) of the step's text
+    std::uint8_t at = 0;               // Infix: the operator's 1-based position in it
+    InfixOp op = InfixOp::Add;         // Infix: the operator there
     // Name and Call: the name (a call's cut to 6 characters) holds a
     // placeholder, whose marker a lookup must see.
     bool placeholders = false;

@@ -2,8 +2,8 @@
 #include "engine/variable_store.h"
 
 #include "base/cp437.h"
-#include "base/interrupt.h"
 #include "base/error_codes.h"
+#include "base/interrupt.h"
 #include "base/number_text.h"
 #include "console/output_channels.h"  // engine → console: output lines only
 #include "console/page_pause.h"

@@ -19,7 +19,8 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     SetLastResortCleanup(lastResortCleanup);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         std::string_view why;
-        if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why)) return terminal;
+        if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why))
+            return terminal;
         // A person at a terminal that cannot show the full screen: lines.
         std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
                      static_cast<int>(why.size()), why.data());

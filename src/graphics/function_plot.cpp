@@ -16,15 +16,15 @@
 
 #include "base/number_text.h"
 #include "base/plot_layout.h"
-#include "machine/machine.h"  // graphics → machine: cursor, mode, screen, keys
 #include "graphics/primitives.h"
+#include "machine/machine.h"  // graphics → machine: cursor, mode, screen, keys
 
 namespace vorlix {
 namespace {
 
 constexpr int LastPlotColumn = PlotSampleCount - 1;  // 134
 constexpr int LastPlotRow = DotRows - 1;             // 63
-constexpr Number RowOffset = 62.95;  // puts the top of the range on row 0
+constexpr Number RowOffset = 62.95;                  // puts the top of the range on row 0
 
 // The value range at half scale.
 struct HalfRange {
@@ -115,12 +115,12 @@ NumberText LabelNumber(Number value) {
 }
 
 void DrawLabels(const PlotSamples& samples, Number left, Number right) {
-    const NumberText texts[LabelLines] = {
-        NumberText("X-LI:"),  LabelNumber(left),         NumberText("X-RE:"),  LabelNumber(right),
-        NumberText("Y-MIN:"), LabelNumber(samples.ymin), NumberText("Y-MAX:"), LabelNumber(samples.ymax)};
+    const NumberText texts[LabelLines] = {NumberText("X-LI:"),  LabelNumber(left),
+                                          NumberText("X-RE:"),  LabelNumber(right),
+                                          NumberText("Y-MIN:"), LabelNumber(samples.ymin),
+                                          NumberText("Y-MAX:"), LabelNumber(samples.ymax)};
     for (int line = 0; line < LabelLines; ++line)
-        DrawTextAt(LabelColumn, LabelBaselines[static_cast<std::size_t>(line)],
-                   texts[line].View());
+        DrawTextAt(LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], texts[line].View());
 }
 
 // Holds the text screen while the plot is up and gives it back on every way

@@ -1,8 +1,8 @@
 // primitives.cpp — dots and glyph text through the machine's dot service.
 #include "graphics/primitives.h"
 
-#include "machine/machine.h"  // graphics → machine: WriteDot, GetVideoMode
 #include "base/glyph_font.h"
+#include "machine/machine.h"  // graphics → machine: WriteDot, GetVideoMode
 
 namespace vorlix {
 
@@ -17,7 +17,9 @@ void InitGraphics() {
     StartupVideoMode = GetVideoMode();
 }
 
-void PlotDot(int x, int y) { WriteDot(x, y, PlotColour); }
+void PlotDot(int x, int y) {
+    WriteDot(x, y, PlotColour);
+}
 
 void SetTextPosition(int x, int y) {
     // Kept as 16-bit values, as the machine holds them (modular since C++20).

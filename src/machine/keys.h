@@ -11,7 +11,7 @@
 namespace vorlix {
 
 inline constexpr std::uint8_t KeyHome = 1;
-inline constexpr std::uint8_t KeyHelp = 2;        // F1
+inline constexpr std::uint8_t KeyHelp = 2;  // F1
 inline constexpr std::uint8_t KeyPageDown = 3;
 inline constexpr std::uint8_t KeyRight = 4;
 inline constexpr std::uint8_t KeyUp = 5;
@@ -19,7 +19,7 @@ inline constexpr std::uint8_t KeyEnd = 6;
 inline constexpr std::uint8_t KeyDelete = 7;
 inline constexpr std::uint8_t KeyBackspace = 8;
 inline constexpr std::uint8_t KeyEnter = 13;
-inline constexpr std::uint8_t KeyPrinter = 16;    // Ctrl-P
+inline constexpr std::uint8_t KeyPrinter = 16;  // Ctrl-P
 inline constexpr std::uint8_t KeyPageUp = 18;
 inline constexpr std::uint8_t KeyLeft = 19;
 inline constexpr std::uint8_t KeyInsert = 22;

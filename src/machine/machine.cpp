@@ -70,15 +70,21 @@ void SetCursor(int column, int row) {
     Machine.cursorRow = std::clamp(row, 1, ScreenRows);
 }
 
-int CursorColumn() { return Machine.cursorColumn; }
-int CursorRow() { return Machine.cursorRow; }
+int CursorColumn() {
+    return Machine.cursorColumn;
+}
+int CursorRow() {
+    return Machine.cursorRow;
+}
 
 void WriteCharacters(std::uint8_t code, int count) {
     for (int c = Machine.cursorColumn; c <= ScreenColumns && count > 0; ++c, --count)
         Cell(c, Machine.cursorRow).code = code;
 }
 
-std::uint8_t GetVideoMode() { return Machine.videoMode; }
+std::uint8_t GetVideoMode() {
+    return Machine.videoMode;
+}
 
 void SetVideoMode(std::uint8_t mode) {
     Machine.videoMode = mode;

@@ -30,11 +30,11 @@ inline constexpr int ScreenCells = ScreenColumns * ScreenRows;  // 320
 inline constexpr int DotColumns = 240;
 inline constexpr int DotRows = 64;
 inline constexpr std::uint8_t DefaultAttribute = 0x07;
-inline constexpr std::uint8_t TextVideoMode = 7;      // the mode at start
-inline constexpr std::uint8_t GraphicsMode4 = 4;      // the graphics mode: the 240 x 64 dot plane
+inline constexpr std::uint8_t TextVideoMode = 7;  // the mode at start
+inline constexpr std::uint8_t GraphicsMode4 = 4;  // the graphics mode: the 240 x 64 dot plane
 
 struct ScreenCell {
-    std::uint8_t code = ' ';                // CP437 character
+    std::uint8_t code = ' ';  // CP437 character
     std::uint8_t attribute = DefaultAttribute;
 };
 
@@ -43,7 +43,7 @@ struct ScreenCell {
 // first glyph, y the dot row just below the glyphs) and its CP437 codes as
 // they were drawn, blanks and codes without a glyph included.
 inline constexpr int DrawnTextLength = DotColumns / GlyphAdvance;  // 40: more never fits
-inline constexpr int DrawnTextCapacity = 16;                        // texts kept per plane
+inline constexpr int DrawnTextCapacity = 16;                       // texts kept per plane
 struct DrawnText {
     int x = 0;
     int y = 0;
@@ -55,12 +55,12 @@ class Frontend;  // frontend.h
 // What the program is doing, as a frontend may show it. The services set it
 // around each wait (WaitScope); between waits the program is working.
 enum class Activity : std::uint8_t {
-    Working = 0,      // between waits: interpreting, computing, drawing
-    AwaitingLine,     // a line: the line editor, a line of standard input
-    AwaitingAnyKey,   // any key: the help window, the plot
-    AwaitingYesNo,    // J/Y or N to a question
-    EditingHelp,      // the help editor: overwrites, Enter keeps, Esc drops
-    AwaitingMore,     // any key at "mehr..", where Ctrl-C ends the listing
+    Working = 0,     // between waits: interpreting, computing, drawing
+    AwaitingLine,    // a line: the line editor, a line of standard input
+    AwaitingAnyKey,  // any key: the help window, the plot
+    AwaitingYesNo,   // J/Y or N to a question
+    EditingHelp,     // the help editor: overwrites, Enter keeps, Esc drops
+    AwaitingMore,    // any key at "mehr..", where Ctrl-C ends the listing
 };
 
 // Long work that says how far it has come: which command, and how much of
@@ -86,9 +86,9 @@ struct WorkProgress {
 // these switches (InsertMode, PrinterEcho, PromptMode name the same
 // fields); a frontend reads them here and nowhere else.
 struct MachineStatus {
-    bool insertMode = true;     // the line editor inserts (else overwrites)
-    bool printerEcho = false;   // output and confirmed lines also go to the printer
-    bool promptMode = true;     // lines come from the line editor; off: stream mode
+    bool insertMode = true;    // the line editor inserts (else overwrites)
+    bool printerEcho = false;  // output and confirmed lines also go to the printer
+    bool promptMode = true;    // lines come from the line editor; off: stream mode
     Activity activity = Activity::Working;
     // What the line editor holds while it waits, for a frontend that shows
     // it otherwise than on the screen's row (whose field may show a part).
@@ -98,18 +98,18 @@ struct MachineStatus {
 };
 
 struct MachineState {
-    std::array<ScreenCell, ScreenCells> cells{};   // row after row
-    int cursorColumn = 1;                          // 1..40
-    int cursorRow = 1;                             // 1..8
+    std::array<ScreenCell, ScreenCells> cells{};  // row after row
+    int cursorColumn = 1;                         // 1..40
+    int cursorRow = 1;                            // 1..8
     std::uint8_t videoMode = TextVideoMode;
     std::array<std::uint8_t, DotColumns * DotRows> dots{};  // colour per dot, row after row
     std::array<DrawnText, DrawnTextCapacity> drawnTexts{};  // in the order drawn
-    int drawnTextCount = 0;                        // entries of drawnTexts in use
-    std::array<std::uint8_t, 64> keys{};           // keyboard bytes waiting (ring)
-    int keyHead = 0;                               // index of the oldest byte
-    int keyCount = 0;                              // bytes waiting
-    MachineStatus status{};                        // what a frontend shows beside the screen
-    Frontend* frontend = nullptr;                  // shows the screen, feeds the keys
+    int drawnTextCount = 0;                                 // entries of drawnTexts in use
+    std::array<std::uint8_t, 64> keys{};                    // keyboard bytes waiting (ring)
+    int keyHead = 0;                                        // index of the oldest byte
+    int keyCount = 0;                                       // bytes waiting
+    MachineStatus status{};        // what a frontend shows beside the screen
+    Frontend* frontend = nullptr;  // shows the screen, feeds the keys
 };
 extern MachineState Machine;
 
@@ -205,7 +205,8 @@ void WorkTick();
 enum class TransferDirection : std::uint8_t { ScreenToBuffer = 0, BufferToScreen = 2 };
 // Copies the 320 character codes of the screen, row after row, to or from
 // `buffer`; attributes are not touched.
-void ScreenRegionTransfer(TransferDirection direction, std::array<std::uint8_t, ScreenCells>& buffer);
+void ScreenRegionTransfer(TransferDirection direction,
+                          std::array<std::uint8_t, ScreenCells>& buffer);
 
 // ---- teletype: standard output -------------------------------------------------
 

@@ -93,7 +93,9 @@ ProgressText WorkProgressText(const WorkProgress& progress) {
         case WorkKind::Load: AppendShare(text, ProgressLoad, done, planned); break;
         case WorkKind::Integral: AppendShare(text, ProgressIntegral, done, planned); break;
         case WorkKind::Root: AppendShare(text, ProgressRoot, done, planned); break;
-        case WorkKind::List: AppendCount(text, ProgressList, progress.done, progress.planned); break;
+        case WorkKind::List:
+            AppendCount(text, ProgressList, progress.done, progress.planned);
+            break;
     }
     return text;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "base/interrupt.h"
-
 #include "console/output_channels.h"
 #include "console/plot_picture.h"
 #include "engine/evaluator.h"

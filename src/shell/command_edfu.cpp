@@ -2,10 +2,10 @@
 #include "shell/command_edfu.h"
 
 #include "console/line_editor.h"
-#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "engine/names.h"
 #include "engine/user_functions.h"
+#include "machine/machine.h"
 #include "shell/shell_texts.h"
 #include "shell/startup.h"
 

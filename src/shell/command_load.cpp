@@ -2,7 +2,6 @@
 #include <cstddef>
 
 #include "base/interrupt.h"
-
 #include "console/help_window.h"
 #include "console/output_channels.h"
 #include "console/workspace_file.h"

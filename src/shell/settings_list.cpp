@@ -16,7 +16,7 @@ struct SettingLine {
     const char* label;
     Number value;
     Number defaultValue;
-    const char* zeroText;   // the file's text for 0, null where 0 cannot occur
+    const char* zeroText;  // the file's text for 0, null where 0 cannot occur
 };
 
 }  // namespace

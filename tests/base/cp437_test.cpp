@@ -9,7 +9,8 @@ namespace {
 // are read as the unknown character: read as their codes they would act as
 // those keys. Every other code comes back from what it shows.
 TEST(Cp437Table, EveryCodeRoundTripsThroughUnicode) {
-    constexpr std::string_view Controls("\x01\x02\x03\x04\x05\x06\x07\x08\x0a\x0d\x10\x12\x13\x16\x18\x19\x1b");
+    constexpr std::string_view Controls(
+        "\x01\x02\x03\x04\x05\x06\x07\x08\x0a\x0d\x10\x12\x13\x16\x18\x19\x1b");
     for (int code = 1; code < 256; ++code) {
         SCOPED_TRACE(code);
         const bool control = Controls.find(static_cast<char>(code)) != std::string_view::npos;
@@ -19,18 +20,49 @@ TEST(Cp437Table, EveryCodeRoundTripsThroughUnicode) {
     EXPECT_EQ(Cp437ToUnicode(0), U' ');  // code 0 shows as a blank
 }
 
-struct NamedCharacter { char32_t point; int code; };
+struct NamedCharacter {
+    char32_t point;
+    int code;
+};
 constexpr NamedCharacter NamedCharacters[] = {
-    {U'◄', 17}, {U'─', 196}, {U'┘', 217}, {U'ö', 148}, {U'ä', 132},
-    {U'ü', 129}, {U'Ä', 142}, {U'Ö', 153}, {U'Ü', 154}, {U'ß', 225}, {U'§', 21},
-    {U'°', 248}, {U'µ', 230}, {U'⌂', 127}, {U'→', 26}, {U'\u00A0', 255}, {U'■', 0xFE},
+    {U'◄', 17},
+    {U'─', 196},
+    {U'┘', 217},
+    {U'ö', 148},
+    {U'ä', 132},
+    {U'ü', 129},
+    {U'Ä', 142},
+    {U'Ö', 153},
+    {U'Ü', 154},
+    {U'ß', 225},
+    {U'§', 21},
+    {U'°', 248},
+    {U'µ', 230},
+    {U'⌂', 127},
+    {U'→', 26},
+    {U'\u00A0', 255},
+    {U'■', 0xFE},
     // typographic look-alikes read as the ASCII they stand for
-    {U'−', '-'}, {U'‐', '-'}, {U'‑', '-'}, {U'‒', '-'}, {U'–', '-'}, {U'—', '-'}, {U'―', '-'},
-    {U'×', '*'}, {U'β', 225}, {U'μ', 230},
+    {U'−', '-'},
+    {U'‐', '-'},
+    {U'‑', '-'},
+    {U'‒', '-'},
+    {U'–', '-'},
+    {U'—', '-'},
+    {U'―', '-'},
+    {U'×', '*'},
+    {U'β', 225},
+    {U'μ', 230},
     // what CP437 lacks, and pictures that would act as keys: unknown
-    {U'€', UnknownCharacter}, {U'\u2016', UnknownCharacter}, {U'\u2009', UnknownCharacter},
-    {U'\U0001F600', UnknownCharacter}, {U'\u200B', UnknownCharacter}, {U'♪', UnknownCharacter},
-    {U'◙', UnknownCharacter}, {U'←', UnknownCharacter}, {U'►', UnknownCharacter},
+    {U'€', UnknownCharacter},
+    {U'\u2016', UnknownCharacter},
+    {U'\u2009', UnknownCharacter},
+    {U'\U0001F600', UnknownCharacter},
+    {U'\u200B', UnknownCharacter},
+    {U'♪', UnknownCharacter},
+    {U'◙', UnknownCharacter},
+    {U'←', UnknownCharacter},
+    {U'►', UnknownCharacter},
     {U'\uFEFF', -1},  // the byte order mark is no character
 };
 
@@ -44,13 +76,21 @@ TEST(Cp437Table, KnowsTheCharactersOfTheProgram) {
 TEST(Cp437Literal, ConvertsUtf8AndTakesInvalidBytesAsTheyAre) {
     EXPECT_EQ(Cp437("für").View(), std::string_view("f\x81r"));
     EXPECT_EQ(Cp437("<─┘").View(), std::string_view("<\xC4\xD9"));
-    EXPECT_EQ(Cp437("a\xFF" "b").View(), std::string_view("a\xFF" "b"));
+    EXPECT_EQ(Cp437("a\xFF"
+                    "b")
+                  .View(),
+              std::string_view("a\xFF"
+                               "b"));
     EXPECT_EQ(Cp437("\xC3").View(), std::string_view("\xC3"));  // cut sequence
     EXPECT_EQ(Cp437<4>("abcdef").View(), "abcd");
     // as the input reads them: look-alikes, unknown characters, no mark
     EXPECT_EQ(Cp437("F(X)=X−1×2").View(), "F(X)=X-1*2");
-    EXPECT_EQ(Cp437("2€3♪").View(), std::string_view("2\xFE" "3\xFE"));
-    EXPECT_EQ(Cp437("\xEF\xBB\xBF" "A=1").View(), "A=1");
+    EXPECT_EQ(Cp437("2€3♪").View(), std::string_view("2\xFE"
+                                                     "3\xFE"));
+    EXPECT_EQ(Cp437("\xEF\xBB\xBF"
+                    "A=1")
+                  .View(),
+              "A=1");
 }
 
 TEST(Utf8, DecodingRefusesOverlongAndSurrogateForms) {

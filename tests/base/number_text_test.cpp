@@ -13,7 +13,10 @@
 namespace vorlix {
 namespace {
 
-struct TextCase { double value; const char* text; };
+struct TextCase {
+    double value;
+    const char* text;
+};
 
 constexpr TextCase TextCases[] = {
     {0, "       0        "},
@@ -143,8 +146,8 @@ TEST(FormatNumber, FixedDigitsFollowTheExactExpansion) {
         long long unit = 1;
         for (int k = 0; k < decimals; ++k) unit *= 10;
         char expected[64];
-        std::snprintf(expected, sizeof expected, "%s%lld.%0*lld%0*d", value < 0 ? "-" : "", scaled / unit,
-                      decimals, scaled % unit, 7 - decimals, 0);
+        std::snprintf(expected, sizeof expected, "%s%lld.%0*lld%0*d", value < 0 ? "-" : "",
+                      scaled / unit, decimals, scaled % unit, 7 - decimals, 0);
         // FormatNumber blanks the zeros and the point; compare without them.
         std::string shown(FormatNumber(value).View());
         std::string plain = expected;
@@ -167,7 +170,8 @@ TEST(DecimalToNumber, RoundsLikeACorrectStrtod) {
         // Long runs of 0 or 9 make texts close to ties and to powers of two.
         const int run = i % 3 == 0 ? 0 : (i % 3 == 1 ? 9 : -1);
         while (static_cast<int>(digits.size()) < n)
-            digits.push_back(static_cast<char>('0' + (run >= 0 && digits.size() > 3 ? run : digit(random))));
+            digits.push_back(
+                static_cast<char>('0' + (run >= 0 && digits.size() > 3 ? run : digit(random))));
         const int p = power(random);
         const std::string text = digits + "e" + std::to_string(p);
         double expected = 0;

@@ -22,13 +22,15 @@ constexpr FrontCase FrontCases[] = {
     {"\xC3\xA4z", 2, U'ä', 2},
     {"\xE2\x94\x80\x80", 3, U'─', 3},
     {"\xF0\x9F\x98\x80!", 4, U'😀', 4},
-    {"\xC3", 0, 0, 2},           // the stream ends inside the character
-    {"\xC3" "A", 0, 0, 2},       // broken off by a byte that does not continue it
-    {"\xC0\xAF", 0, 0, 1},       // a lead byte of overlong forms only
-    {"\x80", 0, 0, 1},           // a continuation byte alone
+    {"\xC3", 0, 0, 2},  // the stream ends inside the character
+    {"\xC3"
+     "A",
+     0, 0, 2},                      // broken off by a byte that does not continue it
+    {"\xC0\xAF", 0, 0, 1},          // a lead byte of overlong forms only
+    {"\x80", 0, 0, 1},              // a continuation byte alone
     {"\xF5\x80\x80\x80", 0, 0, 1},  // beyond U+10FFFF by its lead byte
-    {"\xED\xA0\x80", 0, 0, 3},   // a surrogate
-    {"\xE0\x80\x80", 0, 0, 3},   // overlong
+    {"\xED\xA0\x80", 0, 0, 3},      // a surrogate
+    {"\xE0\x80\x80", 0, 0, 3},      // overlong
     {"", 0, 0, 1},
 };
 
@@ -38,7 +40,9 @@ TEST(Utf8Front, DecodesOneCharacterWithoutLookingPastIt) {
         int looked = 0;
         const auto peek = [&](int k) {
             looked = std::max(looked, k + 1);
-            return k < static_cast<int>(c.bytes.size()) ? static_cast<int>(Byte(c.bytes[static_cast<std::size_t>(k)])) : -1;
+            return k < static_cast<int>(c.bytes.size())
+                       ? static_cast<int>(Byte(c.bytes[static_cast<std::size_t>(k)]))
+                       : -1;
         };
         char32_t point = 0;
         EXPECT_EQ(PeekUtf8(peek, point), c.count);

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/headless/headless_frontend.h"
+#include "../machine/machine_probe.h"
 #include "console/line_editor.h"
 #include "console/line_source.h"
-#include "machine/machine.h"
-#include "../machine/machine_probe.h"
 #include "console/output_channels.h"
 #include "console/page_pause.h"
+#include "frontend/headless/headless_frontend.h"
+#include "machine/machine.h"
 
 namespace vorlix::testing {
 

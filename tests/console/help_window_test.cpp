@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "headless_run.h"
 #include "machine/frontend.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
-#include "headless_run.h"
 
 namespace vorlix {
 namespace {
@@ -55,7 +55,9 @@ std::string Row(const HelpScreen& screen, int row) {
     return text;
 }
 
-std::string Cp(std::string_view utf8) { return std::string(Cp437(utf8).View()); }
+std::string Cp(std::string_view utf8) {
+    return std::string(Cp437(utf8).View());
+}
 
 TEST(DefaultHelpText, IsTheBuiltInScreenOfEightFortyCharacterLines) {
     for (int row = 1; row <= ScreenRows; ++row) {

@@ -41,10 +41,10 @@ constexpr const char* Esc = "\x1b";
 constexpr int FieldRow = 2;
 
 struct EditResult {
-    bool confirmed;      // Enter was pressed (else the input ended while editing)
-    std::string line;    // the caller's line afterwards
-    std::string row;     // the field's row, all 40 columns
-    int column, row_;    // the cursor afterwards
+    bool confirmed;    // Enter was pressed (else the input ended while editing)
+    std::string line;  // the caller's line afterwards
+    std::string row;   // the field's row, all 40 columns
+    int column, row_;  // the cursor afterwards
 };
 
 // Edits `start` at column x0 of row 2, which holds dots before; the keys
@@ -137,14 +137,31 @@ TEST(EditorWindow, FollowsTheCursorInItsThreeSteps) {
     // Width 5: three text columns.
     const WindowCase cases[] = {
         {"start", "abcdef", "", " abc\x10", 1},
-        {"end shows a free column", "abcdef", End, "\x11" "ef \x20", 3},
-        {"left inside the window", "abcdef", Keys({End, Left, Left}), "\x11" "ef \x20", 1},
-        {"left past the window", "abcdef", Keys({End, Left, Left, Left}), "\x11" "def ", 1},
-        {"right pushes the window", "abcdef", Repeat(Right, 3), "\x11" "bcd\x10", 3},
+        {"end shows a free column", "abcdef", End,
+         "\x11"
+         "ef \x20",
+         3},
+        {"left inside the window", "abcdef", Keys({End, Left, Left}),
+         "\x11"
+         "ef \x20",
+         1},
+        {"left past the window", "abcdef", Keys({End, Left, Left, Left}),
+         "\x11"
+         "def ",
+         1},
+        {"right pushes the window", "abcdef", Repeat(Right, 3),
+         "\x11"
+         "bcd\x10",
+         3},
         {"deleting pulls the window back", "abcdef", Keys({End, Backspace, Backspace, Backspace}),
-         "\x11" "bc \x20", 3},
+         "\x11"
+         "bc \x20",
+         3},
         {"short text stays put", "ab", End, " ab  ", 3},
-        {"text as wide as the window", "abc", Keys({End}), "\x11" "bc  ", 3},
+        {"text as wide as the window", "abc", Keys({End}),
+         "\x11"
+         "bc  ",
+         3},
         {"text as wide, cursor home", "abc", Keys({End, Home}), " abc ", 1},
     };
     for (const WindowCase& c : cases) {
@@ -186,7 +203,8 @@ TEST(EditorKeys, ActAsTheirTableSays) {
         {"Esc brings back the entry text", "abc", Keys({"xyz", Del, Esc, End, "!"}), "abc!"},
         {"Esc on an empty entry", "", Keys({"12", Esc}), ""},
         {"codes that do nothing", "abc",
-         Keys({Right, std::string_view("\0\x3c", 2), "\x03\x09\x12\x0b\x0c\x0e\x0f\x11\x14\x15\x17\x1a\x1c\x1d\x1e\x1f", "X"}),
+         Keys({Right, std::string_view("\0\x3c", 2),
+               "\x03\x09\x12\x0b\x0c\x0e\x0f\x11\x14\x15\x17\x1a\x1c\x1d\x1e\x1f", "X"}),
          "aXbc"},
         {"extended arrows", "abc", Keys({std::string_view("\0\x4f\0\x4b\0\x53", 6)}), "ab"},
         {"printable CP437 above 127", "", "\xc3\xa4\xe2\x94\x80", "\x84\xc4"},
@@ -323,7 +341,8 @@ protected:
 };
 
 TEST_F(EditorPrinterEcho, CtrlPRightBeforeEnterSwitchesWithoutPrinting) {
-    HeadlessRun run(Keys({"1", CtrlP, Enter, "2", Enter, "3", CtrlP, CtrlP, "4", Enter, CtrlP, Enter, "5", Enter}));
+    HeadlessRun run(Keys(
+        {"1", CtrlP, Enter, "2", Enter, "3", CtrlP, CtrlP, "4", Enter, CtrlP, Enter, "5", Enter}));
     LineText line;
     EditLine(line, 36, 0);  // echo switched on, "1" not printed
     EXPECT_TRUE(PrinterEcho);

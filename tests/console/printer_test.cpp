@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,7 +32,9 @@ protected:
         setenv("VORLIX_PRINTER", destination.c_str(), 1);
         OpenPrinter();
     }
-    static bool PrintLine(std::string_view cp437) { return PrinterWrite(cp437) && PrinterLineEnd(); }
+    static bool PrintLine(std::string_view cp437) {
+        return PrinterWrite(cp437) && PrinterLineEnd();
+    }
 
     ScratchDirectory scratch;
 };
@@ -66,8 +68,8 @@ TEST_F(PrinterDestination, UnsetItIsLpt1TxtInTheCurrentDirectory) {
 }
 
 TEST_F(PrinterDestination, WhatCannotBeOpenedFailsUntilItCan) {
-    for (const std::string& bad : {scratch.Path("missing/printer.txt"), scratch.Path(), std::string("|"),
-                                   std::string("|   ")}) {
+    for (const std::string& bad : {scratch.Path("missing/printer.txt"), scratch.Path(),
+                                   std::string("|"), std::string("|   ")}) {
         SCOPED_TRACE(bad);
         Use(bad);
         EXPECT_FALSE(PrinterWrite("a"));
@@ -189,7 +191,8 @@ bool ProcessGone(pid_t pid) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         const std::string stat = FileContent("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t close = stat.rfind(')');
-        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0))
+            return true;
         usleep(10000);
     }
     return false;
@@ -202,7 +205,7 @@ TEST_F(PrinterDestination, ACommandThatDoesNotReadFailsInsteadOfBlocking) {
     const std::string line(1024, 'x');
     int printed = 0;
     while (printed < 1000 && PrintLine(line)) ++printed;
-    EXPECT_LT(printed, 1000);  // the pipe filled up, and the next line failed
+    EXPECT_LT(printed, 1000);         // the pipe filled up, and the next line failed
     EXPECT_FALSE(PrintLine("lost"));  // the stalled command takes no more lines
     const std::string report = StandardErrorOf(scratch.Path("err"), [] { ClosePrinter(); });
     EXPECT_EQ(report, "vorlix: the printer command did not end and was stopped\n");
@@ -222,8 +225,10 @@ TEST_F(PrinterDestination, HowACommandEndedBadlyIsReportedOnStandardError) {
     };
     const EndCase cases[] = {
         {"|cat >/dev/null", "", true},
-        {"|cat >/dev/null; exit 3", "vorlix: the printer command failed with exit status 3\n", true},
-        {"|cat >/dev/null; kill -9 $$", "vorlix: the printer command was ended by signal 9\n", true},
+        {"|cat >/dev/null; exit 3", "vorlix: the printer command failed with exit status 3\n",
+         true},
+        {"|cat >/dev/null; kill -9 $$", "vorlix: the printer command was ended by signal 9\n",
+         true},
         {"|exec sleep 100", "vorlix: the printer command did not end and was stopped\n", false},
     };
     for (const EndCase& c : cases) {

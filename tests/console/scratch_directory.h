@@ -25,12 +25,15 @@ public:
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-    std::string Path(const std::string& name = "") const { return name.empty() ? path_ : path_ + "/" + name; }
+    std::string Path(const std::string& name = "") const {
+        return name.empty() ? path_ : path_ + "/" + name;
+    }
 
     // The number of entries in the directory (temporary files included).
     int EntryCount() const {
         int count = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path_)) ++count;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path_))
+            ++count;
         return count;
     }
 

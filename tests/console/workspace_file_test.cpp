@@ -69,7 +69,11 @@ TEST_F(WorkspaceFile, ReadsLinesWithAnyLineEnd) {
         {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
         {"Ctrl-Z at the very end", "A=1\r\n\x1a", {"A=1"}},
         {"Ctrl-Z right after the text", "A=1\x1a", {"A=1"}},
-        {"Ctrl-Z inside stays", "a\x1a" "b\n", {"a\x1a" "b"}},
+        {"Ctrl-Z inside stays",
+         "a\x1a"
+         "b\n",
+         {"a\x1a"
+          "b"}},
         {"only Ctrl-Z", "\x1a", {}},
         {"first 81 characters", std::string(100, 'x') + "\r\nnext", {std::string(81, 'x'), "next"}},
         {"exactly 81", std::string(81, 'y') + "\n", {std::string(81, 'y')}},
@@ -83,12 +87,24 @@ TEST_F(WorkspaceFile, ReadsLinesWithAnyLineEnd) {
 
 TEST_F(WorkspaceFile, ReadsValidUtf8WithNonAsciiAsUtf8AndAnythingElseAsCp437) {
     const ReadCase cases[] = {
-        {"UTF-8 becomes CP437", "\"XX=\" Var-L\xc3\xb6schen\r\n\xe2\x94\x80 Hilfe\n",
+        {"UTF-8 becomes CP437",
+         "\"XX=\" Var-L\xc3\xb6schen\r\n\xe2\x94\x80 Hilfe\n",
          {"\"XX=\" Var-L\x94schen", "\xc4 Hilfe"}},
-        {"byte order mark dropped", "\xef\xbb\xbf" "A=1\n", {"A=1"}},
+        {"byte order mark dropped",
+         "\xef\xbb\xbf"
+         "A=1\n",
+         {"A=1"}},
         {"character CP437 lacks kept as unknown", "A=1\xe2\x82\xac\n", {"A=1\xfe"}},
-        {"look-alikes as ASCII", "A=5\xe2\x88\x92" "3\xc3\x97" "2\n", {"A=5-3*2"}},
-        {"a picture of LF ends no line", "A\xe2\x97\x99" "B\n", {"A\xfe" "B"}},
+        {"look-alikes as ASCII",
+         "A=5\xe2\x88\x92"
+         "3\xc3\x97"
+         "2\n",
+         {"A=5-3*2"}},
+        {"a picture of LF ends no line",
+         "A\xe2\x97\x99"
+         "B\n",
+         {"A\xfe"
+          "B"}},
         {"CP437 bytes as they are", "L\x94schen\r\n\xc4\xc4\n", {"L\x94schen", "\xc4\xc4"}},
         {"one invalid byte makes all CP437", "\xc3\xb6\n\xff\n", {"\xc3\xb6", "\xff"}},
         {"cut sequence at the end", "\xc3\xb6\xc3", {"\xc3\xb6\xc3"}},
@@ -101,7 +117,8 @@ TEST_F(WorkspaceFile, ReadsValidUtf8WithNonAsciiAsUtf8AndAnythingElseAsCp437) {
     // A UTF-8 line of 90 two-byte characters gives 81 characters.
     std::string umlauts;
     for (int i = 0; i < 90; ++i) umlauts += "\xc3\xa4";
-    EXPECT_EQ(LinesOfContent(umlauts + "\nB\n"), (std::vector<std::string>{std::string(81, '\x84'), "B"}));
+    EXPECT_EQ(LinesOfContent(umlauts + "\nB\n"),
+              (std::vector<std::string>{std::string(81, '\x84'), "B"}));
 }
 
 TEST_F(WorkspaceFile, ReadsAnyBinaryFileToTheEnd) {
@@ -264,7 +281,8 @@ TEST_F(WorkspaceFile, WritesCp437WithCrLfAndReadsItBack) {
     ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(FileContent(path), "g\r\nA=2.5\r\n[HILFE]\r\n\xc4 Var-L\x94schen\r\n\r\n");
     EXPECT_EQ(scratch.EntryCount(), 1);  // no temporary file left
-    EXPECT_EQ(LinesOf(path), (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
+    EXPECT_EQ(LinesOf(path),
+              (std::vector<std::string>{"g", "A=2.5", "[HILFE]", "\xc4 Var-L\x94schen", ""}));
 }
 
 TEST_F(WorkspaceFile, ReplacesAnOldFileKeepingItsMode) {
@@ -449,8 +467,8 @@ TEST_F(WorkspaceFile, EveryWorkspaceReadsBackAsSaved) {
         {"plain ASCII", "A=1", "A=1\r\n"},
         {"CP437 that is no UTF-8 stays CP437", "\x84 L\x94schen", "\x84 L\x94schen\r\n"},
         {"box corner before \"ä\" would read as UTF-8", "\xc3\x84", "\xe2\x94\x9c\xc3\xa4\r\n"},
-        {"several pairs that decode",
-         "\xc3\xbe\xe2\x94\x80", "\xe2\x94\x9c\xe2\x95\x9b\xce\x93\xc3\xb6\xc3\x87\r\n"},
+        {"several pairs that decode", "\xc3\xbe\xe2\x94\x80",
+         "\xe2\x94\x9c\xe2\x95\x9b\xce\x93\xc3\xb6\xc3\x87\r\n"},
     };
     for (const EncodingCase& c : cases) {
         SCOPED_TRACE(c.name);

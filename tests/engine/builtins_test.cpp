@@ -234,9 +234,14 @@ TEST_F(BuiltinFunction, QuarterTurnsAreExactInDegreesAndGon) {
         }
     }
     AngleMode = Degrees;
-    CheckAll({{"SIN(-30)", NoError, -0.5}, {"COS(-60)", NoError, 0.5}, {"TAN(-45)", NoError, -1},
-              {"TAN(135)", NoError, -1},   {"SIN(390)", NoError, 0.5}, {"COS(420)", NoError, 0.5},
-              {"SIN(150)", NoError, 0.5},  {"COS(240)", NoError, -0.5}});
+    CheckAll({{"SIN(-30)", NoError, -0.5},
+              {"COS(-60)", NoError, 0.5},
+              {"TAN(-45)", NoError, -1},
+              {"TAN(135)", NoError, -1},
+              {"SIN(390)", NoError, 0.5},
+              {"COS(420)", NoError, 0.5},
+              {"SIN(150)", NoError, 0.5},
+              {"COS(240)", NoError, -0.5}});
 }
 
 // Large arguments in degrees and gon lose no digits to the angle factor:
@@ -254,8 +259,10 @@ TEST_F(BuiltinFunction, LargeArgumentsKeepTheirDigits) {
             const long double t = std::fmod(static_cast<long double>(x), turn) * (2 * pi / turn);
             const long double sine = std::sin(t);
             const long double cosine = std::cos(t);
-            EXPECT_NEAR(Eval(std::string("SIN(") + text + ")"), sine, 4e-16L * std::fabs(sine) + 1e-300L);
-            EXPECT_NEAR(Eval(std::string("COS(") + text + ")"), cosine, 4e-16L * std::fabs(cosine) + 1e-300L);
+            EXPECT_NEAR(Eval(std::string("SIN(") + text + ")"), sine,
+                        4e-16L * std::fabs(sine) + 1e-300L);
+            EXPECT_NEAR(Eval(std::string("COS(") + text + ")"), cosine,
+                        4e-16L * std::fabs(cosine) + 1e-300L);
             const Number tangent = Eval(std::string("TAN(") + text + ")");
             EXPECT_NEAR(tangent, sine / cosine, 8e-16L * std::fabs(sine / cosine) + 1e-300L);
         }
@@ -276,9 +283,10 @@ TEST_F(BuiltinFunction, RadiansAreUsedAsGiven) {
 // and the points at which the numerical methods evaluate a function.
 TEST_F(BuiltinFunction, EveryEvaluationPathGivesTheSameValues) {
     AngleMode = Degrees;
-    const char* const bodies[] = {"SIN(180)", "COS(90)*3-SIN(360)", "TAN(90)", "TAN(-180)+1",
-                                  "(-1)^1E10", "(-0.5)^3E9+2", "ASIN(-2)", "ACOS(-1.5)+1",
-                                  "SIN(A*90)+COS(A*90)", "(-A)^(2^40+1)"};
+    const char* const bodies[] = {"SIN(180)",     "COS(90)*3-SIN(360)", "TAN(90)",
+                                  "TAN(-180)+1",  "(-1)^1E10",          "(-0.5)^3E9+2",
+                                  "ASIN(-2)",     "ACOS(-1.5)+1",       "SIN(A*90)+COS(A*90)",
+                                  "(-A)^(2^40+1)"};
     Assign("A=3");
     for (const char* body : bodies) {
         SCOPED_TRACE(body);

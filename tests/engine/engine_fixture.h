@@ -14,9 +14,7 @@
 
 #include "base/cp437.h"
 #include "base/short_string.h"
-#include "machine/frontend.h"
 #include "console/line_source.h"
-#include "machine/machine.h"
 #include "console/output_channels.h"
 #include "console/page_pause.h"
 #include "engine/evaluator.h"
@@ -24,6 +22,8 @@
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
 #include "engine/variable_store.h"
+#include "machine/frontend.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 // Codes print as numbers in failure messages.

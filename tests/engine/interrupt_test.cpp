@@ -1,9 +1,10 @@
 // interrupt_test.cpp — a request to stop abandons the evaluation.
+#include "base/interrupt.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "base/interrupt.h"
 #include "engine_fixture.h"
 
 namespace vorlix::testing {

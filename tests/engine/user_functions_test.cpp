@@ -193,10 +193,10 @@ TEST_F(FunctionCall, TheBodyReadsAsItsTextWithTheMarkers) {
         ErrorNumber code;
     } cases[] = {
         {"F(X,Y)=\u00df+Y", "F(1,2)", 4, NoError},
-        {"F(X)=X+\u00fc", "F(4)", 5, UnknownVariable},     // no entry 1: the marker is 1.0
+        {"F(X)=X+\u00fc", "F(4)", 5, UnknownVariable},  // no entry 1: the marker is 1.0
         {"F(X)=X+\u00fc", "F(4)+F(F(2))", 5 + 4, UnknownVariable},
-        {"F(X)=ABS(A,X)", "F(5)", 3, NoError},              // the variable A,Ç
-        {"F(X)=ABS(A,X)", "2*F(F(5))", 6, NoError},  // each call holds entry 0
+        {"F(X)=ABS(A,X)", "F(5)", 3, NoError},        // the variable A,Ç
+        {"F(X)=ABS(A,X)", "2*F(F(5))", 6, NoError},   // each call holds entry 0
         {"G(Y)=F(Y)+0", "G(5)", 1, UnknownVariable},  // F's entry is 1: the name A,ü
         {"F(X)=IF(X=<1,X,2)", "F(0)", 1, InvalidComparison},
         {"F(X)=IF(X<>1,X,7)+IF(X>=2,10,20)", "F(1)+F(2)", 27 + 12, NoError},
@@ -244,7 +244,7 @@ TEST_F(FunctionCall, TheDeepestFiniteNestingIsEvaluated) {
         while (text.size() + 2 <= length) text += "+1";
         return text;
     };
-    Define(ones("T(X)=IF(X<1,0,T(X-1)", 80) + ")");  // each call adds 30
+    Define(ones("T(X)=IF(X<1,0,T(X-1)", 80) + ")");   // each call adds 30
     const std::string names = "ABCDFGHIJKLMNOPQRSU";  // E is e
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string next = i + 1 < names.size() ? names.substr(i + 1, 1) : "T(10)";
@@ -265,10 +265,22 @@ TEST_F(FunctionCall, ABodyGivesWhatItsTextGives) {
     AngleMode = Radians;
     const char* const bodies[] = {
         "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+2",
-        "MIN(2)",          "MAX(1,2,3)+SQRT(-1)", "IF(1<2,5)",    "IF(2<1,5)",
-        "IF(1,2,3)",       "IF(1=<2,2,3)",        "SIN()",        "FOO(1)+2",
-        "ABS(1,2)",        "-(2^0.5)*-3",         "$SIN(0,1)",    "PI*LE-E",
-        "2*(3+(4-(5*6)))", "1/0+2",               "(((7)))",      "IF((1+1)>=2,MIN(3,4),5)",
+        "MIN(2)",
+        "MAX(1,2,3)+SQRT(-1)",
+        "IF(1<2,5)",
+        "IF(2<1,5)",
+        "IF(1,2,3)",
+        "IF(1=<2,2,3)",
+        "SIN()",
+        "FOO(1)+2",
+        "ABS(1,2)",
+        "-(2^0.5)*-3",
+        "$SIN(0,1)",
+        "PI*LE-E",
+        "2*(3+(4-(5*6)))",
+        "1/0+2",
+        "(((7)))",
+        "IF((1+1)>=2,MIN(3,4),5)",
     };
     const char* const pureBodies[] = {
         "MAX(PI,E)*-LE",  "MIN(2,3)*-LE+A*2+B", "B+1/0",   "SGN(-3)+ABS(-2)/(A-A)",

@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "base/cp437.h"
-#include "frontend/headless/headless_frontend.h"
 #include "console/line_source.h"
-#include "machine/machine.h"
 #include "console/page_pause.h"
 #include "engine/evaluator.h"
 #include "engine/temp_stack.h"
+#include "frontend/headless/headless_frontend.h"
+#include "machine/machine.h"
 #include "shell/startup.h"
 
 namespace vorlix::fuzz {
@@ -33,7 +33,8 @@ void RemoveScratch() {
     if (DIR* directory = opendir(Scratch.c_str())) {
         const int fd = dirfd(directory);
         while (const dirent* entry = readdir(directory)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
             (void)unlinkat(fd, entry->d_name, 0);
         }
         closedir(directory);

@@ -25,7 +25,7 @@ namespace vorlix::fuzz {
 
 inline constexpr std::uint64_t FuzzStepBudget = 20'000;
 inline constexpr std::size_t TranscriptLimit = 64 * 1024;  // bytes of output per run
-inline constexpr int WaitLimit = 512;                       // lines or keys read per run
+inline constexpr int WaitLimit = 512;                      // lines or keys read per run
 
 enum class InputMode { Lines, Keys };
 

@@ -6,6 +6,7 @@
 #include "graphics/function_plot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -16,14 +17,12 @@
 #include <string>
 #include <utility>
 
-#include <unistd.h>
-
 #include "base/number_text.h"
-#include "machine/frontend.h"
-#include "machine/machine.h"
 #include "console/plot_picture.h"
 #include "dot_picture.h"
 #include "graphics/primitives.h"
+#include "machine/frontend.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 namespace {
@@ -347,8 +346,8 @@ TEST_F(PlotOnScreen, KeyTypedAheadEndsTheWaitAtOnce) {
 }
 
 TEST_F(PlotOnScreen, PictureIsWrittenBeforeTheWait) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vorlix-plot-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vorlix-plot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     frontend.picture = dir / "p.png";
     setenv(PlotPictureVariable, frontend.picture.c_str(), 1);

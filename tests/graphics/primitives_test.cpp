@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "machine/machine.h"
-#include "dot_picture.h"
 #include "base/glyph_font.h"
+#include "dot_picture.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 namespace {
@@ -46,9 +46,9 @@ struct GlyphCase {
     const Picture* picture;
 };
 const GlyphCase GlyphCases[] = {
-    {'0', &Zero},   {'A', &LetterA}, {'E', &LetterE}, {'X', &LetterX},
+    {'0', &Zero},    {'A', &LetterA}, {'E', &LetterE}, {'X', &LetterX},
     {'L', &LetterL}, {'I', &LetterI}, {'-', &Minus},   {':', &Colon},
-    {'.', &Point},  {'$', &UmlautA}, {'&', &UmlautO}, {'\'', &UmlautU},
+    {'.', &Point},   {'$', &UmlautA}, {'&', &UmlautO}, {'\'', &UmlautU},
 };
 
 TEST_F(GraphicsScreen, GlyphsDrawTheirPicturesAboveTheTextRow) {
@@ -99,8 +99,8 @@ TEST_F(GraphicsScreen, LabelAtItsPlaceKeepsTheTextPosition) {
     DrawTextAt(140, 7, "X-LI:");
     Picture expected;
     for (std::size_t r = 0; r < 7; ++r)
-        expected.push_back(LetterX[r] + "." + Minus[r] + "." + LetterL[r] + "." + LetterI[r] +
-                           "." + Colon[r]);
+        expected.push_back(LetterX[r] + "." + Minus[r] + "." + LetterL[r] + "." + LetterI[r] + "." +
+                           Colon[r]);
     EXPECT_EQ(ReadPicture(140, 0, 29, 7), expected);
     EXPECT_EQ(DotsOutside(140, 0, 29, 7), 0);
     EXPECT_EQ(TextPosition.x, 3);

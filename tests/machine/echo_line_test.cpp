@@ -53,7 +53,10 @@ TEST(EchoLine, KeepsPrintableKeysAndEchoesWhatItKeeps) {
         {"Enter ends the line", "2+3\r", "2+3", "2+3"},
         {"Backspace takes the last back", "12\b\b\b3\r", "3", "3"},
         {"extended and control keys type nothing",
-         std::string("1\0\x4b\x19\x1b" "2\r", 7), "12", "12"},
+         std::string("1\0\x4b\x19\x1b"
+                     "2\r",
+                     7),
+         "12", "12"},
         {"a CP437 character stays one", "\x94\r", "\x94", "\x94"},
         {"beyond 81 characters nothing is kept", Long + "\r", Long.substr(0, 81),
          Long.substr(0, 40)},

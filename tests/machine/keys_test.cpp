@@ -18,8 +18,8 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey KeyTable[] = {
-    {"Home", 0x47, 1},  {"F1", 0x3B, 2},  {"PgDn", 0x51, 3},  {"Right", 0x4D, 4},
-    {"Up", 0x48, 5},    {"End", 0x4F, 6}, {"Del", 0x53, 7},   {"PgUp", 0x49, 18},
+    {"Home", 0x47, 1},  {"F1", 0x3B, 2},   {"PgDn", 0x51, 3},  {"Right", 0x4D, 4},
+    {"Up", 0x48, 5},    {"End", 0x4F, 6},  {"Del", 0x53, 7},   {"PgUp", 0x49, 18},
     {"Left", 0x4B, 19}, {"Ins", 0x52, 22}, {"Down", 0x50, 24},
 };
 

@@ -27,8 +27,7 @@ inline ScreenCell& CellAt(int column, int row) {
 // Row `row` (1-based) of the virtual screen as CP437 bytes.
 inline std::string ScreenRow(int row) {
     std::string text;
-    for (int c = 1; c <= ScreenColumns; ++c)
-        text += static_cast<char>(CellAt(c, row).code);
+    for (int c = 1; c <= ScreenColumns; ++c) text += static_cast<char>(CellAt(c, row).code);
     return text;
 }
 

@@ -11,8 +11,8 @@
 namespace vorlix {
 namespace {
 
-using testing::ExitCodeOf;
 using testing::CellAt;
+using testing::ExitCodeOf;
 using testing::ScreenRow;
 
 class BareMachine : public ::testing::Test {
@@ -21,7 +21,9 @@ protected:
     void TearDown() override { InitMachine(nullptr); }
 };
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 TEST_F(BareMachine, ClearScreenBlanksEveryCellAndHomesTheCursor) {
     WriteCellCode(5, 3, 'X');
@@ -46,8 +48,8 @@ TEST_F(BareMachine, SetCursorKeepsTheCursorOnTheScreen) {
 }
 
 struct WrapCase {
-    int length;       // characters of one line, then a line end
-    int cursorRow;    // row of the cursor afterwards
+    int length;     // characters of one line, then a line end
+    int cursorRow;  // row of the cursor afterwards
 };
 
 TEST_F(BareMachine, TeletypeWrapsAfterTheFortiethColumn) {
@@ -119,7 +121,8 @@ TEST_F(BareMachine, DirectWritesOutsideTheScreenAreIgnored) {
         SCOPED_TRACE(c);
         WriteCellCode(c, r, 'X');
     }
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Machine.cells[i].code, before[i].code);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(Machine.cells[i].code, before[i].code);
 }
 
 TEST_F(BareMachine, WriteCharactersStopsAtTheLastColumnAndKeepsCursorAndAttributes) {

@@ -102,7 +102,8 @@ TEST(StatusWords, ShowProgressBesideTheStopHintOnlyWhileBusy) {
     EXPECT_EQ(StatusLine(status, true).View(), "Abbruch: Strg-C · DRAW  45 % · Druckerecho an");
     EXPECT_EQ(StatusLine(status, false).View(), "Einfügen · Druckerecho an");
     status.activity = Activity::AwaitingMore;  // LIST at "mehr.."
-    EXPECT_EQ(StatusLine(status, true).View(), "weiter: beliebige Taste · Strg-C beendet · Druckerecho an");
+    EXPECT_EQ(StatusLine(status, true).View(),
+              "weiter: beliebige Taste · Strg-C beendet · Druckerecho an");
     // The longest progress still fits the line.
     status.activity = Activity::Working;
     status.progress = {WorkKind::List, (1ULL << 53) - 1, (1ULL << 53) - 1};

@@ -91,11 +91,10 @@ TEST(AnswerOption, HelpNamesEveryOptionTheEnvironmentAndTheExitCodes) {
     EXPECT_EQ(answer.exitCode, 0);
     EXPECT_EQ(answer.err, "");
     EXPECT_EQ(AnswerFor("--help").out, answer.out);
-    for (const char* needle :
-         {"Usage: vorlix [OPTION ...] [LINE ...]", "-h, --help", "-V, --version", "  --  ",
-          "The line M", "VORLIX_PRINTER", "VORLIX_PLOT_PNG", "Exit status: 0",
-          "2 for an unknown option", "128+N", "cannot be written", "141", "man vorlix",
-          "guide.md"}) {
+    for (const char* needle : {"Usage: vorlix [OPTION ...] [LINE ...]", "-h, --help",
+                               "-V, --version", "  --  ", "The line M", "VORLIX_PRINTER",
+                               "VORLIX_PLOT_PNG", "Exit status: 0", "2 for an unknown option",
+                               "128+N", "cannot be written", "141", "man vorlix", "guide.md"}) {
         EXPECT_NE(answer.out.find(needle), std::string::npos) << needle;
     }
     // fits an 80-column terminal
@@ -118,18 +117,23 @@ TEST(AnswerOption, UnknownOptionShowsItsControlCharactersVisibly) {
         const char* shown;
     };
     constexpr EchoCase cases[] = {
-        {"--a\x1b]0;X\x07", "--a\\e]0;X\\x07"},      // a title-setting escape
-        {"--a\tb\x7f", "--a\\x09b\\x7F"},            // C0 control and DEL
-        {"--a\xc2\x9b" "1m", "--a\\xC2\\x9B1m"},     // C1 CSI in UTF-8
-        {"--a\x9b" "1m\xff", "--a\\x9B1m\\xFF"},     // bytes that are no UTF-8
-        {"--a\\e", "--a\\\\e"},                     // a backslash stays readable
-        {"--größe", "--größe"},                       // printable UTF-8 as it is
+        {"--a\x1b]0;X\x07", "--a\\e]0;X\\x07"},  // a title-setting escape
+        {"--a\tb\x7f", "--a\\x09b\\x7F"},        // C0 control and DEL
+        {"--a\xc2\x9b"
+         "1m",
+         "--a\\xC2\\x9B1m"},  // C1 CSI in UTF-8
+        {"--a\x9b"
+         "1m\xff",
+         "--a\\x9B1m\\xFF"},     // bytes that are no UTF-8
+        {"--a\\e", "--a\\\\e"},  // a backslash stays readable
+        {"--größe", "--größe"},  // printable UTF-8 as it is
     };
     for (const EchoCase& c : cases) {
         SCOPED_TRACE(c.option);
         const Answer answer = AnswerFor(c.option);
         EXPECT_EQ(answer.exitCode, 2);
-        EXPECT_EQ(answer.err, std::string("vorlix: unknown option '") + c.shown + "'; see 'vorlix --help'\n");
+        EXPECT_EQ(answer.err,
+                  std::string("vorlix: unknown option '") + c.shown + "'; see 'vorlix --help'\n");
     }
 }
 

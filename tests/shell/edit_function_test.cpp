@@ -1,6 +1,6 @@
 // edit_function_test.cpp — EDFU name.
-#include "machine/keys.h"
 #include "engine/user_functions.h"
+#include "machine/keys.h"
 #include "shell/command_edfu.h"
 #include "shell_fixture.h"
 

@@ -1,14 +1,15 @@
 // interrupt_test.cpp — every command stops on a request (Ctrl-C, a signal)
 // with the state as after its last completed step, and shows "Abbruch" once.
+#include "base/interrupt.h"
+
 #include <algorithm>
 #include <string>
 
-#include "base/interrupt.h"
+#include "../console/scratch_directory.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
 #include "engine/variable_store.h"
 #include "machine/machine.h"
-#include "../console/scratch_directory.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -38,11 +39,11 @@ struct StopCase {
 TEST_F(StoppedCommand, EndsWithAbbruchAndChangesNothing) {
     const StopCase cases[] = {
         {"1+S(1)", "Abbruch", true},
-        {"A=S(1)", "Abbruch", true},                     // assigns nothing
-        {"B=S(1)", "Abbruch", true},                     // creates nothing
-        {"\\h=S(1)", "Abbruch", true},                   // the setting stays
-        {"+S(1)", "Abbruch", true},                      // LE stays
-        {"DRAW S(0,1)", "Abbruch", false},               // no plot, no message of a failed DRAW
+        {"A=S(1)", "Abbruch", true},                       // assigns nothing
+        {"B=S(1)", "Abbruch", true},                       // creates nothing
+        {"\\h=S(1)", "Abbruch", true},                     // the setting stays
+        {"+S(1)", "Abbruch", true},                        // LE stays
+        {"DRAW S(0,1)", "Abbruch", false},                 // no plot, no message of a failed DRAW
         {"LIST S(0,1E30,1)", "       0\nAbbruch", false},  // the row in progress ends after x
     };
     for (const StopCase& c : cases) {

@@ -3,10 +3,10 @@
 // what it planned, and nothing once it has ended.
 #include <string>
 
-#include "graphics/function_plot.h"
-#include "engine/settings.h"
-#include "machine/machine.h"
 #include "../console/scratch_directory.h"
+#include "engine/settings.h"
+#include "graphics/function_plot.h"
+#include "machine/machine.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -31,7 +31,8 @@ protected:
         (void)Run(line);
         // Ticks before the work starts (LOAD's look at the file) have none.
         auto& seenAll = frontend.progress;
-        while (!seenAll.empty() && seenAll.front().kind == WorkKind::None) seenAll.erase(seenAll.begin());
+        while (!seenAll.empty() && seenAll.front().kind == WorkKind::None)
+            seenAll.erase(seenAll.begin());
         ASSERT_GE(frontend.progress.size(), 2u);
         std::uint64_t last = 0;
         for (const WorkProgress& seen : frontend.progress) {
@@ -61,7 +62,7 @@ TEST_F(Progress, LoadReportsTheBytesOfItsFile) {
     for (int i = 0; i < 30; ++i) text += "A=T(" + std::to_string(i) + ")\r\n";
     text += "LIST S(1,3,1)\r\nDRAW S(0,1)\r\n";
     WriteFile(dir.Path("W.clc"), text + "\x1a");  // the end mark counts for nothing
-    frontend.keys = "x";  // the key that ends the plot
+    frontend.keys = "x";                          // the key that ends the plot
     Expect("LOAD " + dir.Path("W"), WorkKind::Load, text.size());
 }
 
@@ -73,4 +74,4 @@ TEST_F(Progress, AStopEndsTheProgress) {
 }
 
 }  // namespace
-}  // namespace vorlix
+}  // namespace vorlix::testing

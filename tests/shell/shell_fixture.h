@@ -15,8 +15,8 @@
 #include "base/cp437.h"
 #include "base/interrupt.h"
 #include "base/number_text.h"
-#include "machine/frontend.h"
 #include "console/line_source.h"
+#include "machine/frontend.h"
 #include "machine/machine.h"
 #include "shell/interpreter.h"
 #include "shell/startup.h"
@@ -25,13 +25,13 @@ namespace vorlix::testing {
 
 class ScriptFrontend : public Frontend {
 public:
-    std::string transcript;  // CP437, "\n" for each line end
-    std::string keys;        // key bytes still to come
-    std::string lines;       // stream-mode lines still to come, "\n" after each
-    int stopAtTick = 0;      // > 0: the work tick of that number requests a stop
-    int ticks = 0;           // work ticks so far
+    std::string transcript;              // CP437, "\n" for each line end
+    std::string keys;                    // key bytes still to come
+    std::string lines;                   // stream-mode lines still to come, "\n" after each
+    int stopAtTick = 0;                  // > 0: the work tick of that number requests a stop
+    int ticks = 0;                       // work ticks so far
     std::vector<WorkProgress> progress;  // the progress at each work tick
-    int progressEnds = 0;    // times the reporting work ended
+    int progressEnds = 0;                // times the reporting work ended
 
     void Transcript(std::string_view cp437) override { transcript.append(cp437); }
     void Present() override {}

@@ -55,8 +55,9 @@ TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
         RemoveBlanks(line);
         const CommandCall call =
             ParseCommand(*FindCommand(Upper(ShortString<4>(line.View())).View()), line);
-        EXPECT_EQ(ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]),
-                  c.nextX);
+        EXPECT_EQ(
+            ListValueTable(call.name, call.arguments[0], call.arguments[1], call.arguments[2]),
+            c.nextX);
     }
 }
 

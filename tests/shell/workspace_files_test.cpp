@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "console/help_window.h"
@@ -208,11 +208,12 @@ protected:
 };
 
 TEST_F(RoundTripTest, EveryKindOfLineComesBackWhole) {
-    (void)Run("g\n\\h=2^200\n\\e=1E-30\n\\n=0.5\n\\i=65533\n"
-              "A=1/3\nb=-9999999.99999\nTINY=2.9387358770557188E-39\nM=2^1023*(2-2^-52)\n"
-              "N=-M\nL=1.7014118346046923E38\nC=1E38*1.7\nZ=0\n=5\n\xc3\xa4=2\n"
-              "F(X)=X^2+1\nG(X,Y)=SQRT(X*X+Y*Y)\nh(a,b,c)=IF(a<b,b,c)\nK()=PI*2\n"
-              "L2(X)=F(X)+G(X,1)-K");
+    (void)Run(
+        "g\n\\h=2^200\n\\e=1E-30\n\\n=0.5\n\\i=65533\n"
+        "A=1/3\nb=-9999999.99999\nTINY=2.9387358770557188E-39\nM=2^1023*(2-2^-52)\n"
+        "N=-M\nL=1.7014118346046923E38\nC=1E38*1.7\nZ=0\n=5\n\xc3\xa4=2\n"
+        "F(X)=X^2+1\nG(X,Y)=SQRT(X*X+Y*Y)\nh(a,b,c)=IF(a<b,b,c)\nK()=PI*2\n"
+        "L2(X)=F(X)+G(X,1)-K");
     SetHelpRow(0, "\xc9\xcd\xcd Hilfe \x84\x94\x81");
     SetHelpRow(7, std::string(40, '\xdb'));
     HelpModified = true;
@@ -221,19 +222,29 @@ TEST_F(RoundTripTest, EveryKindOfLineComesBackWhole) {
     WriteFile("OLD.clc", "r\r\n\\h=0.01\r\nA=2.5\r\nRAD=1.23456780E+07\r\nF(X)=X^2+1\r\n");
     (void)Run("INIT");
     EXPECT_EQ(Run(Command("LOAD", "OLD")), "");
-    EXPECT_EQ(Run("v\nf"), "─  Var  ─────────────\nLE   =       0\nA    =       2.5\n"
-                            "RAD  = 1.23456780 E+07\n─ Funkt ─────────────\nF(X)=X^2+1");
+    EXPECT_EQ(Run("v\nf"),
+              "─  Var  ─────────────\nLE   =       0\nA    =       2.5\n"
+              "RAD  = 1.23456780 E+07\n─ Funkt ─────────────\nF(X)=X^2+1");
 }
 
 TEST_F(RoundTripTest, RandomWorkspacesComeBackWhole) {
     std::mt19937_64 random(20261225);
     const auto pick = [&](std::uint64_t n) { return random() % n; };
-    const double edges[] = {0.0, SmallestNumber, 1e-38, 0.001, 0.00099999999999, 9999999.99999,
-                            1e7, LiteralLimit, std::nextafter(LiteralLimit, 1e300), 1e38,
-                            std::numeric_limits<double>::max(), 1.7976931348e308};
+    const double edges[] = {0.0,
+                            SmallestNumber,
+                            1e-38,
+                            0.001,
+                            0.00099999999999,
+                            9999999.99999,
+                            1e7,
+                            LiteralLimit,
+                            std::nextafter(LiteralLimit, 1e300),
+                            1e38,
+                            std::numeric_limits<double>::max(),
+                            1.7976931348e308};
     const char* const names[] = {"A", "B", "x", "LONG", "Q1", "R2D2", "pi", "z"};
-    const char* const functions[] = {"F(X)=X^2+1", "G(X,Y)=X*Y-1", "H(A,B,C)=IF(A<B,B,C)",
-                                     "K()=PI", "S(t)=SIN(t)/t"};
+    const char* const functions[] = {"F(X)=X^2+1", "G(X,Y)=X*Y-1", "H(A,B,C)=IF(A<B,B,C)", "K()=PI",
+                                     "S(t)=SIN(t)/t"};
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         (void)Run("INIT");
@@ -261,7 +272,8 @@ TEST_F(RoundTripTest, RandomWorkspacesComeBackWhole) {
             ASSERT_EQ(Run(function), "");
         }
         HelpModified = pick(2) != 0;
-        for (std::uint8_t& code : HelpText) code = static_cast<std::uint8_t>(pick(3) ? 32 + pick(224) : 32);
+        for (std::uint8_t& code : HelpText)
+            code = static_cast<std::uint8_t>(pick(3) ? 32 + pick(224) : 32);
         ExpectRoundTrip();
         if (HasFailure()) return;
     }

@@ -198,7 +198,8 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
     progress_.BeforeOutput();
     const int fd = fileno(output_);
     if (fd < 0) {  // a stream without a descriptor
-        if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0) LoseOutput(EIO);
+        if (std::fwrite(bytes, 1, size, output_) != size || std::fflush(output_) != 0)
+            LoseOutput(EIO);
         return;
     }
     std::fflush(output_);  // whatever the stream itself still holds goes first
@@ -230,7 +231,8 @@ void HeadlessFrontend::LoseOutput(int error) {
         return;
     }
     const char* why = strerrordesc_np(error);
-    std::fprintf(stderr, "vorlix: cannot write standard output: %s\n", why != nullptr ? why : "write error");
+    std::fprintf(stderr, "vorlix: cannot write standard output: %s\n",
+                 why != nullptr ? why : "write error");
     std::fflush(stderr);
     RequestProgramEnd(1);
 }
@@ -245,9 +247,13 @@ void HeadlessFrontend::ShowProgressOn(int fd) {
     progress_.ShowOn(fd, out >= 0 && isatty(out));
 }
 
-void HeadlessFrontend::Working() { progress_.Working(); }
+void HeadlessFrontend::Working() {
+    progress_.Working();
+}
 
-void HeadlessFrontend::ProgressEnded() { progress_.End(); }
+void HeadlessFrontend::ProgressEnded() {
+    progress_.End();
+}
 
 bool HeadlessFrontend::WaitReadable(int fd) {
     // The end signals are blocked from the last look at the request until

@@ -72,7 +72,8 @@ public:
     // transcript gathered so far by `flushed` (null: none), run `cleanup`
     // (an async-signal-safe function, or null), and go on to whatever
     // handled them before (the default action, or a sanitizer).
-    static void InstallSignalHandlers(HeadlessFrontend* flushed = nullptr, void (*cleanup)() = nullptr);
+    static void InstallSignalHandlers(HeadlessFrontend* flushed = nullptr,
+                                      void (*cleanup)() = nullptr);
 
 private:
     static constexpr int EndOfInput = -2;
@@ -114,15 +115,15 @@ private:
     std::size_t inBegin_ = 0;
     std::size_t inEnd_ = 0;
     std::size_t outCount_ = 0;
-    bool endSeen_ = false;        // the input has ended; it is not read again
-    bool outputLost_ = false;     // a write failed: the output takes nothing more
+    bool endSeen_ = false;              // the input has ended; it is not read again
+    bool outputLost_ = false;           // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
     ProgressLine progress_;
     // Left uninitialised: only the counted bytes are ever read, and pages of
     // the buffers that a run never fills are never touched (the counts lie
     // before them, on the page the object starts on).
     std::array<unsigned char, BlockSize> in_;  // bytes read; [inBegin_, inEnd_) not yet taken
-    std::array<char, BlockSize> out_;  // UTF-8 transcript not yet written
+    std::array<char, BlockSize> out_;          // UTF-8 transcript not yet written
 };
 
 }  // namespace vorlix

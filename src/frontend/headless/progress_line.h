@@ -37,10 +37,10 @@ private:
 
     int fd_ = -1;
     bool shared_ = false;
-    bool started_ = false;    // the work that reports has had a tick
-    long long since_ = 0;     // milliseconds: its first tick
-    long long shownAt_ = 0;   // milliseconds: when the line was written last
-    int width_ = 0;           // characters of the line shown, 0: none
+    bool started_ = false;   // the work that reports has had a tick
+    long long since_ = 0;    // milliseconds: its first tick
+    long long shownAt_ = 0;  // milliseconds: when the line was written last
+    int width_ = 0;          // characters of the line shown, 0: none
 };
 
 }  // namespace vorlix

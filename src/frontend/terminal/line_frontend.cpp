@@ -19,7 +19,7 @@ namespace vorlix {
 
 namespace {
 
-constexpr char KeyTab = 9;    // a key every wait for any key takes and the line editor ignores
+constexpr char KeyTab = 9;  // a key every wait for any key takes and the line editor ignores
 
 // The key bytes of a typed line that a line keeps: characters, Backspace
 // (when the terminal's erase character is another) and Ctrl-P.
@@ -49,7 +49,9 @@ std::unique_ptr<LineFrontend> LineFrontend::Start() {
     return std::unique_ptr<LineFrontend>(new LineFrontend());
 }
 
-LineFrontend::~LineFrontend() { Shutdown(); }
+LineFrontend::~LineFrontend() {
+    Shutdown();
+}
 
 void LineFrontend::Shutdown() {
     if (shutDown_) return;
@@ -88,7 +90,9 @@ void LineFrontend::Transcript(std::string_view cp437) {
     Write(cp437);
 }
 
-void LineFrontend::Present() { std::fflush(stdout); }
+void LineFrontend::Present() {
+    std::fflush(stdout);
+}
 
 bool LineFrontend::AwaitLine() {
     typed_.Clear();
@@ -147,7 +151,8 @@ void LineFrontend::ShowWindow() {
     if (Machine.videoMode == GraphicsMode4) {
         // The plot's labels, one line: "X-LI: 0  X-RE: 360 ...".
         for (int i = 0; i < Machine.drawnTextCount; ++i) {
-            const std::string_view text = Machine.drawnTexts[static_cast<std::size_t>(i)].text.View();
+            const std::string_view text =
+                Machine.drawnTexts[static_cast<std::size_t>(i)].text.View();
             const std::size_t first = text.find_first_not_of(' ');
             if (first == std::string_view::npos) continue;
             Write(i == 0 ? "" : (i % 2 == 0 ? "  " : " "));
@@ -182,7 +187,8 @@ void LineFrontend::PrintScreen(bool numbered) {
             (void)line.Append(' ');
         }
         for (int column = 0; column < ScreenColumns; ++column)
-            (void)line.Append(static_cast<char>(Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)].code));
+            (void)line.Append(static_cast<char>(
+                Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)].code));
         std::size_t length = line.Length();
         while (length > start && (line[length - 1] == ' ' || line[length - 1] == '\0')) --length;
         Write(line.View().substr(0, length));

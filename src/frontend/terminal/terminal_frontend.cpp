@@ -32,7 +32,7 @@ namespace vorlix {
 
 namespace {
 
-constexpr int EscapeDelay = 25;  // milliseconds between Esc and what may follow it
+constexpr int EscapeDelay = 25;            // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
 
 constexpr long long OutputDrawInterval = 100;  // milliseconds
@@ -143,8 +143,7 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
         if (TextWidth(text) > columns) {
             const std::size_t dash = text.find("– ");
             const std::size_t separator = text.find(StatusSeparator);
-            if (dash != std::string_view::npos &&
-                TextWidth(text.substr(0, dash + 3)) <= columns) {
+            if (dash != std::string_view::npos && TextWidth(text.substr(0, dash + 3)) <= columns) {
                 cut = dash + std::string_view("–").size();
                 skip = 1;
             } else if (separator != std::string_view::npos &&
@@ -292,7 +291,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         delscreen(terminal);
         return fail("the terminal cannot position the cursor");
     }
-    raw();       // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
+    raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
     noecho();
     nonl();
     meta(stdscr, TRUE);
@@ -309,7 +308,8 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     wtimeout(stdscr, 0);  // reads never block; the waits poll
 
     const char* enter = tigetstr("smcup");
-    const bool alternate = enter != nullptr && enter != reinterpret_cast<const char*>(-1) && *enter != '\0';
+    const bool alternate =
+        enter != nullptr && enter != reinterpret_cast<const char*>(-1) && *enter != '\0';
     ShortString<64> clear;
     AppendCapability(clear, "clear");
     ShortString<255> leave;
@@ -335,7 +335,9 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
     return frontend;
 }
 
-TerminalFrontend::~TerminalFrontend() { Shutdown(); }
+TerminalFrontend::~TerminalFrontend() {
+    Shutdown();
+}
 
 void TerminalFrontend::Shutdown() {
     if (shutDown_) return;
@@ -347,12 +349,13 @@ void TerminalFrontend::Shutdown() {
     // (not after an ending signal or a terminal that went away):
     // without an alternate screen the drawing is still there, so it is
     // cleared first; the frame only where it fits, so that nothing wraps.
-    if (!endedByTerminal_ && EndSignal() == 0 && Machine.videoMode != GraphicsMode4 && !ScreenBlank()) {
-        if (!alternateScreen_) std::fwrite(clearScreen_.View().data(), 1, clearScreen_.Length(), stdout);
+    if (!endedByTerminal_ && EndSignal() == 0 && Machine.videoMode != GraphicsMode4 &&
+        !ScreenBlank()) {
+        if (!alternateScreen_)
+            std::fwrite(clearScreen_.View().data(), 1, clearScreen_.Length(), stdout);
         winsize size{};
-        const int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0
-                                ? size.ws_col
-                                : COLS;
+        const int columns =
+            ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : COLS;
         WriteScreenPicture(stdout, columns);
         std::fflush(stdout);
     }
@@ -385,7 +388,8 @@ void TerminalFrontend::LookAtTerminal() {
     lastLook_ = Milliseconds();
     HandleSignals(false);
     (void)TakeKeys(Machine.status.activity == Activity::Working);
-    const bool busy = Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
+    const bool busy =
+        Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
     if (busy && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
@@ -395,7 +399,8 @@ void TerminalFrontend::Draw() {
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
     werase(stdscr);
-    const bool busy = Machine.status.activity == Activity::Working && lastDraw_ - busySince_ >= BusyDelay;
+    const bool busy =
+        Machine.status.activity == Activity::Working && lastDraw_ - busySince_ >= BusyDelay;
     const StatusLineText status = StatusLine(Machine.status, busy);
     if (Machine.videoMode == GraphicsMode4) {
         tooSmall_ = !DrawDotPlane(rows, columns, status.View());
@@ -426,7 +431,8 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view st
     Frame(top, left, FrameRows, FrameColumns);
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            const ScreenCell& cell = Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)];
+            const ScreenCell& cell =
+                Machine.cells[static_cast<std::size_t>(row * ScreenColumns + column)];
             Put(top + 1 + row, left + 1 + column, CellCharacter(cell.code), Look(cell.attribute));
         }
     }
@@ -436,7 +442,8 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view st
 }
 
 bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view status) {
-    const PlotForm form = columns >= BrailleColumns && rows >= BrailleRows ? PlotForm::Wide : PlotForm::Reduced;
+    const PlotForm form =
+        columns >= BrailleColumns && rows >= BrailleRows ? PlotForm::Wide : PlotForm::Reduced;
     const bool wide = form == PlotForm::Wide;
     const int width = wide ? BrailleColumns : ReducedColumns;
     if (!wide && (columns < ReducedColumns || rows < BrailleRows)) {
@@ -594,7 +601,8 @@ void TerminalFrontend::DropTypeAhead() {
 
 bool TerminalFrontend::AwaitInput(bool keys) {
     // Without keys a hang-up still ends the wait (poll reports it always).
-    pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(keys ? POLLIN : 0), 0}, {WakeDescriptor(), POLLIN, 0}};
+    pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(keys ? POLLIN : 0), 0},
+                         {WakeDescriptor(), POLLIN, 0}};
     const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     const bool pending = decoder_.Pending() || input_.Pending();
     const int ready = poll(watched, count, keys && pending ? EscapeDelay : -1);

@@ -130,14 +130,14 @@ private:
     std::array<std::uint8_t, HeldCapacity> held_{};
     std::size_t heldBegin_ = 0;
     std::size_t heldEnd_ = 0;
-    long long lastDraw_ = 0;         // monotonic milliseconds of the last drawing
-    long long lastLook_ = 0;         // ... of the last look at the terminal while computing
-    long long busySince_ = 0;        // ... when the last wait ended
-    bool tooSmall_ = false;          // the last drawing asked to enlarge the terminal
-    bool droppedKeys_ = false;       // keys were typed and dropped while it was too small
-    bool alternateScreen_ = true;    // the terminal switches to a screen of its own
-    ShortString<64> clearScreen_;    // its sequence that clears the screen
-    bool endedByTerminal_ = false;   // end of input or a signal, not E
+    long long lastDraw_ = 0;        // monotonic milliseconds of the last drawing
+    long long lastLook_ = 0;        // ... of the last look at the terminal while computing
+    long long busySince_ = 0;       // ... when the last wait ended
+    bool tooSmall_ = false;         // the last drawing asked to enlarge the terminal
+    bool droppedKeys_ = false;      // keys were typed and dropped while it was too small
+    bool alternateScreen_ = true;   // the terminal switches to a screen of its own
+    ShortString<64> clearScreen_;   // its sequence that clears the screen
+    bool endedByTerminal_ = false;  // end of input or a signal, not E
     bool shutDown_ = false;
 };
 

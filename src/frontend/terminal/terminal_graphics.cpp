@@ -13,7 +13,9 @@ namespace {
 // Braille dot bits by position in a cell: [column][row].
 constexpr std::uint8_t BrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
 
-bool Dot(int column, int row) { return ReadDot(column, row) != 0; }
+bool Dot(int column, int row) {
+    return ReadDot(column, row) != 0;
+}
 
 char32_t BrailleOf(std::uint8_t bits) {
     return bits == 0 ? U' ' : static_cast<char32_t>(0x2800 + bits);
@@ -46,7 +48,8 @@ bool PlaceLabel(const DrawnText& drawn, PlotForm form, PlacedLabel& label) {
     label.row = top / 4;
     label.column = start + (drawn.x - LabelColumn) / GlyphAdvance;
     label.text.Clear();
-    for (std::size_t i = 0; i < drawn.text.Length() && label.column + static_cast<int>(i) < end; ++i)
+    for (std::size_t i = 0; i < drawn.text.Length() && label.column + static_cast<int>(i) < end;
+         ++i)
         label.text.Append(static_cast<char>(GlyphCharacter(Byte(drawn.text[i]))));
     return true;
 }

@@ -29,11 +29,12 @@ namespace vorlix {
 inline constexpr int BrailleColumns = DotColumns / 2;  // 120
 inline constexpr int BrailleRows = DotRows / 4;        // 16
 
-inline constexpr int ReducedPlotColumns = (PlotColumns + 2) / 3;     // 45: dot columns 0..134
-inline constexpr int LabelTextColumn = LabelColumn / 3 + 1;            // 47, a blank after the plot
+inline constexpr int ReducedPlotColumns = (PlotColumns + 2) / 3;  // 45: dot columns 0..134
+inline constexpr int LabelTextColumn = LabelColumn / 3 + 1;       // 47, a blank after the plot
 // Characters a label may show: those whose glyph starts on the plane (the
 // 17th of a rare long number text is cut after four dot columns).
-inline constexpr int LabelLength = (DotColumns - LabelColumn + GlyphAdvance - 1) / GlyphAdvance;  // 17
+inline constexpr int LabelLength =
+    (DotColumns - LabelColumn + GlyphAdvance - 1) / GlyphAdvance;     // 17
 inline constexpr int ReducedColumns = LabelTextColumn + LabelLength;  // 64
 
 // In the wide form the label area (dot columns 140 on) is text too, from

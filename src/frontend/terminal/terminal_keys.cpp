@@ -17,17 +17,32 @@ constexpr char Escape = 27;
 // Scan codes of each extended key: plain, with Shift, with Ctrl, with Alt.
 // Shift leaves the grey keys as they are; the function keys have a block
 // of their own for each modifier.
-struct ScanRow { std::uint8_t plain, shift, ctrl, alt; };
+struct ScanRow {
+    std::uint8_t plain, shift, ctrl, alt;
+};
 constexpr std::array<ScanRow, 22> ScanTable = {{
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {ScanF11, 0x87, 0x89, 0x8B}, {ScanF12, 0x88, 0x8A, 0x8C},
-    {ScanHome, ScanHome, 0x77, 0x97},         {ScanUp, ScanUp, 0x8D, 0x98},
-    {ScanPageUp, ScanPageUp, 0x84, 0x99},     {ScanLeft, ScanLeft, 0x73, 0x9B},
-    {ScanRight, ScanRight, 0x74, 0x9D},       {ScanEnd, ScanEnd, 0x75, 0x9F},
-    {ScanDown, ScanDown, 0x91, 0xA0},         {ScanPageDown, ScanPageDown, 0x76, 0xA1},
-    {ScanInsert, ScanInsert, 0x92, 0xA2},     {ScanDelete, ScanDelete, 0x93, 0xA3},
+    {0x3B, 0x54, 0x5E, 0x68},
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},
+    {ScanF11, 0x87, 0x89, 0x8B},
+    {ScanF12, 0x88, 0x8A, 0x8C},
+    {ScanHome, ScanHome, 0x77, 0x97},
+    {ScanUp, ScanUp, 0x8D, 0x98},
+    {ScanPageUp, ScanPageUp, 0x84, 0x99},
+    {ScanLeft, ScanLeft, 0x73, 0x9B},
+    {ScanRight, ScanRight, 0x74, 0x9D},
+    {ScanEnd, ScanEnd, 0x75, 0x9F},
+    {ScanDown, ScanDown, 0x91, 0xA0},
+    {ScanPageDown, ScanPageDown, 0x76, 0xA1},
+    {ScanInsert, ScanInsert, 0x92, 0xA2},
+    {ScanDelete, ScanDelete, 0x93, 0xA3},
 }};
 
 void Extended(ExtendedKey key, int modifiers, KeyBytes& out) {
@@ -40,7 +55,9 @@ ExtendedKey FunctionKey(int number) {  // 1..12
 }
 
 // The modifier bits of an xterm modifier parameter (1 or absent: none).
-int ModifierBits(int parameter) { return parameter >= 2 ? parameter - 1 : 0; }
+int ModifierBits(int parameter) {
+    return parameter >= 2 ? parameter - 1 : 0;
+}
 
 // The parameters of a CSI sequence body ("1;5" of "\e[1;5A"): up to two
 // numbers, absent ones 0. False for a private sequence ('<', '=', '>', '?'),
@@ -65,15 +82,26 @@ bool Parameters(std::string_view body, int& first, int& second) {
 // The key of a "\e[n~" sequence, by n.
 bool TildeKey(int n, ExtendedKey& key) {
     switch (n) {
-        case 1: case 7: key = ExtendedKey::Home; return true;
+        case 1:
+        case 7: key = ExtendedKey::Home; return true;
         case 2: key = ExtendedKey::Insert; return true;
         case 3: key = ExtendedKey::Delete; return true;
-        case 4: case 8: key = ExtendedKey::End; return true;
+        case 4:
+        case 8: key = ExtendedKey::End; return true;
         case 5: key = ExtendedKey::PageUp; return true;
         case 6: key = ExtendedKey::PageDown; return true;
-        case 11: case 12: case 13: case 14: case 15: key = FunctionKey(n - 10); return true;
-        case 17: case 18: case 19: case 20: case 21: key = FunctionKey(n - 11); return true;
-        case 23: case 24: key = FunctionKey(n - 12); return true;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: key = FunctionKey(n - 10); return true;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: key = FunctionKey(n - 11); return true;
+        case 23:
+        case 24: key = FunctionKey(n - 12); return true;
         default: return false;
     }
 }
@@ -87,7 +115,10 @@ bool LetterKey(char final, ExtendedKey& key) {
         case 'D': key = ExtendedKey::Left; return true;
         case 'H': key = ExtendedKey::Home; return true;
         case 'F': key = ExtendedKey::End; return true;
-        case 'P': case 'Q': case 'R': case 'S': key = FunctionKey(final - 'P' + 1); return true;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': key = FunctionKey(final - 'P' + 1); return true;
         default: return false;
     }
 }
@@ -105,7 +136,10 @@ void DecodeCsi(std::string_view body, char final, KeyBytes& out) {
     if (!Parameters(body, first, second)) return;
     ExtendedKey key{};
     switch (final) {
-        case '~': case '$': case '^': case '@': {
+        case '~':
+        case '$':
+        case '^':
+        case '@': {
             if (!TildeKey(first, key)) return;  // also the paste markers 200/201
             int modifiers = ModifierBits(second);
             if (final == '$') modifiers |= ModifierShift;
@@ -118,8 +152,7 @@ void DecodeCsi(std::string_view body, char final, KeyBytes& out) {
             out.Append('\0');
             out.Append(static_cast<char>(ScanShiftTab));
             return;
-        default:
-            break;
+        default: break;
     }
     if (LetterKey(final, key)) {
         Extended(key, ModifierBits(second), out);
@@ -155,9 +188,15 @@ void DecodeSs3(std::string_view body, char final, KeyBytes& out) {
     }
 }
 
-constexpr bool IsParameterByte(char32_t c) { return c >= 0x30 && c <= 0x3F; }
-constexpr bool IsIntermediateByte(char32_t c) { return c >= 0x20 && c <= 0x2F; }
-constexpr bool IsFinalByte(char32_t c) { return c >= 0x40 && c <= 0x7E; }
+constexpr bool IsParameterByte(char32_t c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+constexpr bool IsIntermediateByte(char32_t c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+constexpr bool IsFinalByte(char32_t c) {
+    return c >= 0x40 && c <= 0x7E;
+}
 
 bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
@@ -166,11 +205,14 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-struct NamedKey { std::string_view prefix; ExtendedKey key; };
+struct NamedKey {
+    std::string_view prefix;
+    ExtendedKey key;
+};
 constexpr NamedKey ModifiedKeyNames[] = {
-    {"kUP", ExtendedKey::Up},      {"kDN", ExtendedKey::Down},   {"kLFT", ExtendedKey::Left},
-    {"kRIT", ExtendedKey::Right},  {"kHOM", ExtendedKey::Home},  {"kEND", ExtendedKey::End},
-    {"kIC", ExtendedKey::Insert},  {"kDC", ExtendedKey::Delete}, {"kPRV", ExtendedKey::PageUp},
+    {"kUP", ExtendedKey::Up},        {"kDN", ExtendedKey::Down},   {"kLFT", ExtendedKey::Left},
+    {"kRIT", ExtendedKey::Right},    {"kHOM", ExtendedKey::Home},  {"kEND", ExtendedKey::End},
+    {"kIC", ExtendedKey::Insert},    {"kDC", ExtendedKey::Delete}, {"kPRV", ExtendedKey::PageUp},
     {"kNXT", ExtendedKey::PageDown},
 };
 
@@ -251,7 +293,8 @@ void KeyDecoder::SequenceCharacter(char32_t point, KeyBytes& out) {
     }
     if (csi && seq.size() == 3 && seq[2] == '[') {
         sequence_.Clear();
-        if (point >= 'A' && point <= 'E') Extended(FunctionKey(static_cast<int>(point - 'A') + 1), 0, out);
+        if (point >= 'A' && point <= 'E')
+            Extended(FunctionKey(static_cast<int>(point - 'A') + 1), 0, out);
         return;
     }
     const bool rxvtShift = csi && point == '$' && AllDigits(body);
@@ -297,8 +340,11 @@ void KeyDecoder::CursesKey(int code, std::string_view name, KeyBytes& out) {
     if (code >= KEY_F(1) && code <= KEY_F(63)) {
         // xterm-style terminfo: F13..F24 are Shift-F1..F12, then Ctrl, Ctrl-Shift, Alt.
         const int index = code - KEY_F(1);
-        constexpr int BlockModifiers[] = {0, ModifierShift, ModifierCtrl,
-                                          ModifierCtrl | ModifierShift, ModifierAlt,
+        constexpr int BlockModifiers[] = {0,
+                                          ModifierShift,
+                                          ModifierCtrl,
+                                          ModifierCtrl | ModifierShift,
+                                          ModifierAlt,
                                           ModifierAlt | ModifierShift};
         Extended(FunctionKey(index % 12 + 1), BlockModifiers[index / 12], out);
         return;
@@ -314,10 +360,14 @@ void KeyDecoder::CursesKey(int code, std::string_view name, KeyBytes& out) {
         case KEY_DOWN: Extended(ExtendedKey::Down, 0, out); return;
         case KEY_LEFT: Extended(ExtendedKey::Left, 0, out); return;
         case KEY_RIGHT: Extended(ExtendedKey::Right, 0, out); return;
-        case KEY_HOME: case KEY_A1: Extended(ExtendedKey::Home, 0, out); return;
-        case KEY_END: case KEY_C1: Extended(ExtendedKey::End, 0, out); return;
-        case KEY_PPAGE: case KEY_A3: Extended(ExtendedKey::PageUp, 0, out); return;
-        case KEY_NPAGE: case KEY_C3: Extended(ExtendedKey::PageDown, 0, out); return;
+        case KEY_HOME:
+        case KEY_A1: Extended(ExtendedKey::Home, 0, out); return;
+        case KEY_END:
+        case KEY_C1: Extended(ExtendedKey::End, 0, out); return;
+        case KEY_PPAGE:
+        case KEY_A3: Extended(ExtendedKey::PageUp, 0, out); return;
+        case KEY_NPAGE:
+        case KEY_C3: Extended(ExtendedKey::PageDown, 0, out); return;
         case KEY_IC: Extended(ExtendedKey::Insert, 0, out); return;
         case KEY_DC: Extended(ExtendedKey::Delete, 0, out); return;
         case KEY_SR: Extended(ExtendedKey::Up, ModifierShift, out); return;
@@ -335,7 +385,8 @@ void KeyDecoder::CursesKey(int code, std::string_view name, KeyBytes& out) {
     // Modified keys of extended terminfo entries: a name and the xterm
     // modifier parameter as its last digit ("kLFT5" is Ctrl-Left).
     for (const NamedKey& named : ModifiedKeyNames) {
-        if (name.size() == named.prefix.size() + 1 && name.substr(0, named.prefix.size()) == named.prefix) {
+        if (name.size() == named.prefix.size() + 1 &&
+            name.substr(0, named.prefix.size()) == named.prefix) {
             const char digit = name.back();
             if (digit >= '2' && digit <= '8') Extended(named.key, ModifierBits(digit - '0'), out);
             return;

@@ -43,15 +43,35 @@ using KeyBytes = ShortString<24>;
 inline constexpr int MaxEscapeSequence = 16;
 
 // BIOS scan codes of the keys beyond those in keys.h.
-inline constexpr std::uint8_t ScanCtrlAt = 0x03;   // Ctrl-@ / Ctrl-2
+inline constexpr std::uint8_t ScanCtrlAt = 0x03;  // Ctrl-@ / Ctrl-2
 inline constexpr std::uint8_t ScanShiftTab = 0x0F;
 inline constexpr std::uint8_t ScanF11 = 0x85;
 inline constexpr std::uint8_t ScanF12 = 0x86;
 
 // The extended keys the decoder knows; the index into its scan table.
 enum class ExtendedKey : std::uint8_t {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Home,
+    Up,
+    PageUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PageDown,
+    Insert,
+    Delete,
 };
 // Modifier state as xterm encodes it in a sequence: its parameter minus 1.
 inline constexpr int ModifierShift = 1;

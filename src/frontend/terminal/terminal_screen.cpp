@@ -26,10 +26,12 @@ void PutBorder(std::FILE* out, char32_t left, char32_t right) {
 void WriteScreenPicture(std::FILE* out, int columns) {
     if (columns < FrameColumns) {
         for (int row = 1; row <= ScreenRows; ++row) {
-            const ScreenCell* line = &Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns)];
+            const ScreenCell* line =
+                &Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns)];
             int length = std::min(ScreenColumns, std::max(columns, 0));
             while (length > 0 && CellCharacter(line[length - 1].code) == U' ') --length;
-            for (int column = 0; column < length; ++column) PutCharacter(out, CellCharacter(line[column].code));
+            for (int column = 0; column < length; ++column)
+                PutCharacter(out, CellCharacter(line[column].code));
             std::fputc('\n', out);
         }
         return;

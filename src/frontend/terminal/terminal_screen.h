@@ -70,7 +70,9 @@ void WriteScreenPicture(std::FILE* out, int columns = FrameColumns);
 
 // ---------------------------------------------------------------------------
 
-constexpr char32_t CellCharacter(std::uint8_t code) { return Cp437ToUnicode(code); }
+constexpr char32_t CellCharacter(std::uint8_t code) {
+    return Cp437ToUnicode(code);
+}
 
 constexpr CellLook AttributeLook(std::uint8_t attribute) {
     CellLook look;

@@ -117,7 +117,8 @@ void Install(int sig, void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, &Previous[sig]);
     // A signal ignored from the start (nohup) stays ignored.
-    if ((handler == OnEndingSignal || handler == OnLineInterrupt) && Previous[sig].sa_handler == SIG_IGN)
+    if ((handler == OnEndingSignal || handler == OnLineInterrupt) &&
+        Previous[sig].sa_handler == SIG_IGN)
         sigaction(sig, &Previous[sig], nullptr);
 }
 
@@ -162,7 +163,9 @@ void RestoreTerminalNow() {
     RestoreModes(STDIN_FILENO, InputModes);
 }
 
-void ForgetTerminal() { RestorePending = 0; }
+void ForgetTerminal() {
+    RestorePending = 0;
+}
 
 void InstallSignalHandlers(bool lineMode) {
     if (Installed) return;
@@ -188,7 +191,9 @@ void RemoveSignalHandlers() {
     Installed = false;
 }
 
-int WakeDescriptor() { return WakePipe[0]; }
+int WakeDescriptor() {
+    return WakePipe[0];
+}
 
 void DrainWake() {
     if (WakePipe[0] < 0) return;
@@ -197,7 +202,9 @@ void DrainWake() {
     }
 }
 
-int EndSignal() { return EndingSignal; }
+int EndSignal() {
+    return EndingSignal;
+}
 
 bool TakeResize() {
     if (!ResizeSeen) return false;

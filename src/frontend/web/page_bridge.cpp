@@ -16,22 +16,17 @@ namespace {
 // The page's functions. The suspending ones hand emscripten's Asyncify a
 // callback that the page calls when the program may go on.
 EM_JS(void, vorlix_page_present,
-      (const std::uint8_t* frame, const std::uint8_t* dots, const char* texts, int textsLength), {
-    Module.page.present(frame, dots, texts, textsLength);
-});
-EM_JS(void, vorlix_page_transcript, (const char* text, int length), {
-    Module.page.transcript(text, length);
-});
+      (const std::uint8_t* frame, const std::uint8_t* dots, const char* texts, int textsLength),
+      { Module.page.present(frame, dots, texts, textsLength); });
+EM_JS(void, vorlix_page_transcript, (const char* text, int length),
+      { Module.page.transcript(text, length); });
 EM_JS(int, vorlix_page_keys_waiting, (), { return Module.page.keysWaiting(); });
-EM_JS(void, vorlix_page_wait_keys, (), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.page.waitForKeys(wakeUp); });
-});
-EM_JS(int, vorlix_page_take_keys, (std::uint8_t* buffer, int room), {
-    return Module.page.takeKeys(buffer, room);
-});
-EM_JS(void, vorlix_page_yield, (), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.page.yieldOnce(wakeUp); });
-});
+EM_JS(void, vorlix_page_wait_keys, (),
+      { return Asyncify.handleSleep(function(wakeUp) { Module.page.waitForKeys(wakeUp); }); });
+EM_JS(int, vorlix_page_take_keys, (std::uint8_t * buffer, int room),
+      { return Module.page.takeKeys(buffer, room); });
+EM_JS(void, vorlix_page_yield, (),
+      { return Asyncify.handleSleep(function(wakeUp) { Module.page.yieldOnce(wakeUp); }); });
 // Asks the page to bring a file up to date from its storage, or to keep
 // one there; wakes with 1 when that worked and 0 when not.
 EM_JS(int, vorlix_page_fetch_file, (const char* path, int length), {
@@ -44,7 +39,7 @@ EM_JS(void, vorlix_page_ended, (int exitCode), { Module.page.ended(exitCode); })
 
 constinit std::array<std::uint8_t, vorlix::FrameSize> Frame = {};
 // The drawn texts of the dot plane, each followed by a line end.
-constinit vorlix::ShortString<vorlix::DrawnTextCapacity * (vorlix::DrawnTextLength + 1)> DrawnTexts;
+constinit vorlix::ShortString<vorlix::DrawnTextCapacity*(vorlix::DrawnTextLength + 1)> DrawnTexts;
 
 }  // namespace
 
@@ -92,8 +87,10 @@ bool PageWaitForKeys() {
 int PageTakeKeys() {
     std::array<std::uint8_t, 64> bytes{};
     const int room = static_cast<int>(Machine.keys.size()) - Machine.keyCount;
-    const int n = vorlix_page_take_keys(bytes.data(), std::min(room, static_cast<int>(bytes.size())));
-    (void)PushKeyBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n)));
+    const int n =
+        vorlix_page_take_keys(bytes.data(), std::min(room, static_cast<int>(bytes.size())));
+    (void)PushKeyBytes(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n)));
     return n;
 }
 
@@ -103,7 +100,9 @@ void PageDropKeys() {
     }
 }
 
-void PageYield() { vorlix_page_yield(); }
+void PageYield() {
+    vorlix_page_yield();
+}
 
 namespace {
 
@@ -135,9 +134,13 @@ bool PageStoreFile(std::string_view cp437) {
     return vorlix_page_store_file(name.View().data(), static_cast<int>(name.Length())) != 0;
 }
 
-double PageNow() { return emscripten_get_now(); }
+double PageNow() {
+    return emscripten_get_now();
+}
 
-void PageEnded(int exitCode) { vorlix_page_ended(exitCode); }
+void PageEnded(int exitCode) {
+    vorlix_page_ended(exitCode);
+}
 
 }  // namespace vorlix
 
@@ -153,7 +156,8 @@ extern "C" {
 // between its lines and the progress of each line do not show.
 EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended, double pasteTaken,
                                                     double pasteLines) {
-    static vorlix::ShortString<vorlix::ProgressText::Capacity + vorlix::StatusLineText::Capacity + 4>
+    static vorlix::ShortString<vorlix::ProgressText::Capacity + vorlix::StatusLineText::Capacity +
+                               4>
         text;
     text.Clear();
     if (ended != 0) {
@@ -166,7 +170,8 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended, double 
                                   .View());
             (void)text.Append(vorlix::StatusSeparator);
             shown.progress = vorlix::WorkProgress{};
-            if (shown.activity == vorlix::Activity::AwaitingLine) shown.activity = vorlix::Activity::Working;
+            if (shown.activity == vorlix::Activity::AwaitingLine)
+                shown.activity = vorlix::Activity::Working;
         }
         (void)text.Append(vorlix::StatusLine(shown, busy != 0).View());
     }
@@ -175,7 +180,9 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended, double 
 }
 
 // Ctrl-C while the program computes.
-EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() { vorlix::RequestInterrupt(); }
+EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() {
+    vorlix::RequestInterrupt();
+}
 
 // The character CP437 code `code` shows (the page's display table).
 EMSCRIPTEN_KEEPALIVE int vorlix_cp437_to_unicode(int code) {

@@ -13,15 +13,15 @@
 namespace vorlix {
 
 // The frame's layout: byte offsets.
-inline constexpr int FrameCodes = 0;                               // 320 CP437 codes, row after row
-inline constexpr int FrameAttributes = FrameCodes + ScreenCells;   // 320 attribute bytes
+inline constexpr int FrameCodes = 0;                              // 320 CP437 codes, row after row
+inline constexpr int FrameAttributes = FrameCodes + ScreenCells;  // 320 attribute bytes
 inline constexpr int FrameCursorColumn = FrameAttributes + ScreenCells;  // 1..40
-inline constexpr int FrameCursorRow = FrameCursorColumn + 1;       // 1..8
+inline constexpr int FrameCursorRow = FrameCursorColumn + 1;             // 1..8
 inline constexpr int FrameVideoMode = FrameCursorRow + 1;
-inline constexpr int FramePromptMode = FrameVideoMode + 1;         // MachineStatus, 0 or 1 each
+inline constexpr int FramePromptMode = FrameVideoMode + 1;  // MachineStatus, 0 or 1 each
 inline constexpr int FrameInsertMode = FramePromptMode + 1;
 inline constexpr int FramePrinterEcho = FrameInsertMode + 1;
-inline constexpr int FrameActivity = FramePrinterEcho + 1;         // an Activity
+inline constexpr int FrameActivity = FramePrinterEcho + 1;  // an Activity
 inline constexpr int FrameSize = FrameActivity + 1;
 
 // Hands the machine's screen, dot plane, drawn texts and status to the page.

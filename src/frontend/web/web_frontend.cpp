@@ -58,9 +58,13 @@ void WebFrontend::WaitForInput() {
     }
 }
 
-void WebFrontend::ReadLine(LineText& line) { (void)ReadEchoedLine(line); }
+void WebFrontend::ReadLine(LineText& line) {
+    (void)ReadEchoedLine(line);
+}
 
-void WebFrontend::Working() { YieldWhenDue(); }
+void WebFrontend::Working() {
+    YieldWhenDue();
+}
 
 void WebFrontend::YieldWhenDue() {
     if (holdYields_ || PageNow() - lastYield_ < YieldInterval) return;
@@ -83,7 +87,9 @@ bool WebFrontend::StoreFile(std::string_view name) {
     return stored;
 }
 
-void WebFrontend::DropTypeAhead() { PageDropKeys(); }
+void WebFrontend::DropTypeAhead() {
+    PageDropKeys();
+}
 
 void WebFrontend::Shutdown() {
     FlushTranscript();

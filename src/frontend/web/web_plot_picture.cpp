@@ -12,15 +12,16 @@
 
 namespace {
 
-EM_JS(void, vorlix_page_plot_picture, (const std::uint8_t* dots), {
-    Module.page.plotPicture(dots);
-});
+EM_JS(void, vorlix_page_plot_picture, (const std::uint8_t* dots),
+      { Module.page.plotPicture(dots); });
 
 }  // namespace
 
 namespace vorlix {
 
-void WritePlotPicture() { vorlix_page_plot_picture(Machine.dots.data()); }
+void WritePlotPicture() {
+    vorlix_page_plot_picture(Machine.dots.data());
+}
 
 }  // namespace vorlix
 
@@ -31,6 +32,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int vorlix_picture_colour(int set) {
     return static_cast<int>(set ? vorlix::PictureDotColour : vorlix::PictureBackgroundColour);
 }
-EMSCRIPTEN_KEEPALIVE int vorlix_picture_dot_size() { return vorlix::PictureDotSize; }
+EMSCRIPTEN_KEEPALIVE int vorlix_picture_dot_size() {
+    return vorlix::PictureDotSize;
+}
 
 }  // extern "C"

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "../../console/headless_run.h"
 #include "base/cp437.h"
 #include "console/help_window.h"
-#include "machine/keys.h"
 #include "console/line_source.h"
-#include "../../console/headless_run.h"
+#include "machine/keys.h"
 
 namespace vorlix {
 namespace {
@@ -45,8 +45,7 @@ TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
     OutputLine("");
     const char withZero[] = {'a', 0, 'b'};
     OutputLine(std::string_view(withZero, 3));  // code 0 shows as a blank
-    EXPECT_EQ(run.Output(),
-              "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n[d]Überlauf \na b\n");
+    EXPECT_EQ(run.Output(), "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n[d]Überlauf \na b\n");
 }
 
 TEST(HeadlessTranscript, EncodesEveryCodeWhereverItStandsInALongLine) {
@@ -57,9 +56,13 @@ TEST(HeadlessTranscript, EncodesEveryCodeWhereverItStandsInALongLine) {
         std::string utf8;
     } cases[] = {
         {"abcdefg\x7f", "abcdefg\u2302"},
-        {"\x7f" "bcdefghij", "\u2302bcdefghij"},
+        {"\x7f"
+         "bcdefghij",
+         "\u2302bcdefghij"},
         {"abcdefgh\x01ijklmnop", "abcdefgh\u263aijklmnop"},
-        {"abc\x1f" "efghijklmnopq", "abc\u25bcefghijklmnopq"},
+        {"abc\x1f"
+         "efghijklmnopq",
+         "abc\u25bcefghijklmnopq"},
         {"abcdefghijklmnop\x81", "abcdefghijklmnop\u00fc"},
         {"abcdefgh ~}|{z_", "abcdefgh ~}|{z_"},
     };
@@ -139,7 +142,7 @@ TEST(HeadlessTranscript, IsWrittenOutOnlyWhenTheNextReadWouldBlock) {
     EXPECT_EQ(line, "X=7");
     EXPECT_EQ(onDisk(), "");  // more input was ready
     OutputLine("7");
-    ReadStandardLine(line);   // blocks until the partner has seen both answers
+    ReadStandardLine(line);  // blocks until the partner has seen both answers
     EXPECT_EQ(line, "E");
     EXPECT_EQ(onDisk(), "5\n7\n");
     partner.join();
@@ -180,8 +183,9 @@ TEST(HeadlessKeys, DecodeStandardInputIntoKeyBytes) {
         // every character is read or refused, never dropped
         {"CP437 lacks it", "€x", {UnknownCharacter, 'x'}},
         {"look-alikes as ASCII", "2−3–4×5", {'2', '-', '3', '-', '4', '*', '5'}},
-        {"pictures of keys act as no key", "♪◙←►x", {UnknownCharacter, UnknownCharacter,
-                                                     UnknownCharacter, UnknownCharacter, 'x'}},
+        {"pictures of keys act as no key",
+         "♪◙←►x",
+         {UnknownCharacter, UnknownCharacter, UnknownCharacter, UnknownCharacter, 'x'}},
         {"the picture of DEL is no Backspace", "⌂", {127}},
         {"byte order mark is no character", "\xef\xbb\xbfx", {'x'}},
     };
@@ -250,10 +254,20 @@ TEST(HeadlessLines, SplitStandardInputIntoLines) {
         {"UTF-8 becomes CP437", "x=ä\n", {"x=\x84"}},
         {"invalid bytes as is", "\xff\xfe\n", {"\xff\xfe"}},
         {"DEL stays in a line", "a\x7f\n", {"a\x7f"}},
-        {"CP437 lacks it", "2€3\n5\U0001F600\n", {"2\xfe" "3", "5\xfe"}},
+        {"CP437 lacks it",
+         "2€3\n5\U0001F600\n",
+         {"2\xfe"
+          "3",
+          "5\xfe"}},
         {"look-alikes as ASCII", "2−3\n5 — 1\n2×3\n", {"2-3", "5 - 1", "2*3"}},
-        {"pictures of line ends end no line", "2◙3♪\n", {"2\xfe" "3\xfe"}},
-        {"byte order mark is no character", "\xef\xbb\xbf" "A=1\n", {"A=1"}},
+        {"pictures of line ends end no line",
+         "2◙3♪\n",
+         {"2\xfe"
+          "3\xfe"}},
+        {"byte order mark is no character",
+         "\xef\xbb\xbf"
+         "A=1\n",
+         {"A=1"}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);

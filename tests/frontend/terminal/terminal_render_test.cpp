@@ -7,18 +7,21 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "machine/machine.h"
 #include "frontend/terminal/terminal_graphics.h"
 #include "frontend/terminal/terminal_screen.h"
+#include "machine/machine.h"
 
 namespace vorlix {
 namespace {
 
 TEST(TerminalCells, ShowTheirCodesThroughTheFullCp437Table) {
-    struct CellCase { int code; char32_t shown; };
+    struct CellCase {
+        int code;
+        char32_t shown;
+    };
     constexpr CellCase cases[] = {
         {16, U'►'}, {17, U'◄'}, {196, U'─'}, {217, U'┘'}, {148, U'ö'}, {225, U'ß'},
-        {0, U' '}, {32, U' '}, {65, U'A'}, {1, U'☺'}, {127, U'⌂'}, {255, U'\u00A0'},
+        {0, U' '},  {32, U' '}, {65, U'A'},  {1, U'☺'},   {127, U'⌂'}, {255, U'\u00A0'},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -138,10 +141,10 @@ TEST_F(DotPlane, DrawnLabelsAreShownAsTheSameTextInBothForms) {
         const char* shown;  // CP437
     };
     const LabelCase cases[] = {
-        {140, 7, "X-LI:", 0, 47, "X-LI:"},                         // the plot's first label
+        {140, 7, "X-LI:", 0, 47, "X-LI:"},                               // the plot's first label
         {140, 64, "$              08", 14, 47, "\x8E              08"},  // "$" draws Ä; 17 fit
-        {140, 40, "y-min:", 8, 47, " -   :"},                       // no glyph: a blank
-        {146, 15, "1234567890123456789", 2, 48, "1234567890123456"},  // cut at the edge
+        {140, 40, "y-min:", 8, 47, " -   :"},                            // no glyph: a blank
+        {146, 15, "1234567890123456789", 2, 48, "1234567890123456"},     // cut at the edge
     };
     constexpr int shift = LabelTextColumn - WideLabelTextColumn;
     for (const LabelCase& c : cases) {
@@ -159,15 +162,19 @@ TEST_F(DotPlane, DrawnLabelsAreShownAsTheSameTextInBothForms) {
         EXPECT_EQ(wide.text.View(), c.shown);
     }
     PlacedLabel label;
-    EXPECT_FALSE(PlaceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))}, PlotForm::Wide, label));
-    EXPECT_FALSE(PlaceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))}, PlotForm::Reduced, label));
+    EXPECT_FALSE(PlaceLabel(DrawnText{10, 7, ShortString<DrawnTextLength>(std::string_view("A"))},
+                            PlotForm::Wide, label));
+    EXPECT_FALSE(PlaceLabel(DrawnText{140, 80, ShortString<DrawnTextLength>(std::string_view("A"))},
+                            PlotForm::Reduced, label));
 }
 
 TEST(LabelPlacement, PutsEachLineOnTheCellRowWhereItStands) {
     constexpr int rows[LabelLines] = {0, 2, 4, 6, 8, 10, 12, 14};
     PlacedLabel label;
     for (int line = 0; line < LabelLines; ++line) {
-        ASSERT_TRUE(PlaceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}}, PlotForm::Reduced, label));
+        ASSERT_TRUE(
+            PlaceLabel(DrawnText{LabelColumn, LabelBaselines[static_cast<std::size_t>(line)], {}},
+                       PlotForm::Reduced, label));
         EXPECT_EQ(label.row, rows[line]);
     }
     EXPECT_EQ(ReducedColumns, 64);  // fits an 80-column terminal with its frame
