@@ -810,12 +810,12 @@
   // characters hold no "." (LOAD would look for that name). "My Work
   // (2).clc" becomes "My_Work_2.clc". Null when the name stays too long for
   // a LOAD line or has nothing left.
-  function loadableName(original) {
-    if (original === '.clc') return original;
+  function loadableName(uploaded) {
+    if (uploaded === '.clc') return uploaded;
     const typeable = (c) => /[\p{L}\p{N}_.-]/u.test(c) && program._vorlix_character_key(c.codePointAt(0)) >= 0;
     let name = '';
     let run = false;
-    for (const c of original) {
+    for (const c of uploaded) {
       if (typeable(c)) {
         name += c;
         run = false;
