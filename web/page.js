@@ -812,7 +812,10 @@
   // a LOAD line or has nothing left.
   function loadableName(uploaded) {
     if (uploaded === '.clc') return uploaded;
-    const typeable = (c) => /[\p{L}\p{N}_.-]/u.test(c) && program._vorlix_character_key(c.codePointAt(0)) >= 0;
+    // A letter the calculator reads as another character (one CP437 lacks
+    // is read as its invalid character) could not be typed in LOAD's name.
+    const typeable = (c) =>
+      /[\p{L}\p{N}_.-]/u.test(c) && unicode[program._vorlix_character_key(c.codePointAt(0))] === c;
     let name = '';
     let run = false;
     for (const c of uploaded) {

@@ -124,6 +124,7 @@ test('uploaded files get names that LOAD can name', async () => {
     ['a=b.clc', 'a_b.clc', 'LOAD a_b'],
     ['.hidden.clc', '_hidden.clc', 'LOAD _hidden'],
     ['Grüße.TXT', 'Grüße.TXT', 'LOAD Grüße.TXT'],
+    ['Łódź.clc', 'ód.clc', 'LOAD ód'],
   ];
   for (const [i, [name, kept, load]] of cases.entries()) {
     await page.setInputFiles('#upload', { name, mimeType: 'text/plain', buffer: Buffer.from(`V${i}=${i + 10}\r\n`) });
