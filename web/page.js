@@ -126,9 +126,7 @@
       }
       transcript.set(program.HEAPU8.subarray(text, text + length), transcriptLength);
       transcriptLength += length;
-      let said = '';
-      for (const b of program.HEAPU8.subarray(text, text + length)) said += b === 10 ? '\n' : unicode[b];
-      announcer.text(said);
+      announcer.text(cp437Text(program.HEAPU8.subarray(text, text + length)));
     },
     keysWaiting() { return keys.length(); },
     waitForKeys(wakeUp) {
@@ -187,6 +185,13 @@
   };
 
   // ---- showing -----------------------------------------------------------------
+
+  // CP437 bytes as the text they show, LF as a line end.
+  function cp437Text(bytes) {
+    let s = '';
+    for (const b of bytes) s += b === 10 ? '\n' : unicode[b];
+    return s;
+  }
 
   function sameBytes(a, b) {
     if (a.length !== b.length) return false;
@@ -297,9 +302,7 @@
   // The plot's labels (the texts drawn on the dot plane, one a line) as the
   // canvas's text for screen readers and for copying: "X-LI: 0 X-RE: 360 …".
   function labelPlot(texts) {
-    let s = '';
-    for (const b of texts) s += b === 10 ? '\n' : unicode[b];
-    const labels = s.split('\n').map((t) => t.trim()).filter((t) => t !== '').join(' ');
+    const labels = cp437Text(texts).split('\n').map((t) => t.trim()).filter((t) => t !== '').join(' ');
     const text = labels === '' ? 'Plot' : `Plot: ${labels}`;
     if (plot.getAttribute('aria-label') !== text) {
       plot.setAttribute('aria-label', text);
@@ -643,8 +646,6 @@
     return path;
   }
 
-  const sameBytes8 = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
-
   // Makes the folder hold `file` ({ bytes, time }) under `name`, or not
   // hold the name when `file` is null, as the storage does.
   function mirror(name, file) {
@@ -654,7 +655,7 @@
     const found = FS.analyzePath(path);
     if (file) {
       stored.set(name, file);
-      if (found.exists && FS.isFile(found.object.mode) && sameBytes8(FS.readFile(path), file.bytes)) return;
+      if (found.exists && FS.isFile(found.object.mode) && sameBytes(FS.readFile(path), file.bytes)) return;
       FS.writeFile(path, file.bytes);
       FS.utime(path, file.time, file.time);
     } else {
@@ -1120,11 +1121,7 @@
   // For tests and the curious: the teletype text so far, as the native
   // program writes it to standard output.
   window.vorlixPage = {
-    transcript() {
-      let s = '';
-      for (const b of transcript.subarray(0, transcriptLength)) s += b === 10 ? '\n' : unicode[b];
-      return s;
-    },
+    transcript: () => cp437Text(transcript.subarray(0, transcriptLength)),
     pendingKeys: () => keys.length(),
   };
 

@@ -81,10 +81,4 @@ void ReportError(int code) {
     OutputLine(line.View());
 }
 
-LineText FileForm(std::string_view text) {
-    LineText line(text);
-    if (OutputToWorkspace) RemoveBlanks(line);
-    return line;
-}
-
 }  // namespace vorlix

@@ -41,7 +41,5 @@ void ScreenLineEnd();
 // The line "Fehler: " + the message of `code`; for Interrupted the line
 // "Abbruch", once for each request to stop (TakeInterruptNotice).
 void ReportError(int code);
-// `text` with every blank removed while OutputToWorkspace is on.
-[[nodiscard]] LineText FileForm(std::string_view text);
 
 }  // namespace vorlix

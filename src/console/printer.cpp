@@ -101,9 +101,8 @@ bool AwaitCommand(pid_t pid, int ms, int& status) {
     }
 }
 
-// The command had its input closed: it gets a short while to end, then its
-// whole process group (a pipeline, say) is stopped, SIGTERM first. How it
-// ended is kept for the report at the end when it did not end well.
+// How the command ended, kept for the report at the end when it did not
+// end well.
 void KeepCommandEnd(int status, bool stopped) {
     if (stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Printer.endStatus = status;
@@ -112,6 +111,8 @@ void KeepCommandEnd(int status, bool stopped) {
     }
 }
 
+// The command had its input closed: it gets a short while to end, then its
+// whole process group (a pipeline, say) is stopped, SIGTERM first.
 void EndCommand() {
     const pid_t pid = Printer.command;
     Printer.command = -1;

@@ -124,8 +124,8 @@ int PeekSequence(char32_t& point) {
     return PeekUtf8(PeekByte, point);
 }
 
-// The next character as CP437, DroppedCharacter for one CP437 lacks,
-// EndOfText at the end.
+// The next character as CP437 (UnicodeToCp437), DroppedCharacter for the
+// byte order mark, which is read as nothing, EndOfText at the end.
 int NextCharacter() {
     const int first = PeekByte(0);
     if (first < 0) return EndOfText;
@@ -135,7 +135,9 @@ int NextCharacter() {
     }
     char32_t point = 0;
     const int n = PeekSequence(point);
-    if (n == 0) {  // the file changed since it was judged: take the byte as it is
+    // A byte that is no UTF-8 (past the judged first mebibyte, or in a file
+    // changed since): taken as it is.
+    if (n == 0) {
         TakeBytes(1);
         return first;
     }

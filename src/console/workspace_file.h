@@ -8,8 +8,9 @@
 // end is still a line; a Ctrl-Z (26) as the very last byte, the end mark of
 // DOS editors, is no line. A file whose first mebibyte is valid UTF-8 and
 // holds non-ASCII characters is read as UTF-8 and converted to CP437
-// (characters CP437 lacks, such as a byte order mark, are dropped; a byte
-// that is no UTF-8 further on is taken as it is); any other file is read
+// (as UnicodeToCp437 reads them: a character CP437 lacks as
+// UnknownCharacter, a byte order mark as nothing; a byte that is no UTF-8
+// further on is taken as it is); any other file is read
 // byte for byte as CP437. Only regular files are read: a directory, a FIFO
 // or a device is no workspace file. Any bytes (NUL bytes, binary files, files
 // of any size) are read safely, block by block: the first mebibyte to decide

@@ -464,35 +464,4 @@ Number Evaluate(const LineText& text) {
     return value;
 }
 
-LineText ReadableNumberText(Number value) {
-    LineText text(FormatNumber(value).View());
-    RemoveBlanks(text);
-    // Where rounding carries a value across the border of the two forms,
-    // the text names a value on the other side, shown in the other form: a
-    // value just below 10000000 shows "10000000" (10000000 itself is shown
-    // scientific), one just below 0.001 "1.00000000E-03" (0.001 is fixed).
-    // A value on the same side as the shown one is written instead.
-    const std::string_view magnitude = text.View().substr(value < 0 ? 1 : 0);
-    if (magnitude == "10000000" || magnitude == "1.00000000E-03") {
-        LineText near(value < 0 ? "-" : "");
-        (void)near.Append(magnitude == "10000000" ? "9999999.99999" : "9.999999999E-04");
-        return near;
-    }
-    Number parsed = 0.0;
-    const std::size_t mark = text.View().find("E+");
-    if (ParseLiteral(text.View(), parsed) || mark == std::string_view::npos) return text;
-    // Only a large exponent takes a literal out of range: d.ddddddddE+ee.
-    int exponent = 0;
-    for (const char c : text.View().substr(mark + 2)) exponent = exponent * 10 + (c - '0');
-    constexpr int FactorPower = 38;      // 1E+38 is a literal
-    constexpr int LargestOwnPower = 37;  // every d.dddddddd E+37 is one
-    const int factors = (exponent - LargestOwnPower + FactorPower - 1) / FactorPower;
-    const int own = exponent - factors * FactorPower;
-    text.Truncate(mark + 2);
-    (void)text.Append(static_cast<char>('0' + own / 10));
-    (void)text.Append(static_cast<char>('0' + own % 10));
-    for (int i = 0; i < factors; ++i) (void)text.Append("*1E+38");
-    return text;
-}
-
 }  // namespace vorlix

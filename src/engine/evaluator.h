@@ -106,15 +106,4 @@ inline Number Checked(Number value) {
     return std::fabs(value) < SmallestNumber ? 0.0 : value;
 }
 
-// The number text of `value` without blanks, as an expression that Evaluate
-// reads back to a value with the same number text: the text itself when it
-// is a literal; above the literals (a result such as 2^200 may reach the
-// largest finite double) the same nine digits as a product of literals,
-// "1.60693804E+22*1E+38", one factor 1E+38 for every 38 powers of ten; and
-// where rounding carried the value into the other form's range (a value just
-// below 10000000 shown as "10000000", just below 0.001 as "1.00000000E-03"),
-// a literal just below the border, "9999999.99999" or "9.999999999E-04".
-// At most 63 characters.
-[[nodiscard]] LineText ReadableNumberText(Number value);
-
 }  // namespace vorlix

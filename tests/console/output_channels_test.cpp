@@ -81,19 +81,13 @@ TEST_F(Channels, WhileSavingEveryLineGoesIntoTheFileOnly) {
     PrinterEcho = true;
     OutputToWorkspace = true;
     OutputLine("A=2.5");
-    OutputLine(FileForm("\\h =       0.01     ").View());
+    OutputLine("\\h=0.01");
     OutputText("nur am Schirm ");  // never into the file
     OutputToWorkspace = false;
     ASSERT_EQ(CommitWorkspaceWriting(true), CommitOutcome::Committed);
     EXPECT_EQ(FileContent(file), "A=2.5\r\n\\h=0.01\r\n");
     EXPECT_EQ(run.Output(), "nur am Schirm ");
     EXPECT_EQ(Printed(), "nur am Schirm ");
-}
-
-TEST_F(Channels, FileFormRemovesBlanksOnlyWhileSaving) {
-    EXPECT_EQ(FileForm("X =   2.5 "), "X =   2.5 ");
-    OutputToWorkspace = true;
-    EXPECT_EQ(FileForm("X =   2.5 "), "X=2.5");
 }
 
 TEST_F(Channels, ReportErrorShowsFehlerAndTheMessage) {

@@ -27,7 +27,7 @@ protected:
         const Number value = Evaluate(text);
         ASSERT_TRUE(std::isfinite(value)) << Utf8(text.View());
         ASSERT_FALSE(value != 0 && std::fabs(value) < SmallestNumber) << Utf8(text.View());
-        ASSERT_LE(static_cast<int>(ErrorCode), static_cast<int>(Overflow)) << Utf8(text.View());
+        ASSERT_LT(static_cast<int>(ErrorCode), ErrorMessageCount) << Utf8(text.View());
     }
     static void Survive(std::string_view text) { Survive(LineText(text)); }
 };

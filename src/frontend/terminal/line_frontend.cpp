@@ -76,7 +76,6 @@ void LineFrontend::Write(std::string_view cp437) {
 void LineFrontend::Hint(std::string_view words) {
     TerminalCharset::WriteText(stdout, words);
     std::fputc(' ', stdout);
-    hint_ = words;
 }
 
 void LineFrontend::Transcript(std::string_view cp437) {
@@ -165,17 +164,16 @@ void LineFrontend::ShowWindow() {
     if (row_.Empty()) PrintScreen(false);
 }
 
-void LineFrontend::AwaitAnswer() {
+void LineFrontend::AwaitAnswer(std::string_view hint) {
     // Ctrl-C at a prompt of the line mode: the answer begun is gone, the
     // prompt shown anew.
     while (!AwaitLine()) {
         const ShortString<81> prompt = row_;
         Write("\n");
         Write(prompt.View());
-        if (!hint_.empty()) Hint(hint_);
+        if (!hint.empty()) Hint(hint);
         std::fflush(stdout);
     }
-    hint_ = {};
 }
 
 void LineFrontend::PrintScreen(bool numbered) {
@@ -201,7 +199,7 @@ void LineFrontend::EditHelpRow() {
     for (;;) {
         Hint(LineModeHelpRow);
         std::fflush(stdout);
-        AwaitAnswer();
+        AwaitAnswer(LineModeHelpRow);
         if (escaped_) {
             (void)pending_.Append(static_cast<char>(KeyEscape));
             return;
@@ -217,7 +215,7 @@ void LineFrontend::EditHelpRow() {
         const int row = answer[0] - '0';
         Hint(LineModeHelpText);
         std::fflush(stdout);
-        AwaitAnswer();
+        AwaitAnswer(LineModeHelpText);
         if (escaped_ || typed_.Empty()) continue;  // the row stays as it was
         // To the start of the row, then the whole row: the text, blanks to
         // the 40th column.
@@ -247,7 +245,6 @@ void LineFrontend::WaitForInput() {
                 Hint(activity == Activity::AwaitingMore ? LineModeMore : LineModeAnyKey);
                 std::fflush(stdout);
                 (void)pending_.Append(AwaitLine() ? KeyTab : static_cast<char>(CtrlCByte));
-                hint_ = {};
                 break;
             case Activity::AwaitingYesNo:
                 std::fflush(stdout);
@@ -269,7 +266,7 @@ void LineFrontend::WaitForInput() {
                 // Typing starts one blank after the prompt, as the editor's field does.
                 if (!edit && !row_.Empty()) Write(" ");
                 std::fflush(stdout);
-                AwaitAnswer();
+                AwaitAnswer(edit ? LineModeEditLine : std::string_view{});
                 // Exactly the typed line, whatever the editor held.
                 if (!typed_.Empty()) {
                     (void)pending_.Append(static_cast<char>(KeyClearLine));

@@ -68,8 +68,9 @@ private:
     [[nodiscard]] bool AwaitLine();
     // What a wait for any key shows: the help text or the plot's labels.
     void ShowWindow();
-    // AwaitLine until a line comes; Ctrl-C shows the prompt anew.
-    void AwaitAnswer();
+    // AwaitLine until a line comes; Ctrl-C shows the prompt anew, with
+    // `hint` (the words Hint wrote after it), if any.
+    void AwaitAnswer(std::string_view hint = {});
     // The help editor: the help text with row numbers, then which row to
     // replace and its text, as key bytes for the editor in `pending_`.
     void EditHelpRow();
@@ -89,7 +90,6 @@ private:
     ShortString<81> row_;       // what the program wrote since its last line end
     bool echoEnded_ = false;    // the terminal's echo of Enter ended the row
     bool escaped_ = false;      // the line typed last held an Esc
-    std::string_view hint_;     // the words the prompt shows after the row, if any
     bool shutDown_ = false;
 };
 

@@ -69,8 +69,9 @@ bool LocaleEncodes(char32_t point) {
     return true;
 }
 
-// What was decided for the characters cells show most: the 256 of CP437
-// and the few of the program's texts, looked up once.
+// Whether the locale encodes each point below U+2600 (the CP437 table's
+// and the program's texts' characters lie there), looked up once when the
+// encoding is chosen.
 constexpr std::size_t CachedPoints = 0x2600;
 std::array<std::uint8_t, CachedPoints / 8> ShownBits{};
 
@@ -99,8 +100,9 @@ void Choose() {
             ? Encoding::Ascii
             : Encoding::Locale;
     ShownBits.fill(0);
+    if (Current != Encoding::Locale) return;
     for (char32_t point = 0x80; point < CachedPoints; ++point)
-        if (Current == Encoding::Locale && LocaleEncodes(point))
+        if (LocaleEncodes(point))
             ShownBits[point / 8] =
                 static_cast<std::uint8_t>(ShownBits[point / 8] | 1u << (point % 8));
 }

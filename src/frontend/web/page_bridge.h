@@ -44,7 +44,8 @@ void PageYield();
 // Asks the page to bring the file of CP437 name `cp437` up to date from
 // the browser's storage, or to keep the file just written there; suspends
 // until the storage has answered. False when the page refuses the name (it
-// leaves the workspace folder) or the storage fails.
+// leaves the workspace folder) or the storage fails; a name no file can
+// have (the byte 0, too long) is left to the open that follows, which fails.
 [[nodiscard]] bool PageFetchFile(std::string_view cp437);
 [[nodiscard]] bool PageStoreFile(std::string_view cp437);
 // Milliseconds since the page started, with sub-millisecond precision.
