@@ -74,6 +74,17 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/changelog.in ${package_docs}/ch
 execute_process(COMMAND gzip -9nc ${package_docs}/changelog
                 OUTPUT_FILE ${package_docs}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 
+# The changelog's date as seconds since 1970, the package's time outside
+# a git checkout (package_time.cmake).
+file(STRINGS ${package_docs}/changelog vorlix_changelog_trailer REGEX "^ -- ")
+string(REGEX REPLACE "^ -- .*>  " "" vorlix_changelog_date "${vorlix_changelog_trailer}")
+execute_process(COMMAND date -u -d "${vorlix_changelog_date}" +%s
+                OUTPUT_VARIABLE VORLIX_CHANGELOG_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_time.cmake.in
+               ${CMAKE_BINARY_DIR}/package_time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_time.cmake)
+
 install(TARGETS vorlix_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs}/changelog.gz

@@ -23,6 +23,9 @@ done
 expect_true "the picture script is not installed" test ! -e "$WORK/prefix/share/doc/vorlix/pictures/make_pictures.sh"
 expect_true "the installed binary runs 2+3" \
     test "$(printf '2+3\n' | "$WORK/prefix/bin/vorlix" M | sed 's/ *$//')" = "       5"
+imports=$(nm -D "$WORK/prefix/bin/vorlix")
+expect_true "the installed binary has the stack protector" grep -q " U __stack_chk_fail" <<<"$imports"
+expect_true "the installed binary calls the checked (fortified) forms" grep -Eq " U __(memcpy|snprintf)_chk" <<<"$imports"
 for library in libncursesw libpng16; do
     expect_true "the installed binary links the shared $library" \
         grep -q "$library\.so" <<<"$(readelf -d "$WORK/prefix/bin/vorlix")"
@@ -54,10 +57,21 @@ expect_true "the banner carries the version" test "$("$VORLIX" --version)" = "Vo
 project=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 expect_true "CMake's project version is the number of the version" test "$project" = "${version%%[a-z]*}"
 
+# Two packages of one commit are the same bytes without SOURCE_DATE_EPOCH
+# set: every time in them is the last commit's.
+unset SOURCE_DATE_EPOCH
 (cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package" >/dev/null 2>"$WORK/cpack.err")
+(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/again" >/dev/null 2>>"$WORK/cpack.err")
 arch=$(dpkg --print-architecture)
 deb="$WORK/package/vorlix_${version}_${arch}.deb"
 expect_true "cpack makes vorlix_${version}_${arch}.deb" test -f "$deb"
+expect_true "two packages of one commit are the same bytes" cmp -s "$deb" "$WORK/again/${deb##*/}"
+commit_time=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || true)
+if [ -n "$commit_time" ]; then
+    times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
+    expect_true "every file time is the last commit's ($times)" \
+        test "$times" = "$(date -u -d "@$commit_time" '+%Y-%m-%d %H:%M:%S')"
+fi
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_true "package version" test "$(field Version)" = "$version"
 expect_true "package section" test "$(field Section)" = math
