@@ -1,16 +1,18 @@
 # package.cmake — installing Vorlix and packing it as a Debian package.
 #
-#   cmake --install build --prefix P   bin/vorlix, share/man/man1/vorlix.1 and
-#                                      share/doc/vorlix/ (README, guide, licence,
-#                                      copyright, changelog, pictures, example
-#                                      workspaces) under P
+#   cmake --install build --prefix P   bin/vorlix, share/man/man1/vorlix.1 (naming
+#                                      P's documentation folder) and
+#                                      share/doc/vorlix/ (README, guide, NEWS,
+#                                      licence, copyright, changelog, pictures,
+#                                      example workspaces) under P
 #   cpack -G DEB                       (in build/) vorlix_<version>_<arch>.deb
 #
 # The version is the one of src/base/version.h, which the banner and
 # --version show; CMake's numeric project version must be its number part.
 # The installed program is vorlix_installed, linked against Debian's shared
 # libraries. The package's Maintainer, also named in its changelog and
-# copyright, is set with -DVORLIX_MAINTAINER="Name <address>".
+# copyright and in the man page's BUGS, is set with
+# -DVORLIX_MAINTAINER="Name <address>".
 
 include(GNUInstallDirs)
 
@@ -21,7 +23,8 @@ if(NOT VORLIX_VERSION MATCHES "^${PROJECT_VERSION}[a-z]*$")
   message(FATAL_ERROR "project version ${PROJECT_VERSION} does not match the program's ${VORLIX_VERSION}")
 endif()
 
-set(VORLIX_MAINTAINER "Vorlix Maintainers <maintainers@vorlix.example>" CACHE STRING
+set(vorlix_default_maintainer "Vorlix Maintainers <maintainers@vorlix.example>")
+set(VORLIX_MAINTAINER "${vorlix_default_maintainer}" CACHE STRING
     "Maintainer of the Debian package: a name and an address in angle brackets")
 if(NOT VORLIX_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "VORLIX_MAINTAINER is \"Name <address>\", not \"${VORLIX_MAINTAINER}\"")
@@ -86,9 +89,17 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_time.cmake.in
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_time.cmake)
 
 install(TARGETS vorlix_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(CODE "
+  set(vorlix_page \"${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1\")
+  set(vorlix_page_out \"${package_docs}/man1/vorlix.1\")
+  set(vorlix_docdir \"${CMAKE_INSTALL_DOCDIR}\")
+  set(vorlix_mandir \"${CMAKE_INSTALL_MANDIR}\")
+  set(vorlix_default_maintainer \"${vorlix_default_maintainer}\")
+  set(vorlix_maintainer \"${VORLIX_MAINTAINER}\")
+  include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/install_man_page.cmake\")")
 install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs}/changelog.gz
               ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+              ${CMAKE_CURRENT_SOURCE_DIR}/NEWS.md
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.md
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.png ${CMAKE_CURRENT_SOURCE_DIR}/docs/web-phone.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
