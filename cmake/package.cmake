@@ -105,7 +105,7 @@ install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/docs/examples ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures
         DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        PATTERN "*.sh" EXCLUDE)
+        PATTERN "*.sh" EXCLUDE PATTERN "*.mjs" EXCLUDE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlix)
