@@ -23,9 +23,13 @@ done
 expect_true "the picture script is not installed" test ! -e "$WORK/prefix/share/doc/vorlix/pictures/make_pictures.sh"
 expect_true "the installed binary runs 2+3" \
     test "$(printf '2+3\n' | "$WORK/prefix/bin/vorlix" M | sed 's/ *$//')" = "       5"
-imports=$(nm -D "$WORK/prefix/bin/vorlix")
-expect_true "the installed binary has the stack protector" grep -q " U __stack_chk_fail" <<<"$imports"
-expect_true "the installed binary calls the checked (fortified) forms" grep -Eq " U __(memcpy|snprintf)_chk" <<<"$imports"
+# Hardened, unless the build is a sanitizer's (which checks more itself).
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
+if [ "$(cached VORLIX_SANITIZE)" != ON ] && [ "$(cached VORLIX_HARDEN)" != OFF ]; then
+    imports=$(nm -D "$WORK/prefix/bin/vorlix")
+    expect_true "the installed binary has the stack protector" grep -q " U __stack_chk_fail" <<<"$imports"
+    expect_true "the installed binary calls the checked (fortified) forms" grep -Eq " U __(memcpy|snprintf)_chk" <<<"$imports"
+fi
 for library in libncursesw libpng16; do
     expect_true "the installed binary links the shared $library" \
         grep -q "$library\.so" <<<"$(readelf -d "$WORK/prefix/bin/vorlix")"
@@ -78,14 +82,14 @@ docdir=$(sed 's/-/\\-/g' <<<"$WORK/prefix/share/doc/vorlix")
 expect_true "the installed man page names the prefix's documentation folder" grep -qF "$docdir/guide.md" "$page"
 expect_true "the installed man page names no other documentation folder" \
     test -z "$(grep -F /share/doc/ "$page" | grep -vF "$docdir")"
-maintainer=$(sed -n 's/^CPACK_PACKAGE_CONTACT:[A-Z]*=//p;s/^VORLIX_MAINTAINER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+maintainer=$(cached VORLIX_MAINTAINER)
 expect_true "BUGS names the maintainer's address" grep -qxF ".MT $(sed 's/.*<\(.*\)>/\1/' <<<"$maintainer")" "$page"
 if command -v lexgrog >/dev/null; then
     expect_true "the whatis line is whole: $(lexgrog "$page")" \
         test "$(lexgrog "$page" | sed 's/^[^"]*"//; s/"$//')" = \
         "$(sed -n '/^\.SH NAME/{n;p}' "$page" | sed 's/\\-/-/')"
 fi
-project=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+project=$(cached CMAKE_PROJECT_VERSION)
 expect_true "CMake's project version is the number of the version" test "$project" = "${version%%[a-z]*}"
 
 # Two packages of one commit are the same bytes without SOURCE_DATE_EPOCH
