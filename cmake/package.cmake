@@ -1,16 +1,18 @@
 # package.cmake — installing Vorlix and packing it as a Debian package.
 #
-#   cmake --install build --prefix P   bin/vorlix, share/man/man1/vorlix.1 and
-#                                      share/doc/vorlix/ (README, guide, licence,
-#                                      copyright, changelog, pictures, example
-#                                      workspaces) under P
+#   cmake --install build --prefix P   bin/vorlix, share/man/man1/vorlix.1 (naming
+#                                      P's documentation folder) and
+#                                      share/doc/vorlix/ (README, guide, NEWS,
+#                                      licence, copyright, changelog, pictures,
+#                                      example workspaces) under P
 #   cpack -G DEB                       (in build/) vorlix_<version>_<arch>.deb
 #
 # The version is the one of src/base/version.h, which the banner and
 # --version show; CMake's numeric project version must be its number part.
 # The installed program is vorlix_installed, linked against Debian's shared
 # libraries. The package's Maintainer, also named in its changelog and
-# copyright, is set with -DVORLIX_MAINTAINER="Name <address>".
+# copyright and in the man page's BUGS, is set with
+# -DVORLIX_MAINTAINER="Name <address>".
 
 include(GNUInstallDirs)
 
@@ -21,7 +23,8 @@ if(NOT VORLIX_VERSION MATCHES "^${PROJECT_VERSION}[a-z]*$")
   message(FATAL_ERROR "project version ${PROJECT_VERSION} does not match the program's ${VORLIX_VERSION}")
 endif()
 
-set(VORLIX_MAINTAINER "Vorlix Maintainers <maintainers@vorlix.example>" CACHE STRING
+set(vorlix_default_maintainer "Vorlix Maintainers <maintainers@vorlix.example>")
+set(VORLIX_MAINTAINER "${vorlix_default_maintainer}" CACHE STRING
     "Maintainer of the Debian package: a name and an address in angle brackets")
 if(NOT VORLIX_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "VORLIX_MAINTAINER is \"Name <address>\", not \"${VORLIX_MAINTAINER}\"")
@@ -74,16 +77,35 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/changelog.in ${package_docs}/ch
 execute_process(COMMAND gzip -9nc ${package_docs}/changelog
                 OUTPUT_FILE ${package_docs}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 
+# The changelog's date as seconds since 1970, the package's time outside
+# a git checkout (package_time.cmake).
+file(STRINGS ${package_docs}/changelog vorlix_changelog_trailer REGEX "^ -- ")
+string(REGEX REPLACE "^ -- .*>  " "" vorlix_changelog_date "${vorlix_changelog_trailer}")
+execute_process(COMMAND date -u -d "${vorlix_changelog_date}" +%s
+                OUTPUT_VARIABLE VORLIX_CHANGELOG_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_time.cmake.in
+               ${CMAKE_BINARY_DIR}/package_time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package_time.cmake)
+
 install(TARGETS vorlix_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(CODE "
+  set(vorlix_page \"${CMAKE_CURRENT_SOURCE_DIR}/docs/vorlix.1\")
+  set(vorlix_page_out \"${package_docs}/man1/vorlix.1\")
+  set(vorlix_docdir \"${CMAKE_INSTALL_DOCDIR}\")
+  set(vorlix_mandir \"${CMAKE_INSTALL_MANDIR}\")
+  set(vorlix_default_maintainer \"${vorlix_default_maintainer}\")
+  set(vorlix_maintainer \"${VORLIX_MAINTAINER}\")
+  include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/install_man_page.cmake\")")
 install(FILES ${package_docs}/README.md ${package_docs}/copyright ${package_docs}/changelog.gz
               ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+              ${CMAKE_CURRENT_SOURCE_DIR}/NEWS.md
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.md
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/web.png ${CMAKE_CURRENT_SOURCE_DIR}/docs/web-phone.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/docs/examples ${CMAKE_CURRENT_SOURCE_DIR}/docs/pictures
         DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        PATTERN "*.sh" EXCLUDE)
+        PATTERN "*.sh" EXCLUDE PATTERN "*.mjs" EXCLUDE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlix)

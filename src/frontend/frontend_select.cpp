@@ -14,6 +14,25 @@
 
 namespace vorlix {
 
+namespace {
+
+// VORLIX_PROGRESS_DELAY: the milliseconds work runs before its progress
+// shows, a whole number from 0 to 60000; unset or anything else, the
+// default. Tests lower it to see the progress of short work.
+long long ProgressDelaySetting() {
+    const char* text = std::getenv("VORLIX_PROGRESS_DELAY");
+    if (text == nullptr || *text == '\0') return DefaultProgressDelay;
+    long long delay = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return DefaultProgressDelay;
+        delay = delay * 10 + (*c - '0');
+        if (delay > 60000) return DefaultProgressDelay;
+    }
+    return delay;
+}
+
+}  // namespace
+
 std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     // The terminal's signal handling runs it (also in line mode) ...
     SetLastResortCleanup(lastResortCleanup);
@@ -34,7 +53,7 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     // Progress only where it is asked for and a person sees it.
     const char* progress = std::getenv("VORLIX_PROGRESS");
     if (progress != nullptr && std::string_view(progress) == "1" && isatty(STDERR_FILENO))
-        headless->ShowProgressOn(STDERR_FILENO);
+        headless->ShowProgressOn(STDERR_FILENO, ProgressDelaySetting());
     // ... and the headless frontend's fatal-signal handler.
     HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;

@@ -4,7 +4,9 @@
 # and standard error stays empty when it is not a terminal. With
 # VORLIX_PROGRESS=1 and standard error a terminal, long work writes one
 # line there that a carriage return rewrites, with rising figures, and
-# blanks it when the work ends.
+# blanks it when the work ends. The test sets VORLIX_PROGRESS_DELAY=0, so
+# that every change of the figures shows however fast the machine is, and
+# the work can stay short.
 set -euo pipefail
 vorlix=$(realpath "${1:?usage: headless_progress_test.sh path/to/vorlix}")
 work=$(mktemp -d)
@@ -16,26 +18,27 @@ fail() {
     exit 1
 }
 
-# A nested plot, a value table and the LOAD of a workspace, each a good
-# part of a second or more, then their results.
+# A nested plot, a value table and the LOAD of a workspace, each of many
+# work ticks, then their results.
 python3 - <<'EOF'
 with open("big.clc", "w", newline="") as f:
-    f.write("\\i=150\r\n")
-    for i in range(200000):
+    f.write("\\i=20\r\n")
+    for i in range(20000):
         f.write(f"A=$H(0,{i % 7 + 3})\r\n")
-lines = ["H(X)=X", "G(X)=$H(0,X)", "F(X)=$G(0,X)", "K(X)=$F(0,X)", "\\i=50",
-         "DRAW K(0,1)", "x", "L(X)=$G(0,X)", "\\i=100", "LIST L(1,2500,1)",
+lines = ["H(X)=X", "G(X)=$H(0,X)", "F(X)=$G(0,X)", "K(X)=$F(0,X)", "\\i=20",
+         "DRAW K(0,1)", "x", "L(X)=$G(0,X)", "\\i=40", "LIST L(1,2500,1)",
          "LOAD big", "A", "E"]
 with open("input.txt", "w") as f:
     f.write("\n".join(lines) + "\n")
-# A shorter run: one plot that still lasts more than a moment.
+# A shorter run: one plot.
 with open("short.txt", "w") as f:
-    f.write("\n".join(lines[:4] + ["\\i=40", "DRAW K(0,1)", "x", "E"]) + "\n")
+    f.write("\n".join(lines[:4] + ["\\i=15", "DRAW K(0,1)", "x", "E"]) + "\n")
 EOF
+export VORLIX_PROGRESS_DELAY=0
 
 timeout 120 "$vorlix" M <input.txt >plain.out 2>plain.err || fail "the plain run failed"
 [ ! -s plain.err ] || fail "standard error without the variable: $(cat plain.err)"
-grep -q "^ *12.5 *$" plain.out || fail "the workspace did not load: $(tail -3 plain.out)"
+grep -q "^ *4.5 *$" plain.out || fail "the workspace did not load: $(tail -3 plain.out)"
 timeout 120 "$vorlix" M <short.txt >short.out 2>/dev/null || fail "the short run failed"
 for value in 1 yes; do
     VORLIX_PROGRESS=$value timeout 120 "$vorlix" M <short.txt >asked.out 2>asked.err ||

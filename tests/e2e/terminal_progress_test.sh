@@ -2,21 +2,22 @@
 # terminal_progress_test.sh — long work says how far it has come, beside
 # "Abbruch: Strg-C": a nested plot ("DRAW  45 %", stopped by Ctrl-C), a
 # value table of 100,000 rows with the printer echo on ("LIST 1.234 von
-# 100.000") and the LOAD of a workspace of 200,000 lines ("LOAD  37 %"). The
-# figures rise, keep their width, change at most about ten times a second,
-# and the plain status is back once the work ends or stops. At 80 × 24 and
-# 120 × 40.
+# 100.000") and the LOAD of a workspace of 200,000 lines ("LOAD  37 %"),
+# each far longer than the test watches it, stopped by Ctrl-C once its
+# figures have risen. The figures rise, keep their width, change at most
+# about ten times a second, and the plain status is back once the work
+# stops. At 80 × 24 and 120 × 40.
 set -euo pipefail
 vorlix=${1:?usage: terminal_progress_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
 
-nested=('H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=150' 'L(X)=$H(0,X)')
-# Each line of the workspace integrates a little, so that loading it takes
-# a few seconds.
+nested=('H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=150' 'L(X)=$G(0,X)')
+# Each line of the workspace integrates, so that loading it takes longer
+# than the test watches it on any machine.
 python3 - "$work/big.clc" <<'EOF'
 import sys
 with open(sys.argv[1], "w", newline="") as f:
-    f.write("\\i=300\r\n")
+    f.write("\\i=2000\r\n")
     for i in range(200000):
         f.write(f"A=$H(0,{i % 97})\r\n")
 EOF
@@ -77,17 +78,18 @@ for size in "80 24" "120 40"; do
     send_text "LIST L(1,100000,1)"
     keys Enter
     rises 'LIST +[0-9.]+ von 100\.000'
-    UNTIL_SECONDS=60 plain_again "Einfügen · Druckerecho an"
+    keys C-c
+    wait_for "│Abbruch "
+    plain_again "Einfügen · Druckerecho an"
     keys C-p
     wait_gone "Druckerecho an"
 
     send_text "LOAD big"
     keys Enter
     rises 'LOAD +[0-9]+ %'
-    UNTIL_SECONDS=60 plain_again "Einfügen"
-    send_text "A"
-    keys Enter
-    until_true eval 'rows | grep -Eq "^ +3362 *$"' || fail "${size}: the workspace did not load whole"
+    keys C-c
+    wait_for "│Abbruch "
+    plain_again "Einfügen"
     send_text e
     keys Enter
     wait_exit

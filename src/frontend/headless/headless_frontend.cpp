@@ -242,9 +242,9 @@ void HeadlessFrontend::Shutdown() {
     Flush();
 }
 
-void HeadlessFrontend::ShowProgressOn(int fd) {
+void HeadlessFrontend::ShowProgressOn(int fd, long long delay) {
     const int out = output_ != nullptr ? fileno(output_) : -1;
-    progress_.ShowOn(fd, out >= 0 && isatty(out));
+    progress_.ShowOn(fd, out >= 0 && isatty(out), delay);
 }
 
 void HeadlessFrontend::Working() {

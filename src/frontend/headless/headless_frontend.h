@@ -62,8 +62,9 @@ public:
 
     // Writes out the transcript gathered so far.
     void Flush();
-    // Shows the progress of long work on the terminal `fd` (progress_line.h).
-    void ShowProgressOn(int fd);
+    // Shows the progress of long work on the terminal `fd` once it has run
+    // `delay` milliseconds (progress_line.h).
+    void ShowProgressOn(int fd, long long delay = DefaultProgressDelay);
 
     // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
     // number; a system call they interrupt is not restarted. The fatal

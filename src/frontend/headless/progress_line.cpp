@@ -12,8 +12,7 @@ namespace vorlix {
 
 namespace {
 
-// How long work runs before its progress shows, and how often it changes.
-constexpr long long ProgressDelay = 300;     // milliseconds
+// How often the line changes at most.
 constexpr long long ProgressInterval = 100;  // milliseconds
 
 long long Milliseconds() {
@@ -51,9 +50,12 @@ void ProgressLine::Working() {
         started_ = true;
         since_ = now;
     }
-    if (now - since_ < ProgressDelay || (width_ > 0 && now - shownAt_ < ProgressInterval)) return;
-    shownAt_ = now;
+    const long long interval = delay_ < ProgressInterval ? delay_ : ProgressInterval;
+    if (now - since_ < delay_ || (width_ > 0 && now - shownAt_ < interval)) return;
     const ProgressText text = WorkProgressText(Machine.status.progress);
+    if (width_ > 0 && text.View() == shown_.View()) return;
+    shownAt_ = now;
+    shown_ = text;
     ShortString<ProgressText::Capacity + 2> line;
     (void)line.Append('\r');
     (void)line.Append(text.View());
