@@ -26,6 +26,7 @@ constinit const std::array<ShortString<20>, ErrorMessageCount> ErrorMessages = {
     Cp437<20>("Überlauf"),
     Cp437<20>("ASIN-Operand < -1"),
     Cp437<20>("ACOS-Operand < -1"),
+    Cp437<20>("ungültiger Exponent"),
 };
 
 const ShortString<20>& ErrorMessage(int code) {

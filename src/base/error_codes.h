@@ -35,13 +35,14 @@ enum ErrorNumber : std::uint8_t {
     Overflow = 18,           // "Überlauf": a result beyond the number range
     AsinBelowRange = 19,     // "ASIN-Operand < -1"
     AcosBelowRange = 20,     // "ACOS-Operand < -1"
+    InvalidExponent = 21,    // "ungültiger Exponent": a number text whose exponent is beyond ±63
     // Not a message number, and far above them so that no new message can
     // ever take it: the evaluation was stopped on request (interrupt.h).
     // ReportError shows it as the line "Abbruch", without "Fehler: ".
     Interrupted = 255,
 };
 
-inline constexpr int ErrorMessageCount = 21;
+inline constexpr int ErrorMessageCount = 22;
 
 // The message of each code, in CP437, at most 20 characters.
 extern const std::array<ShortString<20>, ErrorMessageCount> ErrorMessages;

@@ -25,8 +25,8 @@ namespace vorlix {
 
 [[nodiscard]] NumberText FormatNumber(Number value);
 
-// The whole number written by `digits` (1 to 40 characters '0'..'9', the
-// first not '0') times ten to the power `power` (-100..100), correctly
+// The whole number written by `digits` (1 to 79 characters '0'..'9', the
+// first not '0') times ten to the power `power` (-120..100), correctly
 // rounded to the nearest double, ties to even: the value a correct strtod
 // gives for the same text.
 [[nodiscard]] Number DecimalToNumber(std::string_view digits, int power);

@@ -37,7 +37,7 @@ namespace vorlix {
 constinit ErrorNumber ErrorCode = NoError;
 constinit Number AngleFactor = 1.0;
 constinit Number QuarterTurn = 0.0;
-constinit std::uint64_t StepBudget = DefaultStepBudget;
+constinit std::uint64_t StepBudget = NoStepBudget;
 
 namespace {
 
@@ -48,9 +48,10 @@ constinit ErrorNumber AbandonCode = NoError;
 // Steps of every evaluation since the start. The work tick comes at every
 // multiple of WorkTickSteps, so it goes on across the many short
 // evaluations of a command; the running evaluation may go on up to
-// BudgetEnd, StepBudget steps beyond where it started.
+// BudgetEnd, StepBudget steps beyond where it started (the end of the
+// clock when there is no budget).
 constinit std::uint64_t StepClock = 0;
-constinit std::uint64_t BudgetEnd = DefaultStepBudget;
+constinit std::uint64_t BudgetEnd = NoStepBudget;
 // Below this clock a step needs no check but its depth: no tick is due,
 // the budget is not reached, nothing was abandoned and no stop was
 // requested (then it is 0). A request that comes while steps run quietly

@@ -11,14 +11,14 @@
 // copy Evaluate made, a function body with its markers, the text a
 // numerical method built), so a step copies nothing.
 //
-// Two bounds keep every input finite. Steps nest at most StepDepthLimit
-// deep: deeper recursion (a function without parameters that names
-// itself, F()=F+1, or methods that evaluate themselves) abandons the
-// evaluation with code 15, "Temp.-Stack-Überlauf", the message calls with
-// parameters give when they nest too deep. One Evaluate takes at most
-// StepBudget steps: beyond them (integrals nested in integrals with many
-// intervals, say) it is abandoned with code 14, "Ausdruck zu lang". A
-// request to stop (RequestInterrupt, base/interrupt.h) abandons it with the
+// Steps nest at most StepDepthLimit deep: deeper recursion (a function
+// without parameters that names itself, F()=F+1, or methods that evaluate
+// themselves) abandons the evaluation with code 15, "Temp.-Stack-Überlauf",
+// the message calls with parameters give when they nest too deep. Finite
+// work is never cut short: an evaluation runs until it ends or is stopped.
+// Only a harness may set a StepBudget (the fuzz build does, so that every
+// input ends quickly); beyond it an evaluation is abandoned with code 14.
+// A request to stop (RequestInterrupt, base/interrupt.h) abandons it with the
 // code Interrupted: one made before an evaluation stops it before its first
 // step, one made while it runs is seen within WorkTickSteps steps (at the
 // next work tick). An abandoned evaluation
@@ -57,9 +57,9 @@ extern Number QuarterTurn;
 // at most 31 texts nest (the line, 19 functions without parameters in a
 // chain, 11 calls holding stack entries), some 1300 steps at the most.
 inline constexpr int StepDepthLimit = 1500;
-// How many steps one Evaluate may take (about seconds of work); tests may
-// lower it.
-inline constexpr std::uint64_t DefaultStepBudget = 200'000'000;
+// How many steps one Evaluate may take: none (NoStepBudget) unless a
+// harness sets one.
+inline constexpr std::uint64_t NoStepBudget = UINT64_MAX;
 extern std::uint64_t StepBudget;
 
 // The only entry for other subsystems. Always returns a value: with a code

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/char_class.h"
 #include "base/short_string.h"
 
 namespace vorlix {
@@ -84,6 +85,25 @@ private:
     std::array<std::uint8_t, Buckets> slots_{};
     int lowestFree_ = 1;  // tables start empty
 };
+// True when `text` holds a character that the expression pre-pass refuses
+// (code 16): a control character, one of ! # & : ; ? @ [ ] { } \ |, or a
+// code from 127 up (among them the placeholders 0xE0..0xE2, which a
+// stored body uses for its parameters). A name or body holding one could
+// never be read as typed, so the definitions and assignments refuse it.
+[[nodiscard]] constexpr bool HoldsRefusedCharacter(std::string_view text) {
+    for (char c : text)
+        if (IsRefused(c)) return true;
+    return false;
+}
+// True for a parameter name: a letter, then letters, digits, "_" or "`",
+// the characters a step reads as part of a name.
+[[nodiscard]] constexpr bool IsParameterName(std::string_view text) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (text.empty() || !letter(text[0])) return false;
+    for (char c : text)
+        if (!letter(c) && !IsDigit(c) && c != '_' && c != '`') return false;
+    return true;
+}
 // True for , + - * / ^ < = >, for "(" when leftSide, for ")" when not.
 [[nodiscard]] constexpr bool IsNameBoundary(char c, bool leftSide) {
     switch (c) {

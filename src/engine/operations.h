@@ -57,11 +57,14 @@ VORLIX_HOT_INLINE Number MarkerStepValue(char c) {
     return MarkerValue(marker);
 }
 
-// The value of a name that is a constant.
+// The value of a name that is a constant, or the failure of a number text
+// out of range.
 inline Number ConstantValue(NameConstant constant) {
     switch (constant) {
         case NameConstant::Pi: return std::numbers::pi;
         case NameConstant::E: return std::numbers::e;
+        case NameConstant::TooLarge: return SetError(Overflow);
+        case NameConstant::BadExponent: return SetError(InvalidExponent);
         default: return VariableTable[LastResultSlot].value;
     }
 }

@@ -121,10 +121,14 @@ void Decide(std::string_view text, StepPlan& plan) {
     if (!work.empty() && work[0] == '-') return finish(StepKind::Negate);
     if (work.find('(') == std::string_view::npos) {
         plan.placeholders = HasPlaceholder(work);
-        plan.constant = work == "PI"   ? NameConstant::Pi
-                        : work == "E"  ? NameConstant::E
-                        : work == "LE" ? NameConstant::LastResult
-                                       : NameConstant::None;
+        Number unused = 0.0;
+        const NumberTextKind number = ReadNumberText(work, unused);
+        plan.constant = work == "PI"                            ? NameConstant::Pi
+                        : work == "E"                           ? NameConstant::E
+                        : work == "LE"                          ? NameConstant::LastResult
+                        : number == NumberTextKind::TooLarge    ? NameConstant::TooLarge
+                        : number == NumberTextKind::BadExponent ? NameConstant::BadExponent
+                                                                : NameConstant::None;
         plan.nameKey = NameIndex::Key(work.substr(0, CallName::Capacity));
         return finish(StepKind::Name);
     }

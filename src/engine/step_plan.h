@@ -45,8 +45,10 @@ enum class StepKind : std::uint8_t {
     Call,     // name(arguments)
 };
 
-// What a name without "(" is before any lookup.
-enum class NameConstant : std::uint8_t { None, Pi, E, LastResult };
+// What a name without "(" is before any lookup. A text written as a
+// number that is no literal (engine/syntax.h) is no name either: its step
+// fails with the code that says why.
+enum class NameConstant : std::uint8_t { None, Pi, E, LastResult, TooLarge, BadExponent };
 
 // Where a plan is kept: its table entry in the low bits, the id it has
 // there above them; 0: nowhere. A reference holds while the entry keeps

@@ -23,7 +23,7 @@ constexpr Number ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The value of `digits` (no leading zeros, at most 79) times ten to the
-// power `power`, correctly rounded.
+// power `power` (-120..100), correctly rounded.
 Number ScaledDigits(std::string_view digits, int power) {
     if (digits.empty()) return 0.0;
     if (digits.size() <= 15 && power >= -22 && power <= 22) {
@@ -59,9 +59,9 @@ constexpr std::array<std::uint8_t, 256> OperatorClasses = MakeOperatorClasses();
 
 }  // namespace
 
-bool ParseLiteral(std::string_view text, Number& value) {
+NumberTextKind ReadNumberText(std::string_view text, Number& value) {
     const std::size_t n = text.size();
-    if (n > LineText::Capacity) return false;
+    if (n > LineText::Capacity) return NumberTextKind::None;
     std::size_t i = 0;
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -78,7 +78,7 @@ bool ParseLiteral(std::string_view text, Number& value) {
         while (i < n && IsDigit(text[i])) ++i;
         fractionEnd = i;
     } else if (wholeEnd == wholeStart) {
-        return false;  // neither digits nor a point
+        return NumberTextKind::None;  // neither digits nor a point
     }
     int exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -94,37 +94,42 @@ bool ParseLiteral(std::string_view text, Number& value) {
         for (; i < n; ++i) {
             if (!(hex ? IsHexDigit(text[i]) : IsDigit(text[i]))) break;
             const int digit = HexValue(text[i]);
-            // Saturate: anything beyond 63 is refused anyway.
+            // Saturate: anything beyond 63 is out of range anyway.
             if (exponent < 1000) exponent = exponent * (hex ? 16 : 10) + digit;
         }
-        if (i == digitsStart) return false;
+        if (i == digitsStart) return NumberTextKind::None;
         if (exponentNegative) exponent = -exponent;
-        if (exponent < -63 || exponent > 63) return false;
     }
-    if (i != n) return false;
+    if (i != n) return NumberTextKind::None;
 
-    const int power = exponent - static_cast<int>(fractionEnd - fractionStart);
-    if (power < -74 || power > 38) return false;
-
-    // The digits before and after the point as one whole number.
+    // The digits before and after the point as one whole number, without
+    // its leading zeros.
     char digits[LineText::Capacity];
     std::size_t count = 0;
     const auto collect = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k)
-            if (count != 0 || text[k] != '0') digits[count++] = text[k];  // no leading zeros
+            if (count != 0 || text[k] != '0') digits[count++] = text[k];
     };
     collect(wholeStart, wholeEnd);
     collect(fractionStart, fractionEnd);
     const std::string_view significant(digits, count);
-    if (count > 39) return false;
-    if (count == 39 && ScaledDigits(significant, 0) > LiteralLimit) return false;
-
-    Number result = ScaledDigits(significant, power);
-    if (result > LiteralLimit) return false;
+    const int power = exponent - static_cast<int>(fractionEnd - fractionStart);
+    // The value lies in [10^order, 10^(order + 1)): beyond 10^39 it is far
+    // out of range, below 10^-40 far below SmallestNumber.
+    const int order = static_cast<int>(count) - 1 + power;
+    Number result = 0.0;
+    if (count != 0 && order > 38) return NumberTextKind::TooLarge;
+    if (count != 0 && order >= -40) result = ScaledDigits(significant, power);
+    if (result > LiteralLimit) return NumberTextKind::TooLarge;
+    if (exponent < -63 || exponent > 63) return NumberTextKind::BadExponent;
     if (result < SmallestNumber) result = 0.0;
     value = negative ? -result : result;
     if (value == 0) value = 0.0;  // no -0
-    return true;
+    return NumberTextKind::Literal;
+}
+
+bool ParseLiteral(std::string_view text, Number& value) {
+    return ReadNumberText(text, value) == NumberTextKind::Literal;
 }
 
 std::size_t FindAtTopLevel(char c, std::string_view text) {

@@ -21,9 +21,20 @@
 
 namespace vorlix {
 
-// True and `value` set when the whole text is a numeric literal within the
-// number range (exponent -63..63, power of ten -74..38, magnitudes up to
-// LiteralLimit); a value below SmallestNumber is 0.
+// What a text written as a number is: a sign, digits with at most one
+// point (a lone point is 0), and an exponent "E" with a sign and decimal
+// digits or "$" and hexadecimal ones.
+enum class NumberTextKind : std::uint8_t {
+    None,         // not written as a number
+    Literal,      // a literal: `value` holds it
+    TooLarge,     // beyond LiteralLimit in magnitude ("Überlauf")
+    BadExponent,  // an exponent outside -63..63, the value not too large
+};
+// The kind of `text` and, for a literal, its value: the double nearest the
+// decimal value, whatever the count of digits; a value below
+// SmallestNumber is 0.
+[[nodiscard]] NumberTextKind ReadNumberText(std::string_view text, Number& value);
+// True and `value` set when the whole text is a numeric literal.
 [[nodiscard]] bool ParseLiteral(std::string_view text, Number& value);
 
 // The largest magnitude a literal may have (and its digits as one whole

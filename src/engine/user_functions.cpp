@@ -89,6 +89,10 @@ void DefineFunction(std::string_view left, std::string_view right) {
     // Up to the last character of the left side, whatever that is.
     std::string_view parameters =
         open + 1 < left.size() ? left.substr(open + 1, left.size() - open - 2) : std::string_view();
+    if (HoldsRefusedCharacter(name)) {
+        ReportError(InvalidCharacter);
+        return;
+    }
     if (name.size() > NameLength) {
         ReportError(InvalidFunction);
         return;
@@ -104,12 +108,28 @@ void DefineFunction(std::string_view left, std::string_view right) {
         return;
     }
 
+    // The body is never checked by the pre-pass, so a character it refuses
+    // (a placeholder above all) is refused here.
+    if (HoldsRefusedCharacter(parameters) || HoldsRefusedCharacter(right)) {
+        ReportError(InvalidCharacter);
+        return;
+    }
     std::array<VariableName, 3> names{};
     int count = 0;
-    while (count < 3) {
+    // A last comma leaves an empty parameter behind it, which the split
+    // below would not show.
+    if (!parameters.empty() && parameters.back() == ',') {
+        ReportError(InvalidFunction);
+        return;
+    }
+    while (!parameters.empty()) {
         const std::string_view piece = TakeFirstArgument(parameters);
-        if (piece.empty()) break;
-        if (piece.size() > NameLength) {
+        // A fourth parameter, an empty one, one that is no name, too long
+        // or given twice: the function could not be held as written.
+        bool valid = count < 3 && IsParameterName(piece) && piece.size() <= NameLength;
+        for (int k = 0; valid && k < count; ++k)
+            valid = UpperName(names[static_cast<std::size_t>(k)].View()) != UpperName(piece);
+        if (!valid) {
             ReportError(InvalidFunction);
             return;
         }

@@ -4,10 +4,16 @@
 // kept) with each parameter replaced by its placeholder 0xE0..0xE2. A call
 // evaluates the arguments, pushes them onto the temporary value stack and
 // evaluates the upper-cased body with the placeholders turned into the
-// markers. Names are compared upper-cased and occur at most once: a
-// function name or parameter name longer than 4 characters is refused
-// ("Fehler: ungültige Funktion"), since the stored, cut name could never be
-// called or replaced as typed.
+// markers. Names are compared upper-cased and occur at most once.
+//
+// A definition is held exactly as written, or refused and nothing changes:
+// "Fehler: ungültiges Zeichen" for a name, parameter list or body holding a
+// character that no expression may hold (so no typed character is ever
+// taken for a placeholder); "Fehler: ungültige Funktion" for a name longer
+// than 4 characters, and for a parameter list with more than three
+// parameters, an empty one (F(A,,B)), one that is no name (a letter, then
+// letters, digits, "_" or "`"), one longer than 4 characters or one given
+// twice (letter case aside).
 //
 // A call evaluates the stored body itself, not a copy with the markers
 // written in: while it runs, the call's markers are bound to the

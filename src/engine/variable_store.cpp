@@ -38,6 +38,10 @@ int FindVariable(NameIndex::Name name) {
 }
 
 void AssignVariable(std::string_view left, std::string_view right) {
+    if (HoldsRefusedCharacter(left)) {  // no expression could read the name
+        ReportError(InvalidCharacter);
+        return;
+    }
     if (left.size() > NameLength) {
         ReportError(InvalidVariable);
         return;

@@ -40,6 +40,9 @@ extern bool ResultEcho;
 // characters; a key packed by NameIndex::Key is taken as it is.
 [[nodiscard]] int FindVariable(NameIndex::Name name);
 // The assignment line left=right, or a deletion when right is empty:
+// "Fehler: ungültiges Zeichen" for a name holding a character that no
+// expression may hold, "Fehler: ungültige Variable" for one longer than 4
+// characters (both change nothing);
 // "kein Platz mehr für Variablen" when the name is absent and no slot is
 // free (deletions too); "Fehler: " + message when right fails, the slot
 // unchanged; otherwise the value stored and echoed. LE is not changed.

@@ -1,6 +1,7 @@
 // command_list.cpp — the value table of LIST.
 #include "shell/command_list.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -18,30 +19,53 @@ namespace vorlix {
 
 namespace {
 
-// The rows from `from` to `to` by `step` (step > 0), as far as a count of
-// them means anything: 0 when it is too large to be counted in doubles.
-std::uint64_t PlannedRows(Number from, Number to, Number step) {
-    if (from > to) return 0;
-    const Number rows = std::floor((to - from) / step) + 1;
-    return std::isfinite(rows) && rows < 0x1p53 ? static_cast<std::uint64_t>(rows) : 0;
+// Row k of the table starts at `from` and lies k steps on: computed from
+// the count, so that no rounding adds up from row to row.
+Number RowX(Number from, Number step, Number k) {
+    return from + k * step;
+}
+
+// The largest x a row may have: `to`, and a billionth of the step beyond
+// it, so that the rounding of a decimal step (0.1 times 3 is a little more
+// than 0.3) never loses the row at the end. Where the numbers are so large
+// beside the step that their own rounding is coarser, a few units in their
+// last place, but never more than a millionth of the step.
+Number LastRowLimit(Number from, Number to, Number step) {
+    const Number magnitude = std::fmax(std::fabs(from), std::fabs(to));
+    const Number rounding = std::fmin(4 * DBL_EPSILON * magnitude, 1e-6 * step);
+    return to + std::fmax(1e-9 * step, rounding);
+}
+
+// The rows from `from` to `limit` by `step` (step > 0): the count of k
+// whose RowX lies within `limit`, since the rows grow with k; 0 when it
+// is too large to be counted in doubles.
+std::uint64_t PlannedRows(Number from, Number limit, Number step) {
+    if (!(from <= limit)) return 0;
+    Number last = std::floor((limit - from) / step);
+    if (!std::isfinite(last) || last >= 0x1p53) return 0;
+    // The quotient may round across a row: step to the last k within.
+    while (last > 0 && !(RowX(from, step, last) <= limit)) --last;
+    while (RowX(from, step, last + 1) <= limit) ++last;
+    return static_cast<std::uint64_t>(last) + 1;
 }
 
 }  // namespace
 
 Number ListValueTable(const CallName& name, Number from, Number to, Number step) {
-    Number x = from;
-    // Such a table would never end, and no key stops it at the pause.
-    if (x <= to && !(step > 0)) {
-        OutputLine(InvalidInput.View());
-        return x;
+    if (!(step > 0)) {
+        // Such a table would never end, and no key stops it at the pause.
+        if (from <= to) OutputLine(InvalidInput.View());
+        return from;
     }
+    const Number limit = LastRowLimit(from, to, step);
     LineText call(name.View());
     call.Append("(LE)");
-    ProgressScope progress(WorkKind::List, PlannedRows(from, to, step));
+    ProgressScope progress(WorkKind::List, PlannedRows(from, limit, step));
     std::uint64_t rows = 0;
+    Number x = from;
     // A request to stop (Ctrl-C, also at the pause) ends the table after
     // the row in progress; the caller shows "Abbruch".
-    while (x <= to) {
+    while (x <= limit) {
         VariableTable[LastResultSlot].value = x;
         PagePause();
         if (InterruptRequested()) break;
@@ -58,7 +82,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
         } else {
             OutputLine(ErrorMessage(ErrorCode).View());
         }
-        const Number next = x + step;
+        const Number next = RowX(from, step, static_cast<Number>(rows + 1));
         ++LineCounter;
         progress.Report(++rows);
         if (next == x) {  // too small a step for the magnitude of x

@@ -161,9 +161,9 @@ TEST(FormatNumber, FixedDigitsFollowTheExactExpansion) {
 
 TEST(DecimalToNumber, RoundsLikeACorrectStrtod) {
     std::mt19937_64 random(16);
-    std::uniform_int_distribution<int> length(1, 40);
+    std::uniform_int_distribution<int> length(1, 79);
     std::uniform_int_distribution<int> digit(0, 9);
-    std::uniform_int_distribution<int> power(-100, 100);
+    std::uniform_int_distribution<int> power(-120, 100);
     for (int i = 0; i < 100000; ++i) {
         std::string digits(1, static_cast<char>('1' + digit(random) % 9));
         const int n = length(random);

@@ -94,4 +94,28 @@ expect_session "EDFU at the prompt: the edit is interpreted once, right away" \
 [d]
 EOF
 
+expect_transcript "definitions and names that cannot be held as written are refused" \
+    'G(A,B,C,D,E)=A*10+E\nG(1,2,3,4,5)\nF(A,,B)=A+B\nF(X)=X+\316\261\nA\303\237=5\nG(X,Y)=X*A\303\237+Y\nMA\303\237=5\nA\342\202\254=5\nH(\316\223)=1\nF\nV\n' 0 M <<'EOF'
+Fehler: ungültige Funktion
+Fehler: unbekannte Funktion
+Fehler: ungültige Funktion
+Fehler: ungültiges Zeichen
+Fehler: ungültiges Zeichen
+Fehler: ungültiges Zeichen
+Fehler: ungültiges Zeichen
+Fehler: ungültiges Zeichen
+Fehler: ungültiges Zeichen
+─ Funkt ─────────────
+─  Var  ─────────────
+LE   =       0
+EOF
+expect_transcript "long literals are numbers, those out of range say so" \
+    '3.14159265358979323846264338327950288420\n0.999999999999999999999999999999999999999\n1E39\n2E38\n1E-64\n' 0 M <<'EOF'
+       3.1415927
+       1
+Fehler: Überlauf
+Fehler: Überlauf
+Fehler: ungültiger Exponent
+EOF
+
 finish

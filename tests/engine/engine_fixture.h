@@ -75,11 +75,11 @@ protected:
         ClearFunctions();
         DefaultSettings();
         ResetLastResult();
-        StepBudget = DefaultStepBudget;
+        StepBudget = NoStepBudget;
     }
     void TearDown() override {
         PromptMode = true;
-        StepBudget = DefaultStepBudget;
+        StepBudget = NoStepBudget;
         InitMachine(nullptr);
     }
 

@@ -57,7 +57,10 @@ inline constexpr Case FailureCases[] = {
     {"SIN(1,2)", UnknownVariable, std::sin(std::numbers::pi / 180)},
     {"1E", UnknownVariable, 1.0},
     {"1E+", UnknownVariable, 1.0},
-    {"1E39", UnknownVariable, 1.0},
+    // a number text out of range fails where it stands
+    {"1E39", Overflow, 1.0},
+    {"-2E38*0", Overflow, -0.0},
+    {"1E-64+1", InvalidExponent, 2.0},
     {"0^0", InvalidPower, 1.0},
     {"(-8)^(1/3)", InvalidPower, 1.0},
     {"1/0", DivisionByZero, 1.0},

@@ -90,64 +90,74 @@ class NumericLiteral : public EngineTest {};
 
 struct LiteralCase {
     const char* text;
-    bool isNumber;
+    NumberTextKind kind;
     Number value;
 };
 
+using enum NumberTextKind;
 constexpr LiteralCase LiteralCases[] = {
-    {"1E+5", true, 100000},
-    {"1e5", true, 100000},
-    {".5", true, 0.5},
-    {"5.", true, 5},
-    {".", true, 0},
-    {"-.", true, 0},
-    {"+5", true, 5},
-    {"-2.5E-3", true, -0.0025},
-    {"1E$A", true, 1e10},
-    {"1E-$A", true, 1e-10},
-    {"1e$a", true, 1e10},
-    {"2E$1F", true, 2e31},
-    {"0.1E39", true, 1e38},  // power 38
-    {"0.1", true, 0.1},
-    {"123.456", true, 123.456},
-    {"0.000000000000000000000000001E$3F", true, 1e36},  // exponent 63
-    {"1E-63", true, 0.0},                               // power -63: below the smallest number
-    {"1E-38", true, 1e-38},
-    {"1.7E38", true, 1.7e38},
-    {"170141183460469231731687303715884105727", true, 1.7014118346046923e38},
-    {"00000000000000000000000000000000000000000001", true, 1},  // leading zeros
-    {"3.14159265358979323846264338327950288", true, std::numbers::pi},
-    {"1E", false, 0},
-    {"1E+", false, 0},
-    {"1E$", false, 0},
-    {"1E$G", false, 0},
-    {"1E39", false, 0},  // power 39
-    {"1E64", false, 0},  // exponent beyond 63
-    {"1E-64", false, 0},
-    {"1E$40", false, 0},  // 64
-    {"1.8E38", false, 0},
-    {"200000000000000000000000000000000000000", false, 0},       // 39 digits, too large
-    {"1000000000000000000000000000000000000000", false, 0},      // 40 digits
-    {"1000000000000000000000000000000000000000E-10", false, 0},  // the digits alone
-    {"0.000000000000000000000000000000000000000000000000000000000000000000000000001", false, 0},
-    {"+-5", false, 0},
-    {"--5", false, 0},
-    {"5..", false, 0},
-    {"1.2.3", false, 0},
-    {"E5", false, 0},
-    {"1E5E", false, 0},
-    {"1E--5", false, 0},
-    {"", false, 0},
-    {"-", false, 0},
-    {"0X10", false, 0},
+    {"1E+5", Literal, 100000},
+    {"1e5", Literal, 100000},
+    {".5", Literal, 0.5},
+    {"5.", Literal, 5},
+    {".", Literal, 0},
+    {"-.", Literal, 0},
+    {"+5", Literal, 5},
+    {"-2.5E-3", Literal, -0.0025},
+    {"1E$A", Literal, 1e10},
+    {"1E-$A", Literal, 1e-10},
+    {"1e$a", Literal, 1e10},
+    {"2E$1F", Literal, 2e31},
+    {"0.1E39", Literal, 1e38},  // power 38
+    {"0.1", Literal, 0.1},
+    {"123.456", Literal, 123.456},
+    {"0.000000000000000000000000001E$3F", Literal, 1e36},  // exponent 63
+    {"1E-63", Literal, 0.0},                               // power -63: below the smallest number
+    {"1E-38", Literal, 1e-38},
+    {"1.7E38", Literal, 1.7e38},
+    {"170141183460469231731687303715884105727", Literal, 1.7014118346046923e38},
+    {"00000000000000000000000000000000000000000001", Literal, 1},  // leading zeros
+    {"3.14159265358979323846264338327950288", Literal, std::numbers::pi},
+    {"1E", None, 0},
+    {"1E+", None, 0},
+    {"1E$", None, 0},
+    {"1E$G", None, 0},
+    // any count of digits, read as the nearest double
+    {"3.14159265358979323846264338327950288420", Literal, std::numbers::pi},
+    {"0.999999999999999999999999999999999999999", Literal, 1},
+    {"1000000000000000000000000000000000000000E-10", Literal, 1e29},
+    {"0.000000000000000000000000000000000000000000000000000000000000000000000000001", Literal, 0},
+    {"170141183460469231731687303715884105727.99999", Literal, 1.7014118346046923e38},
+    // beyond the range of the value, or of the exponent
+    {"1E39", TooLarge, 0},
+    {"2E38", TooLarge, 0},
+    {"1.8E38", TooLarge, 0},
+    {"-1.8E38", TooLarge, 0},
+    {"1000000000000000000000000000000000000000", TooLarge, 0},  // 40 digits
+    {"1E64", TooLarge, 0},
+    {"1E$40", TooLarge, 0},  // 64
+    {"1E99999999999", TooLarge, 0},
+    {"1E-64", BadExponent, 0},
+    {"0E64", BadExponent, 0},
+    {"1E-99999999999", BadExponent, 0},
+    {"+-5", None, 0},
+    {"--5", None, 0},
+    {"5..", None, 0},
+    {"1.2.3", None, 0},
+    {"E5", None, 0},
+    {"1E5E", None, 0},
+    {"1E--5", None, 0},
+    {"", None, 0},
+    {"-", None, 0},
+    {"0X10", None, 0},
 };
 
-TEST_F(NumericLiteral, AcceptsOnlyWholeLiteralsWithinTheRange) {
+TEST_F(NumericLiteral, ReadsWholeNumberTextsAndTellsWhyOneIsOutOfRange) {
     for (const LiteralCase& c : LiteralCases) {
         SCOPED_TRACE(c.text);
         Number value = -99;
-        EXPECT_EQ(ParseLiteral(c.text, value), c.isNumber);
-        if (c.isNumber) {
+        EXPECT_EQ(ReadNumberText(c.text, value), c.kind);
+        if (c.kind == Literal) {
             EXPECT_DOUBLE_EQ(value, c.value);
         }
     }

@@ -52,7 +52,7 @@ protected:
     static Outcome Run(const std::string& line, std::uint64_t budget) {
         StepBudget = budget;
         const Number value = Eval(line);
-        StepBudget = DefaultStepBudget;
+        StepBudget = NoStepBudget;
         return {value, ErrorCode};
     }
 
@@ -92,7 +92,7 @@ protected:
 
     void Check(const std::string& text) {
         SCOPED_TRACE(text);
-        const Outcome line = Run(text, DefaultStepBudget);
+        const Outcome line = Run(text, NoStepBudget);
         if (line.code == ParenthesisError || line.code == InvalidCharacter) return;
         const std::uint64_t steps = StepsOf(text);
         if (steps == 0) return;

@@ -134,7 +134,10 @@ TEST_F(HostileInput, RandomBytesAsDefinitions) {
 
 class EvaluationBounds : public EngineTest {};
 
-TEST_F(EvaluationBounds, TooMuchWorkIsAbandonedWithCode14) {
+// Only a harness sets a budget (the fuzz build does); the calculator runs
+// every evaluation to its end.
+TEST_F(EvaluationBounds, WorkBeyondAHarnessBudgetIsAbandonedWithCode14) {
+    EXPECT_EQ(StepBudget, NoStepBudget);
     StepBudget = 1'000'000;
     Settings.intervals = 65534;
     Define("F(X)=X");

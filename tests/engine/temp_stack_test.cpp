@@ -59,9 +59,10 @@ TEST_F(TempStackTest, NestedCallsAreBoundedByTheStack) {
     EXPECT_EQ(ErrorCode, NoError);
 }
 
-TEST_F(TempStackTest, CharactersFromTheMarkerRangeInABodyAreNoValues) {
+TEST_F(TempStackTest, CharactersFromTheMarkerRangeNeverEnterABody) {
     Define(Cp437("F()=ö+1").View());  // CP437 148: a marker that names no entry
-    EXPECT_EQ(Eval("F"), 2.0);
+    EXPECT_EQ(TakeOutput(), "Fehler: ungültiges Zeichen\n");
+    EXPECT_EQ(Eval("F"), 1.0);
     EXPECT_EQ(ErrorCode, UnknownVariable);
 }
 

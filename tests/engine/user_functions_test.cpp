@@ -41,8 +41,6 @@ TEST_F(FunctionDefinition, CollectsParametersAndReplacesWholeNames) {
         {"F(X)=X*X", "F", 1, "@1*@1", "F(X)=X*X"},
         {"f(x)=x*x", "F", 1, "@1*@1", "f(x)=x*x"},
         {"F(x,y)=x*SIN(x)+y^2", "F", 2, "@1*SIN(@1)+@2^2", "F(x,y)=x*SIN(x)+y^2"},
-        {"F(A,B,C,D)=A+D", "F", 3, "@1+D", "F(A,B,C)=A+D"},  // a fourth is ignored
-        {"F(A,,B)=A+B", "F", 1, "@1+B", "F(A)=A+B"},         // collecting stops
         {"F(N)=SIN(N)*N", "F", 1, "SIN(@1)*@1", "F(N)=SIN(N)*N"},
         {"F(X)=X(2)+X", "F", 1, "X(2)+@1", "F(X)=X(2)+X"},  // X( is a call
         {"F(X)=(X)*2", "F", 1, "(@1)*2", "F(X)=(X)*2"},
@@ -98,9 +96,56 @@ TEST_F(FunctionDefinition, LongNamesAreRefused) {
         TakeOutput(),
         "Fehler: ungültige Funktion\nFehler: ungültige Funktion\nFehler: ungültige Funktion\n");
     EXPECT_FALSE(FunctionTable[1].used);
-    Define("F(X,Y,Z,LONGER)=X");  // a fourth parameter is ignored, whatever it is
+}
+
+// A definition is held as written or refused: nothing is defined, and a
+// function of that name stays as it was.
+TEST_F(FunctionDefinition, ParameterListsThatCannotBeHeldAreRefused) {
+    const char* lines[] = {
+        "F(A,B,C,D)=A+D",     // a fourth parameter
+        "F(X,Y,Z,LONGER)=X",  // whatever it is
+        "F(A,,B)=A+B",        // an empty parameter
+        "F(A,)=A",            // ... also at the end
+        "F(,A)=A",            // ... and at the start
+        "F(2)=2*3",           // a number is no name
+        "F(1E5)=1",           //
+        "F(A+B)=A+B",         // nor is a text with operators
+        "F((A))=A",           //
+        "F(X,x)=X",           // a name given twice, letter case aside
+        "F(A,B,A)=A",         //
+    };
+    Define("F(Q)=Q+1");
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Define(line);
+        EXPECT_EQ(TakeOutput(), "Fehler: ungültige Funktion\n");
+        EXPECT_EQ(DefinitionText("F").View(), "F(Q)=Q+1");
+    }
+    // Names of letters, digits, "_" and "`" after a first letter are
+    // parameters; a deletion looks at no parameter.
+    Define("F(A_1,b2,C`)=A_1+b2*C`");
+    EXPECT_EQ(Eval("F(1,2,3)"), 7);
+    Define("F(A,,B)=");
     EXPECT_EQ(TakeOutput(), "");
-    EXPECT_EQ(FunctionTable[1].paramCount, 3);
+    EXPECT_FALSE(FunctionTable[1].used);
+}
+
+// No character that an expression may not hold enters a name, a
+// parameter or a body: a typed α, ß or Γ is never a parameter's
+// placeholder, and ■ (a character CP437 lacks) no part of a name.
+TEST_F(FunctionDefinition, CharactersNoExpressionMayHoldAreRefused) {
+    const char* lines[] = {
+        "F(X)=X+α", "G(X,Y)=X*Aß+Y", "H(X,Y,Z)=Γ", "K(α)=1", "Kß(X)=X",
+        "F(X)=X■",  "F(X)=X#2",      "F(X)=ç+X",   "Kß()=",  "F(X;Y)=X",
+    };
+    Define("F(Q)=Q+1");
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Define(Cp437(line).View());
+        EXPECT_EQ(TakeOutput(), "Fehler: ungültiges Zeichen\n");
+        EXPECT_EQ(DefinitionText("F").View(), "F(Q)=Q+1");
+        EXPECT_EQ(FunctionTable[2].used, false);
+    }
 }
 
 class FullFunctionTable : public EngineTest {
@@ -181,23 +226,19 @@ TEST_F(FunctionCall, ArgumentsReachTheBody) {
 }
 
 // A body means what its text with the markers written in would mean: a
-// typed ß is the placeholder of a second parameter, a typed ü the marker of
-// entry 1, and a name that holds a parameter is looked up with the marker
-// of the call's depth in it.
+// name that holds a parameter is looked up with the marker of the call's
+// depth in it (no typed name holds a marker, so it is never found).
 TEST_F(FunctionCall, TheBodyReadsAsItsTextWithTheMarkers) {
-    Assign(Cp437("A,\u00c7=3").View());  // the name A,Ç: Ç is the marker of entry 0
+    Assign("A=3");
     const struct {
         const char* definition;
         const char* call;
         Number value;
         ErrorNumber code;
     } cases[] = {
-        {"F(X,Y)=\u00df+Y", "F(1,2)", 4, NoError},
-        {"F(X)=X+\u00fc", "F(4)", 5, UnknownVariable},  // no entry 1: the marker is 1.0
-        {"F(X)=X+\u00fc", "F(4)+F(F(2))", 5 + 4, UnknownVariable},
-        {"F(X)=ABS(A,X)", "F(5)", 3, NoError},        // the variable A,Ç
-        {"F(X)=ABS(A,X)", "2*F(F(5))", 6, NoError},   // each call holds entry 0
-        {"G(Y)=F(Y)+0", "G(5)", 1, UnknownVariable},  // F's entry is 1: the name A,ü
+        {"F(X,Y)=X+Y", "F(1,2)", 3, NoError},
+        {"F(X)=ABS(A,X)", "F(5)", 1, UnknownVariable},  // the name A,Ç
+        {"F(X)=ABS(A,X)", "2*F(F(5))", 2, UnknownVariable},
         {"F(X)=IF(X=<1,X,2)", "F(0)", 1, InvalidComparison},
         {"F(X)=IF(X<>1,X,7)+IF(X>=2,10,20)", "F(1)+F(2)", 27 + 12, NoError},
     };
@@ -327,7 +368,7 @@ TEST_F(FunctionCall, KeptStepsCountAsTheStepsTheyStandFor) {
             StepBudget = budget;
             const Number fresh = Eval(c.line);
             const ErrorNumber freshCode = ErrorCode;
-            StepBudget = DefaultStepBudget;
+            StepBudget = NoStepBudget;
             (void)Eval(c.line);
             (void)Eval(c.line);
             StepBudget = budget;
@@ -336,7 +377,7 @@ TEST_F(FunctionCall, KeptStepsCountAsTheStepsTheyStandFor) {
             enough = freshCode != ExpressionTooLong;
         }
         EXPECT_TRUE(enough);
-        StepBudget = DefaultStepBudget;
+        StepBudget = NoStepBudget;
     }
 }
 

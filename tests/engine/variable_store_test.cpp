@@ -86,6 +86,18 @@ TEST_F(VariableStore, LongNamesAreRefused) {
     EXPECT_EQ(ErrorCode, UnknownVariable);
 }
 
+TEST_F(VariableStore, NamesNoExpressionCanReadAreRefused) {
+    Assign("A=1");
+    // ß, the placeholder of a second parameter; ■, a character CP437 lacks
+    for (const char* line : {"A\u00df=5", "MA\u00df=5", "A\u25a0=5", "A#=5", "A\u00df="}) {
+        SCOPED_TRACE(line);
+        Assign(Cp437(line).View());
+        EXPECT_EQ(TakeOutput(), "Fehler: ungültiges Zeichen\n");
+        EXPECT_FALSE(VariableTable[2].used);
+    }
+    EXPECT_EQ(VariableTable[1].value, 1);
+}
+
 class FullVariableTable : public EngineTest {
 protected:
     void SetUp() override {

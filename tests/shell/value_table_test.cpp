@@ -61,17 +61,37 @@ TEST_F(ShellTest, ValueTableRunsWhileXDoesNotExceedTo) {
     }
 }
 
-TEST_F(ShellTest, ValueTableAddsTheStepRepeatedly) {
-    // 0.1 added ten times falls short of 1: the table stops at the ninth step.
+// Row k lists from + k * step, and the row whose x passes the end by no
+// more than the rounding of a decimal step is the last: 0.1 added ten
+// times falls short of 1, 3 * 0.2 lies above 0.6, yet both ends are shown.
+TEST_F(ShellTest, ValueTableComputesEachXFromTheCountAndReachesItsEnd) {
     (void)Run("F(X)=X");
-    std::string expected;
-    Number x = 0;
-    while (x <= 1) {
-        expected += (expected.empty() ? "" : "\n") + Row(x, x);
-        x += 0.1;
+    const struct {
+        const char* arguments;  // from, to, step
+        Number from, step;
+        int rows;
+    } cases[] = {
+        {"0,1,0.1", 0, 0.1, 11},
+        {"0,0.6,0.2", 0, 0.2, 4},
+        {"0,0.3,0.1", 0, 0.1, 4},
+        {"2.3,3.1,0.1", 2.3, 0.1, 9},
+        {"-1,1,0.1", -1, 0.1, 21},
+        {"0.7,0.1,0.1", 0.7, 0.1, 0},
+        {"1000000,1000000.5,0.1", 1e6, 0.1, 6},
+        {"0,0.599999,0.2", 0, 0.2, 3},  // short of a whole step by more than the slack
+        {"1,10", 1, 1, 10},             // whole numbers as ever
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string expected;
+        for (int k = 0; k < c.rows; ++k) {
+            const Number x = c.from + k * c.step;
+            expected += (expected.empty() ? "" : "\n") + Row(x, x);
+        }
+        EXPECT_EQ(Run(std::string("LIST F(") + c.arguments + ")"), expected);
     }
-    EXPECT_EQ(Run("LIST F(0,1,1/10)"), expected);
-    EXPECT_EQ(ListValueTable(CallName("F"), 0, 1, 0.1), x);
+    // The running x at the end is the x of the first row beyond the table.
+    EXPECT_EQ(ListValueTable(CallName("F"), 0, 1, 0.1), 11 * 0.1);
 }
 
 TEST_F(ShellTest, ValueTableRefusesAStepThatNeverPassesTo) {
