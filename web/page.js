@@ -1049,7 +1049,6 @@
       linkMessage('Der Link enthält einen leeren Arbeitsbereich: nichts zu laden.');
       return;
     }
-    linkMessage('');
     const offer = $('link-offer');
     offer.hidden = false;
     $('link-yes').focus();

@@ -81,6 +81,9 @@ bool PageKeysWaiting() {
 
 bool PageWaitForKeys() {
     if (vorlix_page_keys_waiting() > 0) return false;
+    // The screen was shown before the wait said what it waits for: shown
+    // again with it, so that the page knows where a line is typed.
+    PagePresent();
     vorlix_page_wait_keys();
     return true;
 }
