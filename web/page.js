@@ -10,7 +10,8 @@
 //
 // document.body.dataset tells the page's condition, for people and tests:
 //   state:   "starting", "busy" (computing), "waiting" (at a wait, every key
-//            taken), "ended" (after E; the last screen stays)
+//            taken), "ended" (after E; the last screen stays), "failed"
+//            (the program did not load; the status line says why)
 //   storage: "loading", "silent" (no answer yet after StartWait), "saving",
 //            "saved" or "failed" (the browser's storage of the workspace
 //            files, storage.js)
@@ -27,6 +28,12 @@
   const DotRows = 64;
   const GraphicsMode = 4;
   const LinkFolder = '/link';  // the shared link's workspace, in memory only
+  // Files of memory the program writes and reads for the page alone: the
+  // workspace copy (vorlix_write_workspace_copy) for a link and the
+  // session, and the session's workspace loaded at the start.
+  const MemoryFolder = '/memory';
+  const WorkspaceCopy = `${MemoryFolder}/WORKSPACE.clc`;
+  const SessionLoaded = `${MemoryFolder}/LAST.clc`;
   const StartWait = 3000;     // milliseconds the start waits for the stored files
 
   // The frame's layout (page_bridge.h).
@@ -40,7 +47,7 @@
   const FrameActivity = FramePrinterEcho + 1;
   const FrameSize = FrameActivity + 1;
   // The machine's Activity (machine.h), where the page looks at it itself.
-  const Activity = { AwaitingLine: 1 };
+  const Activity = { AwaitingLine: 1, AwaitingYesNo: 3, EditingHelp: 4 };
 
   // While the program works longer than BusyNotice, the status line says
   // how to stop it.
@@ -135,20 +142,26 @@
       refreshPanels();
       loadPendingLink();
       announceWait();
+      // Once the program has unwound into its wait, it may be asked for its
+      // workspace, or started afresh.
+      queueMicrotask(() => {
+        if (startEmptyAsked && wake) startEmpty();
+        else keepSession();
+      });
     },
     takeKeys(buffer, room) { return keys.take(program.HEAPU8, buffer, room); },
     yieldOnce(wakeUp) {
       yieldWake = wakeUp;
       yieldChannel.port2.postMessage(null);
     },
-    // The link's workspace stays in memory and is answered at once (the
-    // program may be asked from within another call); it may be used only
-    // while the page writes or loads a link.
+    // The files of memory are answered at once (the program may be asked
+    // from within another call of the page's); each may be used only while
+    // the page writes the workspace copy or loads the one file it offered.
     fetchFile(path, length, wakeUp) {
       const name = fileName(path, length);
-      if (name.startsWith(`${LinkFolder}/`)) {
-        const open = linkWriting || (linkLoading && name === LinkLoaded);
-        linkLoading = false;
+      if (isMemoryFile(name)) {
+        const open = (copyWriting && name === WorkspaceCopy) || name === memoryLoad;
+        if (name === memoryLoad) memoryLoad = null;
         wakeUp(open ? 1 : 0);
       } else {
         waitForStorage(wakeUp, () => fetchFile(name));
@@ -156,7 +169,7 @@
     },
     storeFile(path, length, wakeUp) {
       const name = fileName(path, length);
-      if (name.startsWith(`${LinkFolder}/`)) wakeUp(linkWriting ? 1 : 0);
+      if (isMemoryFile(name)) wakeUp(copyWriting && name === WorkspaceCopy ? 1 : 0);
       else waitForStorage(wakeUp, () => storeFile(name));
     },
     plotPicture(dots) {
@@ -214,7 +227,10 @@
 
   // The screen as eight lines of forty characters, in runs of one look.
   function drawScreen(bytes) {
-    const cursor = (bytes[FrameCursorRow] - 1) * Columns + bytes[FrameCursorColumn] - 1;
+    // The cursor shows where a line is typed or edited; not while a window
+    // waits for its key, nor while a paste is typed.
+    const typing = [Activity.AwaitingLine, Activity.AwaitingYesNo, Activity.EditingHelp].includes(bytes[FrameActivity]);
+    const cursor = typing && !keys.pasting() ? (bytes[FrameCursorRow] - 1) * Columns + bytes[FrameCursorColumn] - 1 : -1;
     const insert = bytes[FramePromptMode] === 0 || bytes[FrameInsertMode] === 1;
     const out = document.createDocumentFragment();
     for (let row = 0; row < Rows; ++row) {
@@ -315,6 +331,7 @@
   // How far long work (or a paste) has come changes there at most ten
   // times a second; any other change shows at once.
   const statusDecoder = new TextDecoder();
+  const statusSaid = $('status-said');
   const ProgressInterval = 100;  // milliseconds
   let statusShownAt = 0;
   const figuresApart = (text) => text.replace(/[\d. ]/g, '');
@@ -334,6 +351,8 @@
     if (figuresApart(shown) === figuresApart(text) && now - statusShownAt < ProgressInterval) return;
     status.textContent = text;
     statusShownAt = now;
+    // A screen reader is told when the state changes, not each new figure.
+    if (figuresApart(text) !== figuresApart(statusSaid.textContent)) statusSaid.textContent = text;
   }
 
   // ---- keys --------------------------------------------------------------------
@@ -378,6 +397,7 @@
     };
     return {
       length: () => pending,
+      pasting,
       push(key) {
         leftOut = null;
         items.push(key);
@@ -443,7 +463,9 @@
               }
             }
           }
-          leftOut = lines + (lineOpen ? 1 : 0);  // a last line without its end counts
+          // A last line without its end counts, and so do the lines the
+          // program took already but drops with its own queue.
+          leftOut = lines + (lineOpen ? 1 : 0) + program._vorlix_queued_line_ends();
         }
         reset();
         endPaste();
@@ -547,6 +569,19 @@
     if (!accepting || event.isComposing) return;
     const target = event.target;
     const key = event.key;
+    // The link question takes j/J and n/N, as the calculator's questions do.
+    if (linkAnswer && /^[jJnN]$/.test(key) && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      linkAnswer(/^[jJ]$/.test(key));
+      return;
+    }
+    // Tab from the page's background reaches the calculator's field first.
+    if (key === 'Tab' && (target === document.body || target === screen)
+        && document.body.dataset.state !== 'ended') {
+      event.preventDefault();
+      keysInput.focus();
+      return;
+    }
     // Typing after a click on one of the page's buttons, or beside the
     // page's fields, goes to the calculator again, and the screen shows the
     // focus; Enter, Space and Tab stay the button's.
@@ -760,6 +795,26 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  // A file name as text that may wrap after "_" and "-" and before its
+  // extension, never inside the extension.
+  function breakableName(name) {
+    const dot = name.lastIndexOf('.');
+    const stem = dot > 0 ? name.slice(0, dot) : name;
+    const parts = [];
+    for (const piece of stem.split(/(?<=[_-])/)) {
+      if (parts.length > 0) parts.push(document.createElement('wbr'));
+      parts.push(document.createTextNode(piece));
+    }
+    if (dot > 0) {
+      parts.push(document.createElement('wbr'));
+      const extension = document.createElement('span');
+      extension.className = 'extension';
+      extension.textContent = name.slice(dot);
+      parts.push(extension);
+    }
+    return parts;
+  }
+
   let listedSignature = null;
   function showFiles() {
     if (!program) return;
@@ -772,26 +827,31 @@
       const item = document.createElement('li');
       const name = document.createElement('span');
       name.className = 'name';
-      name.textContent = file.name;
+      name.append(...breakableName(file.name));
       const size = document.createElement('span');
       size.className = 'size';
       size.textContent = `${file.size} Bytes`;
       const get = document.createElement('button');
       get.type = 'button';
       get.textContent = 'Herunterladen';
+      get.setAttribute('aria-label', `${file.name} herunterladen`);
       get.addEventListener('click', () => {
         download(file.name, program.FS.readFile(`${WorkspaceFolder}/${file.name}`), 'application/octet-stream');
       });
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.textContent = 'Löschen';
+      remove.setAttribute('aria-label', `${file.name} löschen`);
       remove.addEventListener('click', () => {
         if (!window.confirm(`${file.name} löschen?`)) return;
         VorlixStorage.remove(file.name).then(() => mirror(file.name, null), () => {
           filesMessage(`${file.name}: löschen fehlgeschlagen.`);
         });
       });
-      item.append(name, size, get, remove);
+      const actions = document.createElement('span');
+      actions.className = 'actions';
+      actions.append(size, get, remove);
+      item.append(name, actions);
       return item;
     });
     if (items.length === 0) {
@@ -882,19 +942,22 @@
     showPrinter();
   }
 
-  // ---- a workspace in a link (share.js) ------------------------------------------
+  // ---- the workspace copy: a link (share.js), the session (session.js) ----------
 
-  // "Link kopieren" asks the program for the workspace as SAVE writes it
-  // (into a file of memory, /link/SHARE.clc) and puts it into the page's
-  // address. A page opened with such an address asks first; only on yes is
-  // the workspace written to /link/LINK.clc and "LOAD(/link/LINK)" typed at
-  // the calculator's line, where the user sees it run. The link's files
-  // never reach the browser's storage.
-  const LinkWorkspace = `${LinkFolder}/SHARE.clc`;
+  // The program writes the workspace as SAVE writes it into a file of
+  // memory (WorkspaceCopy), while it waits at a line; the page reads it
+  // from there. "Link kopieren" puts it into the page's address. A page
+  // opened with such an address (or given one while open) asks first;
+  // only on yes is the workspace written to /link/LINK.clc and
+  // "LOAD(/link/LINK)" typed at the calculator's line, where the user sees
+  // it run. Neither ever reaches the workspace files.
   const LinkLoaded = `${LinkFolder}/LINK.clc`;
-  let linkWriting = false;   // the program writes LinkWorkspace
-  let linkLoading = false;   // the program may open LinkLoaded, once
+  let copyWriting = false;   // the program writes WorkspaceCopy
+  let memoryLoad = null;     // the file of memory the program may open, once
   let pendingLink = null;    // a link's workspace to load at the next line
+  let linkAnswer = null;     // answers the open link question: answer(yes)
+
+  const isMemoryFile = (name) => name.startsWith(`${LinkFolder}/`) || name.startsWith(`${MemoryFolder}/`);
 
   function linkMessage(text) {
     const message = $('link-message');
@@ -905,25 +968,36 @@
   // The program waits at a line (not a question, the help window, a plot).
   const atLine = () => program && wake && lastFrame && lastFrame[FrameActivity] === Activity.AwaitingLine;
 
+  // The workspace as SAVE writes it, or null when it could not be written.
+  function workspaceCopy() {
+    const FS = program.FS;
+    if (FS.analyzePath(WorkspaceCopy).exists) FS.unlink(WorkspaceCopy);
+    copyWriting = true;
+    try {
+      program._vorlix_write_workspace_copy();
+    } finally {
+      copyWriting = false;
+    }
+    if (!FS.analyzePath(WorkspaceCopy).exists) return null;
+    const bytes = FS.readFile(WorkspaceCopy);
+    FS.unlink(WorkspaceCopy);
+    return bytes;
+  }
+
   async function copyLink() {
     if (!atLine()) {
       linkMessage('Ein Link geht, sobald der Rechner auf eine Eingabezeile wartet.');
       return;
     }
-    const FS = program.FS;
-    if (FS.analyzePath(LinkWorkspace).exists) FS.unlink(LinkWorkspace);
-    linkWriting = true;
-    try {
-      program._vorlix_write_link_workspace();
-    } finally {
-      linkWriting = false;
-    }
-    if (!FS.analyzePath(LinkWorkspace).exists) {
+    const bytes = workspaceCopy();
+    if (bytes === null) {
       linkMessage('Der Arbeitsbereich ließ sich nicht schreiben.');
       return;
     }
-    const bytes = FS.readFile(LinkWorkspace);
-    FS.unlink(LinkWorkspace);
+    if (bytes.length === 0) {
+      linkMessage('Der Arbeitsbereich ist leer: es gibt nichts zu teilen.');
+      return;
+    }
     let fragment;
     try {
       fragment = await VorlixShare.fragment(bytes);
@@ -947,57 +1021,152 @@
     const bytes = pendingLink;
     pendingLink = null;
     program.FS.writeFile(LinkLoaded, bytes);
-    linkLoading = true;
+    memoryLoad = LinkLoaded;
     if (lastFrame[FramePromptMode]) deliver([25]);  // Ctrl-Y: the line empty first
     typeText('LOAD(/link/LINK)\n');
   }
 
+  // The address without its fragment: a link is answered once, and a
+  // reload does not ask again.
+  const forgetLink = () => window.history.replaceState(null, '', window.location.href.split('#')[0]);
+
+  // A link in the address (at the start, or set on the open page): the
+  // question, answered with its buttons or j/J and n/N as the calculator's
+  // questions are.
   async function offerLink() {
     const hash = window.location.hash;
     if (!VorlixShare.holdsWorkspace(hash)) return;
-    const forget = () => window.history.replaceState(null, '', window.location.href.split('#')[0]);
     let bytes;
     try {
       bytes = await VorlixShare.workspace(hash);
     } catch (error) {
       linkMessage(error.message);
-      forget();
+      forgetLink();
+      return;
+    }
+    forgetLink();
+    if (bytes.length === 0) {
+      linkMessage('Der Link enthält einen leeren Arbeitsbereich: nichts zu laden.');
       return;
     }
     const offer = $('link-offer');
     offer.hidden = false;
     $('link-yes').focus();
-    const answer = (yes) => {
+    linkAnswer = (yes) => {
+      linkAnswer = null;
       offer.hidden = true;
-      forget();
       keysInput.focus();
       if (!yes) return;
       pendingLink = bytes;
       loadPendingLink();
     };
-    $('link-yes').onclick = () => answer(true);
-    $('link-no').onclick = () => answer(false);
+  }
+
+  // At each wait for a line: the workspace into the session when a command
+  // has changed it. A storage that refuses it only changes the note.
+  let keptSession = null;     // the bytes kept last (or restored)
+  let sessionRestored = false; // this run started with the kept workspace
+  let sessionFailed = false;  // the storage refused the session
+  let startEmptyAsked = false; // "Leer beginnen" while the program worked
+
+  function keepSession() {
+    if (!atLine()) return;
+    const bytes = workspaceCopy();
+    if (bytes === null || (keptSession !== null && sameBytes(bytes, keptSession))) return;
+    keptSession = bytes;
+    const failed = !VorlixSession.keep(bytes);
+    if (failed !== sessionFailed) {
+      sessionFailed = failed;
+      showSession();
+    }
+  }
+
+  function showSession() {
+    let text = '';
+    if (sessionFailed) {
+      text = 'Der Speicher des Browsers nimmt die Sitzung nicht an: der Arbeitsbereich bleibt beim Neuladen nicht erhalten.';
+    } else if (sessionRestored) {
+      text = 'Arbeitsbereich der letzten Sitzung wiederhergestellt.';
+    }
+    $('session-text').textContent = text;
+    $('session-empty').hidden = !sessionRestored;
+    $('session-note').hidden = text === '';
+  }
+
+  // "Leer beginnen": the kept session is forgotten and the calculator starts
+  // without it. The program is left where it waits (it never runs again).
+  function startEmpty() {
+    startEmptyAsked = false;
+    VorlixSession.clear();
+    keptSession = null;
+    sessionRestored = false;
+    showSession();
+    start({ empty: true });
   }
 
   // ---- start -------------------------------------------------------------------
 
+  // A start that failed: the reason in words, and "Neu starten" to try again.
+  function startFailed(text) {
+    compiled = null;
+    program = null;
+    wake = null;
+    setState('failed');
+    status.textContent = text;
+    screen.textContent = 'Der Rechner lädt nicht.';
+    screenText.textContent = '';
+    $('restart').hidden = false;
+  }
+
+  // The calculator's module, its response looked at before it is compiled:
+  // a missing file (a server's "not found" page) or one that is no
+  // WebAssembly is named as such, never compiled.
+  async function compileProgram() {
+    let response;
+    try {
+      response = await fetch('vorlix.wasm');
+    } catch {
+      throw new Error('Der Rechner lädt nicht: keine Verbindung zum Server. Später noch einmal versuchen.');
+    }
+    if (!response.ok) throw new Error(`Der Rechner lädt nicht: vorlix.wasm fehlt auf dem Server (${response.status}).`);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await response.arrayBuffer());
+    } catch {
+      throw new Error('Der Rechner lädt nicht: die Verbindung brach ab. Später noch einmal versuchen.');
+    }
+    const magic = [0x00, 0x61, 0x73, 0x6d];
+    if (bytes.length < 8 || magic.some((b, i) => bytes[i] !== b)) {
+      throw new Error('Der Rechner lädt nicht: vorlix.wasm ist kein Programm (der Server schickt etwas anderes).');
+    }
+    try {
+      return await WebAssembly.compile(bytes);
+    } catch {
+      throw new Error('Der Rechner lädt nicht: vorlix.wasm ist beschädigt.');
+    }
+  }
+
   // The program compiled once; "Neu starten" instantiates it again, with
   // no network and no second compile.
   function instantiate(imports, receive) {
-    const compiling = compiled || (WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetch('vorlix.wasm')).catch(() =>
-        fetch('vorlix.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-      : fetch('vorlix.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
-    compiled = Promise.resolve(compiling);
-    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch((error) => {
-        compiled = null;
-        status.textContent = `Der Rechner lädt nicht: ${error && error.message}`;
-      });
+    compiled = compiled || compileProgram();
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)),
+      (error) => startFailed(error.message))
+      .catch(() => startFailed('Der Rechner lädt nicht: er lässt sich in diesem Browser nicht starten.'));
     return {};
   }
 
-  function start() {
+  // Starts the calculator, with the workspace kept from the last session
+  // unless `empty`.
+  function start({ empty = false } = {}) {
+    if (typeof window.createVorlix !== 'function') {
+      startFailed('Die Seite lädt nicht vollständig: vorlix.js fehlt. Später noch einmal laden.');
+      return;
+    }
+    const restored = empty ? null : VorlixSession.load();
+    sessionRestored = restored !== null;
+    keptSession = restored;
+    showSession();
     setState('starting');
     setStorage('loading');
     if (program) printerKept = printerText();
@@ -1024,7 +1193,12 @@
         const FS = module.FS;
         FS.mkdir(WorkspaceFolder);
         FS.mkdir(LinkFolder);
+        FS.mkdir(MemoryFolder);
         FS.chdir(WorkspaceFolder);
+        if (restored) {
+          FS.writeFile(SessionLoaded, restored);
+          memoryLoad = SessionLoaded;
+        }
         // The program starts with the stored files, or without them once
         // the storage has been silent for StartWait (they follow when it
         // answers).
@@ -1067,7 +1241,9 @@
       pictureColours = [rgb(module._vorlix_picture_colour(0)), rgb(module._vorlix_picture_colour(1))];
       dotSize = module._vorlix_picture_dot_size();
       setState('busy');
-      module.callMain([]);
+      // The kept workspace is loaded as a line of the command line: before
+      // the banner, its assignments not shown.
+      module.callMain(restored ? [`LOAD(${SessionLoaded.replace(/\.clc$/, '')})`] : []);
     });
   }
 
@@ -1089,6 +1265,13 @@
     if (!hasSelection()) keysInput.focus();
   });
   $('restart').addEventListener('click', () => start());
+  $('session-empty').addEventListener('click', () => {
+    if (wake || !program || ['ended', 'failed'].includes(document.body.dataset.state)) startEmpty();
+    else startEmptyAsked = true;  // at the program's next wait
+  });
+  $('link-yes').addEventListener('click', () => { if (linkAnswer) linkAnswer(true); });
+  $('link-no').addEventListener('click', () => { if (linkAnswer) linkAnswer(false); });
+  window.addEventListener('hashchange', () => { offerLink(); });
   $('upload').addEventListener('change', (event) => {
     const file = event.target.files[0];
     event.target.value = '';
@@ -1136,6 +1319,15 @@
   }
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline: ${error && error.message}`));
+  }
+  // The keys typed while the page's scripts loaded, in order, before any
+  // typed from now on.
+  for (const early of window.VorlixEarly ? window.VorlixEarly.take() : []) {
+    if ('text' in early) {
+      typeText(early.text);
+    } else {
+      onKeyDown({ ...early, target: keysInput, isComposing: false, preventDefault() {} });
+    }
   }
   start();
   offerLink();

@@ -55,8 +55,9 @@ window.VorlixShare = (() => {
     },
     // Whether `hash` (location.hash) holds a link's workspace at all.
     holdsWorkspace: (hash) => hash.startsWith(Prefix),
-    // The workspace bytes of `hash`; a message (German, for the page) in
-    // the error when it is too long or does not decode.
+    // The workspace bytes of `hash` (none for an empty workspace); a
+    // message (German, for the page) in the error when it is too long or
+    // does not decode.
     async workspace(hash) {
       const data = hash.slice(Prefix.length);
       if (data.length > MaxLink) throw new Error(`Der Link ist zu lang (höchstens ${MaxLink} Zeichen Daten): nichts geladen.`);
@@ -67,8 +68,7 @@ window.VorlixShare = (() => {
         if (error instanceof RangeError) throw new Error(`Der Arbeitsbereich im Link ist zu groß (höchstens ${MaxWorkspace} Bytes): nichts geladen.`);
         throw new Error('Der Link enthält keinen lesbaren Arbeitsbereich: nichts geladen.');
       }
-      if (bytes.length === 0) throw new Error('Der Link enthält keinen lesbaren Arbeitsbereich: nichts geladen.');
-      return bytes;
+      return bytes;  // empty for a link of an empty workspace
     },
     MaxLink,
   };

@@ -12,9 +12,11 @@ const Cache = `vorlix-${Version}`;
 const Files = [
   './',
   'index.html',
+  'early.js',
   'page.js',
   'storage.js',
   'share.js',
+  'session.js',
   'text_input.js',
   'touch_keys.js',
   'announce.js',
@@ -41,15 +43,26 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The site's files from the cache (a page's address, with or without a
-// fragment or query, is the page); anything else from the network.
+// The site's own files from the cache (the site's folder and index.html,
+// with or without a query or fragment, are the page); any other address of
+// the site from the network, and offline a plain "not found", never the
+// page in its place.
+const NotFound = () => new Response('nicht gefunden\n', {
+  status: 404, headers: { 'Content-Type': 'text/plain; charset=utf-8' },
+});
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  const lookup = request.mode === 'navigate' ? 'index.html' : request;
+  const scope = new URL(self.registration.scope);
+  if (!url.pathname.startsWith(scope.pathname)) return;
+  const file = url.pathname.slice(scope.pathname.length);
+  if (file !== '' && !Files.includes(file)) {
+    event.respondWith(fetch(request).catch(NotFound));
+    return;
+  }
   event.respondWith(caches.open(Cache)
-    .then((cache) => cache.match(lookup, { ignoreSearch: true }))
+    .then((cache) => cache.match(file === '' ? 'index.html' : file, { ignoreSearch: true }))
     .then((found) => found || fetch(request)));
 });

@@ -24,6 +24,24 @@ async function violations(page) {
   return found;
 }
 
+// The notes and questions beside the screen, all shown: the session's note
+// (after a reload), the link's message, the files' message and the link
+// question (a link set on the open page).
+async function showMessages(page) {
+  await typeScript(page, 'A=5{Enter}');
+  await page.reload();
+  await settled(page);
+  await page.focus('#link-copy');  // by keyboard: the focus rings keep showing
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('link-message').hidden);
+  await page.setInputFiles('#upload', { name: 'My Work.clc', mimeType: 'text/plain', buffer: Buffer.from('X=1\r\n') });
+  await page.evaluate(async () => {
+    location.hash = await window.VorlixShare.fragment(new TextEncoder().encode('B=2\r\n'));
+  });
+  await page.waitForFunction(() => ['session-note', 'link-message', 'files-message', 'link-offer']
+    .every((id) => !document.getElementById(id).hidden));
+}
+
 const variables = 'A=1{Enter}B=2{Enter}C=3{Enter}D=4{Enter}E1=5{Enter}F=6{Enter}G=7{Enter}';
 const States = [
   { name: 'start', script: '' },
@@ -37,6 +55,7 @@ const States = [
   { name: 'the files panel with files', script: 'X=1{Enter}SAVE(ONE){Enter}SAVE(TWO){Enter}', files: 2 },
   { name: 'the printer panel', script: '{Ctrl-P}2+2{Enter}3*3{Enter}' },
   { name: 'ended', script: 'E{Enter}' },
+  { name: 'the link question and the messages', script: '', prepare: showMessages },
 ];
 // The page as a desktop shows it, in the dark colour scheme, and on a phone
 // with the touch row.
@@ -56,6 +75,7 @@ for (const state of States) {
       const page = await view.open();
       await typeScript(page, state.script);
       if (state.files) await page.waitForFunction((n) => document.querySelectorAll('#files span.name').length === n, state.files);
+      if (state.prepare) await state.prepare(page);
       assert.deepEqual(await violations(page), [], `${view.name}`);
       await page.context().close();
     }
@@ -257,7 +277,8 @@ async function edgeContrasts(page, selectors) {
 
 const long = '1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20';
 const Texts = ['h1', 'h1 .version', '#status', '#hint', '.machine button', '#files .name', '#files .size',
-               '#files button', '#storage-note', '.upload', '#printer', '.panel .controls button', '#screen .marker', '#screen'];
+               '#files button', '#storage-note', '.upload', '#printer', '.panel .controls button', '#screen .marker', '#screen',
+               '#link-question', '#link-message', '#files-message', '#session-text', '.guide-link', '.guide dd'];
 const Controls = ['.machine button', '#files button', '.upload', '.panel .controls button'];
 
 test('text reaches 4.5 : 1 and every control\'s edge 3 : 1, measured in both colour schemes and on a phone', async () => {
@@ -265,9 +286,11 @@ test('text reaches 4.5 : 1 and every control\'s edge 3 : 1, measured in both col
     const page = await view.open();
     await typeScript(page, `X=1{Enter}SAVE(ONE){Enter}{Ctrl-P}2+2{Enter}${long}{Home}`);
     await page.waitForFunction(() => document.querySelectorAll('#files span.name').length === 1);
+    await showMessages(page);
     const low = (list, least) => list.filter((r) => !(r.ratio >= least)).map((r) => `${r.what}: ${r.ratio.toFixed(2)}`);
     assert.deepEqual(low(await textContrasts(page, Texts), 4.5), [], `${view.name}: text`);
     assert.deepEqual(low(await edgeContrasts(page, Controls), 3), [], `${view.name}: controls`);
+    await page.keyboard.press('n');  // the link question answered
     await typeScript(page, '{Esc}E{Enter}');
     assert.deepEqual(low(await textContrasts(page, ['#restart']), 4.5), [], `${view.name}: restart`);
     await page.context().close();
@@ -313,8 +336,10 @@ test('the focus shows, at 3 : 1 and two pixels wide at least, on the screen when
     const page = await view.open();
     await typeScript(page, 'X=1{Enter}SAVE(ONE){Enter}{Ctrl-P}2+2{Enter}');
     await page.waitForFunction(() => document.querySelectorAll('#files span.name').length === 1);
+    await showMessages(page);
     for (const [selector, target] of [['#lcd', '#keys'], ['#touch-toggle'], ['#read-screen'], ['#files li button'],
-                                      ['#printer'], ['#printer-clear'], ['#upload']]) {
+                                      ['#printer'], ['#printer-clear'], ['#upload'], ['#link-yes'], ['#link-no'],
+                                      ['#session-empty'], ['.guide-link']]) {
       const measured = await focusRing(page, selector === '#upload' ? '.upload' : selector, target || selector);
       assert.ok(measured.ratio >= 3, `${view.name} ${selector}: ${measured.ratio.toFixed(2)}`);
       assert.ok(measured.area >= 2, `${view.name} ${selector}: ring ${measured.area.toFixed(2)} px wide`);

@@ -22,7 +22,9 @@ async function downloadFrom(page, selector) {
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
 }
 
-const fileButton = (name, label) => `#files li:has(span.name:text-is("${name}")) button:text-is("${label}")`;
+// A file's button by the name a screen reader hears: the file's name and
+// what the button does with it.
+const fileButton = (name, action) => `#files li button[aria-label="${name} ${action}"]`;
 
 // A workspace with the help text edited, umlauts and all sections.
 const Workspace = 'Ä=5{Enter}F(X,Y)=X*Y+Ä{Enter}\\i=40{Enter}g{Enter}HEDI{Enter}Grüße{Enter}SAVE(W){Enter}';
@@ -36,10 +38,13 @@ test('a saved workspace survives a reload and loads as natively', async () => {
   await saved(page, 'W.clc');
   await page.reload();
   await settled(page);
+  // The session is restored too; the files are what this test is about.
+  await page.click('#session-empty');
+  await settled(page);
   await typeScript(page, Reload);
   assert.equal(await transcript(page), runNative(Reload, { folder }));
   // Byte for byte what the native program wrote: CP437, CR LF.
-  const file = await downloadFrom(page, fileButton('W.clc', 'Herunterladen'));
+  const file = await downloadFrom(page, fileButton('W.clc', 'herunterladen'));
   assert.equal(file.name, 'W.clc');
   assert.deepEqual(file.bytes, readFileSync(join(folder, 'W.clc')));
   await page.context().close();
@@ -54,7 +59,7 @@ test('an uploaded workspace loads, and saves again byte for byte', async () => {
   const again = 'LOAD(W){Enter}v{Enter}SAVE(COPY){Enter}';
   await typeScript(page, again);
   assert.equal(await transcript(page), runNative(again, { folder }));
-  const file = await downloadFrom(page, fileButton('COPY.clc', 'Herunterladen'));
+  const file = await downloadFrom(page, fileButton('COPY.clc', 'herunterladen'));
   assert.deepEqual(file.bytes, readFileSync(join(folder, 'COPY.clc')));
   await page.context().close();
 });

@@ -95,9 +95,9 @@ export function persistentContext(folder) {
   return chromium.launchPersistentContext(folder, launchOptions());
 }
 
-// The site on 127.0.0.1 and a headless chromium for it.
-export async function startBrowser() {
-  const server = await serve(Site, 0);
+// The site (`site`, a folder) on 127.0.0.1 and a headless chromium for it.
+export async function startBrowser(site = Site) {
+  const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch(launchOptions());
   let serving = true;

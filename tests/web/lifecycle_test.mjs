@@ -137,3 +137,47 @@ test('a malformed or oversized link is refused with a message and changes nothin
     await page.context().close();
   }
 });
+
+// The link of `text` (a workspace file's lines), made by the page's own code.
+const linkOf = (page, text) => page.evaluate(async (lines) =>
+  `${location.href.split('#')[0]}${await window.VorlixShare.fragment(new TextEncoder().encode(lines))}`, text);
+
+test('the link question takes j and n; a link set on the open page is offered too; the address forgets it', async () => {
+  const page = await openPage(session);
+  const link = await linkOf(page, 'A=5\r\n');
+  for (const [answer, loaded] of [['j', true], ['N', false]]) {
+    const other = await openPage(session, { url: link });
+    await other.locator('#link-offer').waitFor();
+    await other.keyboard.press(answer);
+    await settled(other);
+    assert.equal(await other.isHidden('#link-offer'), true, answer);
+    assert.equal(new URL(other.url()).hash, '', answer);
+    const at = await mark(other);
+    await typeScript(other, 'A{Enter}');
+    // "n" is the question's answer, not a key for the calculator.
+    assert.match(await since(other, at), loaded ? /^ A\n {7}5 / : /^ A\nFehler: unbekannte Variable/, answer);
+    await other.context().close();
+  }
+  // Pasted into the address of the open page.
+  await page.evaluate((url) => { location.href = url; }, link);
+  await page.locator('#link-offer').waitFor();
+  await page.keyboard.press('Enter');  // on the focused "Ja, laden"
+  await settled(page);
+  await typeScript(page, 'A{Enter}');
+  assert.match(await transcript(page), /\[d\] A\n {7}5 /);
+  assert.equal(new URL(page.url()).hash, '');
+  await page.context().close();
+});
+
+test('an empty workspace makes no link, and an empty link says plainly that it holds nothing', async () => {
+  const page = await openPage(session);
+  await page.click('#link-copy');
+  await page.waitForFunction(() => !document.getElementById('link-message').hidden);
+  assert.equal(await page.textContent('#link-message'), 'Der Arbeitsbereich ist leer: es gibt nichts zu teilen.');
+  assert.equal(new URL(page.url()).hash, '');
+  const empty = await openPage(session, { url: await linkOf(page, '') });
+  await empty.waitForFunction(() => !document.getElementById('link-message').hidden);
+  assert.equal(await empty.textContent('#link-message'), 'Der Link enthält einen leeren Arbeitsbereich: nichts zu laden.');
+  assert.equal(await empty.isHidden('#link-offer'), true);
+  for (const p of [page, empty]) await p.context().close();
+});

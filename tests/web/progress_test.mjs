@@ -22,6 +22,11 @@ const watchStatus = (page) => page.evaluate(() => {
   window.statusLog = [];
   window.statusWatch = new MutationObserver(() => window.statusLog.push({ at: performance.now(), text: line.textContent }));
   window.statusWatch.observe(line, { childList: true, characterData: true, subtree: true });
+  // What a screen reader is told of it.
+  const said = document.getElementById('status-said');
+  window.saidLog = [];
+  window.saidWatch = new MutationObserver(() => window.saidLog.push(said.textContent));
+  window.saidWatch.observe(said, { childList: true, characterData: true, subtree: true });
 });
 
 // The progress `pattern` (its group: the figure) in the recorded texts:
@@ -95,6 +100,11 @@ test('a paste of 10,000 lines counts the lines it has typed', async () => {
   await settled(page, 120000);
   await expectRising(page, /^Eingefügt: +([\d.]+) von 10\.000 Zeilen · Abbruch: Strg-C$/, 'the paste');
   assert.equal(await status(page), 'Einfügen');
+  // The status region tells the paste once, not each new figure.
+  const said = await page.evaluate(() => window.saidLog);
+  assert.equal(said.filter((text) => text.startsWith('Eingefügt')).length, 1, JSON.stringify(said));
+  assert.equal(said.at(-1), 'Einfügen');
+  assert.equal(await page.getAttribute('#status', 'aria-live'), null);
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });

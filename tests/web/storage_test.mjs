@@ -39,7 +39,7 @@ test('tabs keep each other\'s files, ask before replacing one, and every panel f
 
   // A deletes TWO: gone from every panel, and B's LOAD fails.
   a.once('dialog', (dialog) => dialog.accept());
-  await a.click('#files li:has(span.name:text-is("TWO.clc")) button:text-is("Löschen")');
+  await a.click('#files li button[aria-label="TWO.clc löschen"]');
   for (const page of [a, b, c]) await lists(page, ['ONE.clc']);
   at = await mark(b);
   await typeScript(b, 'LOAD TWO{Enter}');

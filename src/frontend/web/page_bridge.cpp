@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "base/interrupt.h"
+#include "machine/keys.h"
 #include "machine/status_words.h"
 
 namespace {
@@ -80,6 +81,9 @@ bool PageKeysWaiting() {
 
 bool PageWaitForKeys() {
     if (vorlix_page_keys_waiting() > 0) return false;
+    // The screen was shown before the wait said what it waits for: shown
+    // again with it, so that the page knows where a line is typed.
+    PagePresent();
     vorlix_page_wait_keys();
     return true;
 }
@@ -182,6 +186,19 @@ EMSCRIPTEN_KEEPALIVE const char* vorlix_status_text(int busy, int ended, double 
 // Ctrl-C while the program computes.
 EMSCRIPTEN_KEEPALIVE void vorlix_request_interrupt() {
     vorlix::RequestInterrupt();
+}
+
+// The line ends (Enter) among the keys in the machine's queue: lines that
+// a stop drops with the queue, for the page's count of a paste left out.
+EMSCRIPTEN_KEEPALIVE int vorlix_queued_line_ends() {
+    int count = 0;
+    const int size = static_cast<int>(vorlix::Machine.keys.size());
+    for (int i = 0; i < vorlix::Machine.keyCount; ++i) {
+        if (vorlix::Machine.keys[static_cast<std::size_t>((vorlix::Machine.keyHead + i) % size)] ==
+            vorlix::KeyEnter)
+            ++count;
+    }
+    return count;
 }
 
 // The character CP437 code `code` shows (the page's display table).

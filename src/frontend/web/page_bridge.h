@@ -30,8 +30,9 @@ void PagePresent();
 void PageTranscript(std::string_view cp437);
 // True when the page holds keys the program has not taken.
 [[nodiscard]] bool PageKeysWaiting();
-// Suspends the program until the page holds key bytes; the page shows that
-// the program waits meanwhile. False when keys were waiting already (then
+// Suspends the program until the page holds key bytes, after showing the
+// machine once more (with what the wait expects); the page shows that the
+// program waits meanwhile. False when keys were waiting already (then
 // it returns at once).
 bool PageWaitForKeys();
 // Moves whole keys the page holds into the machine's queue, as many as fit.
