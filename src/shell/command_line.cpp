@@ -28,9 +28,14 @@ constexpr char UsageText[] =
     "The line M switches to stream mode: lines are then read from standard\n"
     "input, one per line, without prompt or echo (vorlix M < script).\n"
     "\n"
+    "Lines whose first character other than a blank is # are comments.\n"
+    "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  -V, --version  print the version and exit\n"
+    "  --strict       end at the first line that fails (a message such as\n"
+    "                 Fehler: ...), with exit status 3 and one line on\n"
+    "                 standard error naming the line\n"
     "  --             end the options: every later argument is an input line\n"
     "\n"
     "With standard input and output on a terminal Vorlix runs full-screen;\n"
@@ -44,7 +49,8 @@ constexpr char UsageText[] =
     "\n"
     "Exit status: 0 after the command E or the end of input; 1 when no\n"
     "frontend can start or standard output cannot be written (a full disk:\n"
-    "the work stops at once); 2 for an unknown option; 128+N when signal N\n"
+    "the work stops at once); 2 for an unknown option; 3 when --strict\n"
+    "ended the run at a failing line; 128+N when signal N\n"
     "(SIGINT, SIGTERM, SIGHUP) ended it; 141 when the reader of standard\n"
     "output went away early (SIGPIPE, as with | head -1).\n"
     "\n"
@@ -116,6 +122,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return {CommandLineAction::Help, {}, {}};
         } else if (argument == "-V" || argument == "--version") {
             return {CommandLineAction::Version, {}, {}};
+        } else if (argument == "--strict") {
+            result.strict = true;
         } else if (LooksLikeLongOption(argument)) {
             return {CommandLineAction::UnknownOption, argument, {}};
         } else {

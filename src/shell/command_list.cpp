@@ -32,7 +32,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
     Number x = from;
     // Such a table would never end, and no key stops it at the pause.
     if (x <= to && !(step > 0)) {
-        OutputLine(InvalidInput.View());
+        ReportFailure(InvalidInput.View());
         return x;
     }
     LineText call(name.View());
@@ -62,7 +62,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
         ++LineCounter;
         progress.Report(++rows);
         if (next == x) {  // too small a step for the magnitude of x
-            OutputLine(InvalidInput.View());
+            ReportFailure(InvalidInput.View());
             return x;
         }
         x = next;
