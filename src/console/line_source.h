@@ -16,7 +16,8 @@ extern bool& PromptMode;
 // Reads one line of standard input into `line` (its first 81 characters).
 // Keys left waiting in the keyboard queue (the key that closed the help
 // window, say) came from the same input and begin the line; a waiting Enter
-// ends it. End of input ends the program with exit code 0.
-void ReadStandardLine(LineText& line);
+// ends it. End of input ends the program with exit code 0. Returns false
+// when the line was longer than 81 characters (the rest was skipped).
+bool ReadStandardLine(LineText& line);
 
 }  // namespace vorlix

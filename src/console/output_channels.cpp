@@ -16,6 +16,12 @@ constinit bool OutputToWorkspace = false;
 
 namespace {
 
+constinit LineText Failure = {};
+
+void NoteFailure(std::string_view message) {
+    if (Failure.Empty()) Failure = LineText(message);
+}
+
 constexpr LineText PrinterProblem = Cp437("Druckerproblem");
 constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
 constexpr LineText ErrorPrefix = Cp437("Fehler: ");
@@ -40,6 +46,7 @@ void OutputLine(std::string_view text) {
     if (PrinterEcho && !(PrinterWrite(text) && PrinterLineEnd())) {
         TeletypeText(PrinterProblem.View());
         TeletypeLineEnd();
+        NoteFailure(PrinterProblem.View());
     }
 }
 
@@ -78,7 +85,20 @@ void ReportError(int code) {
     }
     LineText line = ErrorPrefix;
     (void)line.Append(ErrorMessage(code).View());
-    OutputLine(line.View());
+    ReportFailure(line.View());
+}
+
+void ReportFailure(std::string_view message) {
+    OutputLine(message);
+    NoteFailure(message);
+}
+
+const LineText& FirstFailure() {
+    return Failure;
+}
+
+void ForgetFailure() {
+    Failure.Clear();
 }
 
 }  // namespace vorlix

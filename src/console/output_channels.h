@@ -38,8 +38,19 @@ void ScreenLineEnd();
 // Writes `prompt` (screen only), reads keys until J/Y (true) or N (false),
 // either case; any other key gives the line "Wie bitte ? " and another key.
 [[nodiscard]] bool AskYesNo(std::string_view prompt);
-// The line "Fehler: " + the message of `code`; for Interrupted the line
-// "Abbruch", once for each request to stop (TakeInterruptNotice).
+// The line "Fehler: " + the message of `code` (ReportFailure); for
+// Interrupted the line "Abbruch", once for each request to stop
+// (TakeInterruptNotice), which is no failure.
 void ReportError(int code);
+// A whole line saying that the input line failed ("laden fehlgeschlagen",
+// "kein Platz mehr für Variablen", …): shown as OutputLine shows it, and
+// kept as the line's failure when it is the first since ForgetFailure.
+// "Druckerproblem" counts as one too.
+void ReportFailure(std::string_view message);
+// The first failure shown since ForgetFailure (CP437, as shown; cut to 81
+// characters), empty when there was none. The shell looks at it after
+// each input line to end a run that must stop at its first failing line.
+[[nodiscard]] const LineText& FirstFailure();
+void ForgetFailure();
 
 }  // namespace vorlix

@@ -63,6 +63,7 @@ struct WorkspaceReader {
     int fd = -1;
     bool utf8 = false;        // the file is read as UTF-8
     bool stopped = false;     // a request to stop came while reading
+    bool lineCut = false;     // the last line held more than 81 characters
     long long length = 0;     // bytes of the file (the Ctrl-Z mark left out)
     long long remaining = 0;  // bytes of the file still to be read (the Ctrl-Z mark left out)
     std::size_t at = 0;       // the next byte in `block`
@@ -297,6 +298,7 @@ bool OpenWorkspaceForReading(std::string_view name) {
 
 bool ReadWorkspaceLine(LineText& line) {
     line.Clear();
+    Reader.lineCut = false;
     if (Reader.fd < 0) return false;
     int c = NextCharacter();
     if (c == EndOfText) return false;
@@ -306,11 +308,17 @@ bool ReadWorkspaceLine(LineText& line) {
             if (PeekByte(0) == '\n') TakeBytes(1);
             break;
         }
-        if (c != DroppedCharacter) (void)line.Append(static_cast<char>(c));
-        if (line.Length() == LineText::Capacity) SkipRestOfLine();
+        if (c == DroppedCharacter || line.Append(static_cast<char>(c))) continue;
+        // An 82nd character: the rest of the line is skipped unread.
+        Reader.lineCut = true;
+        SkipRestOfLine();
     }
     // A line cut short by a request to stop is not run.
     return !Reader.stopped;
+}
+
+bool WorkspaceLineWasCut() {
+    return Reader.lineCut;
 }
 
 std::uint64_t WorkspaceBytesTaken() {
@@ -328,6 +336,7 @@ void CloseWorkspaceReading() {
     Reader.fd = -1;
     Reader.utf8 = false;
     Reader.stopped = false;
+    Reader.lineCut = false;
     Reader.length = 0;
     Reader.remaining = 0;
     Reader.at = 0;

@@ -58,6 +58,9 @@ namespace vorlix {
 // False at the end of the file, when no file is open, or once a stop was
 // requested while reading (the line it came in is not given).
 [[nodiscard]] bool ReadWorkspaceLine(LineText& line);
+// True when the line ReadWorkspaceLine gave last held more than 81
+// characters: the line is not whole.
+[[nodiscard]] bool WorkspaceLineWasCut();
 // How far the reading has come: the bytes of the file taken so far, of
 // WorkspaceBytes (its size, an end mark left out); 0 when none is open.
 [[nodiscard]] std::uint64_t WorkspaceBytesTaken();

@@ -99,7 +99,7 @@ void DefineFunction(std::string_view left, std::string_view right) {
     }
     const int index = FindFunction(UpperName(name).View());
     if (index == NoFunctionSlot) {
-        if (!right.empty()) OutputLine(NoRoomForFunctions.View());
+        if (!right.empty()) ReportFailure(NoRoomForFunctions.View());
         return;
     }
     if (right.empty()) {

@@ -49,7 +49,7 @@ void AssignVariable(std::string_view left, std::string_view right) {
     const int index = FindVariable(UpperName(left).View());
     // First, so that on a full table even "A=" for a new A gets the message.
     if (index == NoVariableSlot) {
-        OutputLine(NoRoomForVariables.View());
+        ReportFailure(NoRoomForVariables.View());
         return;
     }
     if (right.empty()) {

@@ -34,6 +34,10 @@ public:
     // 81 characters; the rest of that line is skipped). At the end of input
     // it calls EndProgram(0).
     virtual void ReadLine(LineText& line) = 0;
+    // True when the line that ReadLine gave last was longer than a line
+    // holds: its characters beyond the first 81 were skipped. A frontend
+    // whose typing stops at the 81st character never cuts a line.
+    [[nodiscard]] virtual bool LastLineWasCut() const { return false; }
     // True when ReadLine itself takes the key bytes already waiting in the
     // machine's queue (the terminal types them with echo); otherwise the
     // line source takes them first as the start of the line.

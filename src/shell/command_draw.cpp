@@ -54,7 +54,7 @@ void PlotFunction(const CallName& name, Number left, Number right) {
     const bool defined = SampleFunction(name, left, right, samples);
     if (InterruptRequested()) return;  // stopped while sampling: no plot, no message
     if (!defined) {
-        OutputLine(NotDefinedAnywhere.View());
+        ReportFailure(NotDefinedAnywhere.View());
         return;
     }
     DrawPlot(samples, left, right, Settings.tolerance, WritePlotPicture);

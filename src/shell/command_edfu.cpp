@@ -13,7 +13,7 @@ namespace vorlix {
 
 void EditFunction(LineText name) {
     if (FindFunction(UpperName(name.View()).View()) == NoFunctionSlot) {
-        OutputLine(NoRoomForFunctions.View());
+        ReportFailure(NoRoomForFunctions.View());
         return;
     }
     InputLine = DefinitionText(name.View());

@@ -27,10 +27,15 @@ constexpr char UsageText[] =
     "characters: vorlix 'LOAD(WORK)' 'X=2*PI'.\n"
     "The line M switches to stream mode: lines are then read from standard\n"
     "input, one per line, without prompt or echo (vorlix M < script).\n"
+    "A line whose first character other than a blank is # is a comment;\n"
+    "a line of more than 81 characters is refused whole.\n"
     "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  -V, --version  print the version and exit\n"
+    "  --strict       end at the first line that fails (a message such as\n"
+    "                 Fehler: ...), with exit status 3 and one line on\n"
+    "                 standard error naming the line\n"
     "  --             end the options: every later argument is an input line\n"
     "\n"
     "With standard input and output on a terminal Vorlix runs full-screen;\n"
@@ -50,9 +55,10 @@ constexpr char UsageText[] =
     "\n"
     "Exit status: 0 after the command E or the end of input; 1 when no\n"
     "frontend can start or standard output cannot be written (a full disk:\n"
-    "the work stops at once); 2 for an unknown option; 128+N when signal N\n"
-    "(SIGINT, SIGTERM, SIGHUP) ended it; 141 when the reader of standard\n"
-    "output went away early (SIGPIPE, as with | head -1).\n"
+    "the work stops at once); 2 for an unknown option; 3 when a line\n"
+    "failed under --strict; 128+N when signal N (SIGINT, SIGTERM, SIGHUP)\n"
+    "ended it; 141 when the reader of standard output went away early\n"
+    "(SIGPIPE, as with | head -1).\n"
     "\n"
     "Documentation: man vorlix, and the user guide guide.md in\n"
     "share/doc/vorlix of the installation (docs/ in the source tree).\n";
@@ -122,6 +128,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return {CommandLineAction::Help, {}, {}};
         } else if (argument == "-V" || argument == "--version") {
             return {CommandLineAction::Version, {}, {}};
+        } else if (argument == "--strict") {
+            result.strict = true;
         } else if (LooksLikeLongOption(argument)) {
             return {CommandLineAction::UnknownOption, argument, {}};
         } else {

@@ -2,8 +2,10 @@
 //
 // vorlix [OPTION ...] [LINE ...]. Every argument is looked at before
 // anything runs. -h and --help ask for the usage text, -V and --version for
-// the version; any other argument that begins with "--" and a letter is an
-// unknown option. The first of these, from the left, decides. An argument
+// the version; --strict asks that the first failing line end the run; any
+// other argument that begins with "--" and a letter is an unknown option.
+// The first of help, version and unknown option, from the left, decides
+// (--strict decides nothing: it only changes the run). An argument
 // "--" ends the options: every argument after it is an input line, even -h
 // or --x. Every other argument (a lone "-", "-5", "--5", "x=1") is an input
 // line, run in order before the first prompt.
@@ -21,6 +23,7 @@ struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     std::string_view unknownOption;  // the argument, for UnknownOption
     std::vector<const char*> lines;  // the input lines, for Run
+    bool strict = false;             // --strict: the first failing line ends the run
 };
 
 // Reads argv[1..argc-1]; the result points into argv.

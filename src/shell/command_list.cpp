@@ -54,7 +54,7 @@ std::uint64_t PlannedRows(Number from, Number limit, Number step) {
 Number ListValueTable(const CallName& name, Number from, Number to, Number step) {
     if (!(step > 0)) {
         // Such a table would never end, and no key stops it at the pause.
-        if (from <= to) OutputLine(InvalidInput.View());
+        if (from <= to) ReportFailure(InvalidInput.View());
         return from;
     }
     const Number limit = LastRowLimit(from, to, step);
@@ -86,7 +86,7 @@ Number ListValueTable(const CallName& name, Number from, Number to, Number step)
         ++LineCounter;
         progress.Report(++rows);
         if (next == x) {  // too small a step for the magnitude of x
-            OutputLine(InvalidInput.View());
+            ReportFailure(InvalidInput.View());
             return x;
         }
         x = next;

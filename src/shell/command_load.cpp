@@ -42,10 +42,12 @@ private:
 };
 
 // The eight lines after the marker, or as many as the file still has.
-void ReadHelpSection() {
+// Returns how many it read.
+int ReadHelpSection() {
     const bool take = !HelpModified || AskYesNo(LoadHelpQuestion.View());
     LineText line;
-    for (int row = 0; row < ScreenRows; ++row) {
+    int row = 0;
+    for (; row < ScreenRows; ++row) {
         if (!ReadWorkspaceLine(line)) break;
         if (!take) continue;
         for (int column = 0; column < ScreenColumns; ++column) {
@@ -55,18 +57,19 @@ void ReadHelpSection() {
         }
     }
     if (take) HelpModified = true;
+    return row;
 }
 
 }  // namespace
 
 void LoadWorkspace(LineText name) {
     if (WorkspaceLoading) {
-        OutputLine(LoadWhileLoading.View());
+        ReportFailure(LoadWhileLoading.View());
         return;
     }
     const LineText fileName = WorkspaceFileName(name.View());
     if (!FetchFile(fileName.View()) || !OpenWorkspaceForReading(fileName.View())) {
-        OutputLine(LoadFailed.View());
+        ReportFailure(LoadFailed.View());
         return;
     }
     const LoadScope scope;
@@ -74,15 +77,24 @@ void LoadWorkspace(LineText name) {
     // A request to stop ends the loading after the line in progress: the
     // lines run so far stay, the rest is not run.
     LineText line;
+    int lineNumber = 0;
     while (!InterruptRequested() && ReadWorkspaceLine(line)) {
+        ++lineNumber;
         progress.Report(WorkspaceBytesTaken());
         if (line.View().substr(0, HelpMarker.Length()) == HelpMarker.View()) {
-            ReadHelpSection();
+            lineNumber += ReadHelpSection();
             continue;
         }
         // A line of the file acts as if typed: an EDFU in it gets its
-        // edited definition interpreted right after it.
-        InterpretWithReexecution(line);
+        // edited definition interpreted right after it. A line too long
+        // to hold runs not at all; the next ones do.
+        InterpretWithReexecution(line, !WorkspaceLineWasCut());
+        // Its failure is the LOAD line's: with it the run ends, and the
+        // rest of the file must not run first.
+        if (EndAtFailedLine && !FirstFailure().Empty()) {
+            NoteFailedFileLine(fileName, lineNumber);
+            return;
+        }
     }
 }
 

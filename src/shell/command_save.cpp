@@ -64,20 +64,20 @@ void WriteWorkspace() {
 
 void SaveWorkspace(LineText name) {
     if (WorkspaceLoading) {
-        OutputLine(SaveWhileLoading.View());
+        ReportFailure(SaveWhileLoading.View());
         return;
     }
     const LineText fileName = WorkspaceFileName(name.View());
     // The storage as it is now (on the page, another tab may have saved the
     // name since): the question is asked for what is there.
     if (!FetchFile(fileName.View())) {
-        OutputLine(SaveFailed.View());
+        ReportFailure(SaveFailed.View());
         return;
     }
     const bool exists = WorkspaceFileExists(fileName.View());
     if (exists && !AskYesNo(OverwriteQuestion.View())) return;
     if (!OpenWorkspaceForWriting(fileName.View())) {
-        OutputLine(SaveFailed.View());
+        ReportFailure(SaveFailed.View());
         return;
     }
     SaveScope scope;
@@ -97,7 +97,7 @@ void SaveWorkspace(LineText name) {
             // A frontend that keeps files beyond the run (the page's
             // storage) must hold it too, or the SAVE has failed.
             if (!StoreFile(fileName.View())) {
-                OutputLine(SaveFailed.View());
+                ReportFailure(SaveFailed.View());
                 return;
             }
             // The file is in place: the SAVE is done. A stop requested since
@@ -105,7 +105,7 @@ void SaveWorkspace(LineText name) {
             // command (a signal still ends the program) without "Abbruch".
             if (InterruptRequested()) (void)TakeInterruptNotice();
             return;
-        case CommitOutcome::Failed: OutputLine(SaveFailed.View()); return;
+        case CommitOutcome::Failed: ReportFailure(SaveFailed.View()); return;
         // Stopped before the rename: the old file is whole, "Abbruch" is true.
         case CommitOutcome::Stopped:
         case CommitOutcome::NameTaken: return;

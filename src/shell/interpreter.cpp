@@ -86,6 +86,7 @@ void InterpretExpression() {
 }  // namespace
 
 void InterpretLine() {
+    if (IsCommentLine(InputLine.View())) return;
     LeadingBlank = !InputLine.Empty() && InputLine[0] == ' ';
     RemoveBlanks(InputLine);
     const ShortString<4> letters = Upper(ShortString<4>(InputLine.View()));
@@ -103,6 +104,11 @@ void InterpretLine() {
     if (!LeadingBlank && InputLine.Length() == 1 && RunOneLetterCommand(UpperChar(InputLine[0])))
         return;
     InterpretExpression();
+}
+
+bool IsCommentLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != None && line[first] == '#';
 }
 
 bool IsIfExpression(std::string_view left) {

@@ -20,8 +20,14 @@ extern bool LeadingBlank;
 
 // Interprets InputLine, rewriting it in place. Messages go through
 // OutputLine; the value of an expression is stored in LE (and printed while
-// ResultEcho is on). The command E ends the program (ProgramEnd).
+// ResultEcho is on). The command E ends the program (ProgramEnd). A comment
+// line (IsCommentLine) does nothing.
 void InterpretLine();
+
+// True when the first character of `line` that is no blank is "#": the
+// line is a comment, from every source of lines. A "#" after other text is
+// a character like any other (the evaluator refuses it).
+[[nodiscard]] bool IsCommentLine(std::string_view line);
 
 // True when the first "IF(" of `left`, compared upper-cased, stands at its
 // start or after a name boundary: the "=" of such a line belongs to a

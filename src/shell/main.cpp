@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
     vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
     if (commandLine.action != vorlix::CommandLineAction::Run)
         return vorlix::AnswerOption(commandLine, stdout, stderr);
+    vorlix::EndAtFailedLine = commandLine.strict;
     return vorlix::RunOnCalculatorStack(&RunProgram, &commandLine);
 }

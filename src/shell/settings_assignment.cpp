@@ -32,7 +32,7 @@ void AssignSetting(char letter, const LineText& right) {
         return;
     }
     if (!(value > 0)) {
-        OutputLine(InvalidInput.View());
+        ReportFailure(InvalidInput.View());
         return;
     }
     std::uint16_t count = 0;
@@ -49,9 +49,9 @@ void AssignSetting(char letter, const LineText& right) {
             if (count % 2 != 0) ++count;
             Settings.intervals = count < 2 ? std::uint16_t{2} : count;
             return;
-        default: OutputLine(UnknownSetting.View()); return;
+        default: ReportFailure(UnknownSetting.View()); return;
     }
-    OutputLine(InvalidInput.View());
+    ReportFailure(InvalidInput.View());
 }
 
 }  // namespace vorlix

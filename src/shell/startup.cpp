@@ -1,6 +1,8 @@
 // startup.cpp — start-up and the main loop.
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "base/cp437.h"
 #include "base/error_codes.h"
 #include "base/interrupt.h"
@@ -23,6 +25,7 @@ namespace vorlix {
 constinit LineText InputLine = {};
 constinit bool ReexecuteLine = false;
 constinit int HistoryPosition = 1;
+constinit bool EndAtFailedLine = false;
 
 namespace {
 
@@ -30,17 +33,75 @@ constexpr char AngleLetter(std::uint8_t mode) {
     return mode == Radians ? 'r' : mode == Gon ? 'g' : 'd';
 }
 
+// Where an input line came from, for the report of a failing one.
+enum class LineSource : bool { Argument, Input };
+
+// The input line that ended the run under EndAtFailedLine.
+struct FailedLineReport {
+    bool ended = false;  // the run ended at this line
+    LineSource source = LineSource::Input;
+    std::uint64_t number = 0;  // among the lines of its source, from 1
+    LineText message;          // the first failure it showed
+    LineText fileName;         // a LOAD line: the file whose line failed
+    int fileLine = 0;          // that line's number in the file; 0 for none
+};
+constinit FailedLineReport FailedLine = {};
+
+// Writes CP437 `text` as UTF-8, every control code as its picture, so that
+// nothing of a line or file name steers the terminal.
+void PutCp437(std::string_view text, std::FILE* out) {
+    for (const char c : text) {
+        char bytes[4];
+        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
+        std::fwrite(bytes, 1, static_cast<std::size_t>(n), out);
+    }
+}
+
+void WriteFailedLineReport(std::FILE* out) {
+    std::fprintf(out, "vorlix: %s %llu failed: ",
+                 FailedLine.source == LineSource::Argument ? "argument" : "line",
+                 static_cast<unsigned long long>(FailedLine.number));
+    PutCp437(FailedLine.message.View(), out);
+    if (FailedLine.fileLine > 0) {
+        std::fprintf(out, " (line %d of ", FailedLine.fileLine);
+        PutCp437(FailedLine.fileName.View(), out);
+        std::fputs(")", out);
+    }
+    std::fputs("\n", out);
+    std::fflush(out);
+}
+
+// InterpretInputLine, and under EndAtFailedLine the end of the run when the
+// line failed.
+void RunInputLine(const LineText& line, bool whole, LineSource source, std::uint64_t number) {
+    FailedLine.fileLine = 0;
+    InterpretInputLine(line, whole);
+    if (!EndAtFailedLine || FirstFailure().Empty()) return;
+    FailedLine.ended = true;
+    FailedLine.source = source;
+    FailedLine.number = number;
+    FailedLine.message = FirstFailure();
+    EndProgram(FailedLineExitCode);
+}
+
 }  // namespace
 
-void InterpretWithReexecution(const LineText& line) {
+void InterpretWithReexecution(const LineText& line, bool whole) {
     InputLine = line;
     ReexecuteLine = false;
+    // A line's first 81 characters are not what was meant by it: nothing of
+    // it runs. A comment is nothing, however long.
+    if (!whole && !IsCommentLine(line.View())) {
+        ReportError(ExpressionTooLong);
+        return;
+    }
     InterpretLine();
     if (ReexecuteLine && !InterruptRequested()) InterpretLine();
 }
 
-void InterpretInputLine(const LineText& line) {
-    InterpretWithReexecution(line);
+void InterpretInputLine(const LineText& line, bool whole) {
+    ForgetFailure();
+    InterpretWithReexecution(line, whole);
     if (!InterruptRequested()) return;
     // The stopped command may have ended without an evaluation of its own
     // seeing the request (a listing between its lines, a LOAD between two).
@@ -49,6 +110,11 @@ void InterpretInputLine(const LineText& line) {
     DropTypeAhead();
     if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
     ClearInterrupt();
+}
+
+void NoteFailedFileLine(const LineText& fileName, int lineNumber) {
+    FailedLine.fileName = fileName;
+    FailedLine.fileLine = lineNumber;
 }
 
 void ResetAll() {
@@ -71,8 +137,11 @@ void StartUp(int argumentCount, const char* const* arguments) {
     ResetLastResult();
     ResultEcho = false;
     for (int i = 0; i < argumentCount; ++i) {
+        // One character more than a line holds tells a line that is too long.
+        const auto argument = Cp437<LineText::Capacity + 1>(arguments[i]);
         // An EDFU given on the command line keeps its edit, as at the prompt.
-        InterpretInputLine(Cp437<LineText::Capacity>(arguments[i]));
+        RunInputLine(LineText(argument), !argument.Full(), LineSource::Argument,
+                     static_cast<std::uint64_t>(i) + 1);
     }
     ResultEcho = true;
     if (PromptMode) {
@@ -85,7 +154,8 @@ void StartUp(int argumentCount, const char* const* arguments) {
 
 void RunMainLoop() {
     LineText line;
-    for (;;) {
+    for (std::uint64_t number = 1;; ++number) {
+        bool whole = true;
         if (PromptMode) {
             const char prompt[] = {'[', AngleLetter(AngleMode), ']'};
             ScreenText(std::string_view(prompt, sizeof prompt));
@@ -94,9 +164,9 @@ void RunMainLoop() {
             EditLine(line, 36, HistoryPosition);
             InputHistory[static_cast<std::size_t>(HistoryPosition)] = line;
         } else {
-            ReadStandardLine(line);
+            whole = ReadStandardLine(line);
         }
-        InterpretInputLine(line);
+        RunInputLine(line, whole, LineSource::Input, number);
     }
 }
 
@@ -121,6 +191,8 @@ int FinishRun(int exitCode) {
     RemovePendingTemporaryFiles();
     if (Machine.frontend != nullptr) Machine.frontend->Shutdown();
     ClosePrinter();
+    // After the terminal is restored, where the line stays readable.
+    if (FailedLine.ended && exitCode == FailedLineExitCode) WriteFailedLineReport(stderr);
     return exitCode != 0 ? exitCode : RequestedExitCode();
 }
 

@@ -24,27 +24,47 @@ extern bool ReexecuteLine;
 // The history slot (1..5) into which the next edited line goes.
 extern int HistoryPosition;
 
+// The option --strict: the first input line that fails — one that shows a
+// failure message (ReportFailure: every "Fehler: …", "laden
+// fehlgeschlagen", "kein Platz mehr …" and the like) — ends the program,
+// once it has run, with FailedLineExitCode; FinishRun then names the line
+// and its message on standard error. Off: failures end nothing.
+extern bool EndAtFailedLine;
+inline constexpr int FailedLineExitCode = 3;
+
 // Interprets `line` (in InputLine), then once more when EDFU left an edited
-// definition in InputLine (unless a request to stop came meanwhile).
-void InterpretWithReexecution(const LineText& line);
+// definition in InputLine (unless a request to stop came meanwhile). A line
+// that is not `whole` (its source had more than 81 characters for it) runs
+// not at all: "Fehler: Ausdruck zu lang", unless it is a comment, which may
+// be of any length.
+void InterpretWithReexecution(const LineText& line, bool whole = true);
 // InterpretWithReexecution for a line of its own (typed, read or given on
-// the command line). When a request to stop came meanwhile, the command has ended as
-// far as it got: "Abbruch" is shown (once), the program ends when a request
-// to end came with it (RequestProgramEnd), and the request is cleared, so
-// that the next line runs normally.
-void InterpretInputLine(const LineText& line);
+// the command line); FirstFailure then tells whether it failed. When a
+// request to stop came meanwhile, the command has ended as far as it got:
+// "Abbruch" is shown (once), the program ends when a request to end came
+// with it (RequestProgramEnd), and the request is cleared, so that the next
+// line runs normally.
+void InterpretInputLine(const LineText& line, bool whole = true);
+// A LOAD under EndAtFailedLine stops at the first line of its file that
+// fails; this names that line — the file's name (CP437) and the line's
+// number in the file, from 1 — for the report of the LOAD line.
+void NoteFailedFileLine(const LineText& fileName, int lineNumber);
 
 // Functions, variables 1..20, settings with the angle mode, help text — in
 // this order. LE stays.
 void ResetAll();
 
 // Start-up: console and graphics first, then the shell's start values,
-// ResetAll, LE := 0, each of `arguments` (UTF-8, cut to 81 characters) as an
-// input line with ResultEcho off, ResultEcho on, and in prompt mode the
-// cleared screen with the banner.
+// ResetAll, LE := 0, each of `arguments` (UTF-8; one of more than 81
+// characters is refused whole) as an input line with ResultEcho off,
+// ResultEcho on, and in prompt mode the cleared screen with the banner.
+// Under EndAtFailedLine an argument that fails ends the program; its place
+// is counted among the arguments that are input lines, from 1.
 void StartUp(int argumentCount, const char* const* arguments);
 
-// The main loop; returns only by ProgramEnd.
+// The main loop; returns only by ProgramEnd. The lines it takes — read in
+// stream mode or confirmed at the prompt — are counted from 1 for the
+// report of a failing line under EndAtFailedLine.
 [[noreturn]] void RunMainLoop();
 
 // StartUp with the input lines of the command line, then RunMainLoop.
@@ -60,7 +80,9 @@ void StartUp(int argumentCount, const char* const* arguments);
 // SAVE left half-way, shuts the frontend down, then closes the printer,
 // whose last words and the report of a failing end come after the terminal
 // is restored. Output that the frontend could not write out at its end (a
-// full disk) makes an `exitCode` of 0 a failure. Returns the exit code.
+// full disk) makes an `exitCode` of 0 a failure. A run that a failing line
+// ended (EndAtFailedLine) says last, in one line on standard error, which
+// line it was and its message. Returns the exit code.
 [[nodiscard]] int FinishRun(int exitCode);
 
 }  // namespace vorlix

@@ -31,12 +31,14 @@ protected:
         CloseWorkspaceReading();
         AbortWorkspaceWriting();
     }
-    // Every line of the file named `name`, read through the channel.
+    // Every line of the file named `name`, read through the channel; a
+    // line longer than 81 characters is its first 81 and "|cut".
     std::vector<std::string> LinesOf(const std::string& path) {
         std::vector<std::string> lines;
         EXPECT_TRUE(OpenWorkspaceForReading(path));
         LineText line;
-        while (ReadWorkspaceLine(line)) lines.emplace_back(line.View());
+        while (ReadWorkspaceLine(line))
+            lines.push_back(std::string(line.View()) + (WorkspaceLineWasCut() ? "|cut" : ""));
         EXPECT_FALSE(ReadWorkspaceLine(line));  // the end stays the end
         CloseWorkspaceReading();
         return lines;
@@ -75,8 +77,14 @@ TEST_F(WorkspaceFile, ReadsLinesWithAnyLineEnd) {
          {"a\x1a"
           "b"}},
         {"only Ctrl-Z", "\x1a", {}},
-        {"first 81 characters", std::string(100, 'x') + "\r\nnext", {std::string(81, 'x'), "next"}},
+        {"first 81 characters",
+         std::string(100, 'x') + "\r\nnext",
+         {std::string(81, 'x') + "|cut", "next"}},
+        {"82 is cut", std::string(82, 'x') + "\nnext", {std::string(81, 'x') + "|cut", "next"}},
         {"exactly 81", std::string(81, 'y') + "\n", {std::string(81, 'y')}},
+        {"exactly 81, CR LF", std::string(81, 'y') + "\r\nz", {std::string(81, 'y'), "z"}},
+        {"exactly 81 at the end", std::string(81, 'y'), {std::string(81, 'y')}},
+        {"exactly 81, Ctrl-Z mark", std::string(81, 'y') + "\x1a", {std::string(81, 'y')}},
         {"NUL bytes", std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string("\0", 1)}},
     };
     for (const ReadCase& c : cases) {
@@ -114,11 +122,15 @@ TEST_F(WorkspaceFile, ReadsValidUtf8WithNonAsciiAsUtf8AndAnythingElseAsCp437) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinesOfContent(c.content), c.lines);
     }
-    // A UTF-8 line of 90 two-byte characters gives 81 characters.
+    // A UTF-8 line counts characters, not bytes: 81 two-byte characters
+    // are whole, 90 are cut after 81.
     std::string umlauts;
-    for (int i = 0; i < 90; ++i) umlauts += "\xc3\xa4";
+    for (int i = 0; i < 81; ++i) umlauts += "\xc3\xa4";
     EXPECT_EQ(LinesOfContent(umlauts + "\nB\n"),
               (std::vector<std::string>{std::string(81, '\x84'), "B"}));
+    for (int i = 81; i < 90; ++i) umlauts += "\xc3\xa4";
+    EXPECT_EQ(LinesOfContent(umlauts + "\nB\n"),
+              (std::vector<std::string>{std::string(81, '\x84') + "|cut", "B"}));
 }
 
 TEST_F(WorkspaceFile, ReadsAnyBinaryFileToTheEnd) {
@@ -194,8 +206,10 @@ TEST_F(WorkspaceFile, AHugeLineIsSkippedAndAStopEndsTheReadingAtOnce) {
     EXPECT_EQ(line.View(), "A=1");
     ASSERT_TRUE(ReadWorkspaceLine(line));
     EXPECT_EQ(line.View(), std::string(81, '\0'));
+    EXPECT_TRUE(WorkspaceLineWasCut());
     ASSERT_TRUE(ReadWorkspaceLine(line));
     EXPECT_EQ(line.View(), "B=2");
+    EXPECT_FALSE(WorkspaceLineWasCut());
     EXPECT_FALSE(ReadWorkspaceLine(line));
     const int ticksForAll = frontend.ticks;
     EXPECT_GT(ticksForAll, 1000);  // the work tick came all along

@@ -5,9 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 
 long=X=$(printf '1+%.0s' {1..150})1   # 303 characters
-expect_transcript "stream mode: a line keeps its first 81 characters" "$long\nX\n" 0 M <<'EOF'
-      40
-      40
+expect_transcript "stream mode: a longer line is refused whole" "$long\nX\n" 0 M <<'EOF'
+Fehler: Ausdruck zu lang
+Fehler: unbekannte Variable
 EOF
 # The editor takes 79 characters in insert mode and ignores the rest.
 expect_session "prompt mode: the editor stops at 79 characters" "$long\n" 0 <<EOF

@@ -130,14 +130,14 @@ for size in 4G 1T; do
     rm -f "$WORK/BIG$size.clc"
 done
 
-# 64 MiB of NUL bytes as the second of three lines: the first 81 count
-# (an invalid character), the lines around it load.
+# 64 MiB of NUL bytes as the second of three lines: too long to run, it is
+# refused whole; the lines around it load.
 printf 'A=1\r\n' >"$WORK/LONG.clc"
 truncate -s $((5 + 64 * 1024 * 1024)) "$WORK/LONG.clc"
 printf '\r\nB=2\r\n' >>"$WORK/LONG.clc"
 run_vorlix 'LOAD LONG\nA+B\nE\n' M
 OUT=$(printf '%s\n' "$OUT" | trim_lines)
-expect_true "a huge line is skipped: '$OUT'" \
-    test "$OUT" = "$(printf 'Fehler: ungültiges Zeichen\n       3')"
+expect_true "a huge line is refused: '$OUT'" \
+    test "$OUT" = "$(printf 'Fehler: Ausdruck zu lang\n       3')"
 
 finish

@@ -51,8 +51,12 @@ expect_transcript "arguments run once each, in order" 'C\nB\nA\n' 0 A=1 B=A+1 C=
        2
      101
 EOF
-expect_transcript "an argument is cut to 81 characters" 'X\n' 0 "X=$(printf '1+%.0s' {1..60})1" M <<'EOF'
+expect_transcript "an argument of 81 characters runs" 'X\n' 0 "X=$(printf '1+%.0s' {1..39})1" M <<'EOF'
       40
+EOF
+expect_transcript "a longer argument is refused whole" 'X\n' 0 "X=$(printf '1+%.0s' {1..60})1" M <<'EOF'
+Fehler: Ausdruck zu lang
+Fehler: unbekannte Variable
 EOF
 expect_transcript "an argument with blanks is one line" 'X\n' 0 "X = 2 * 3" M <<'EOF'
        6

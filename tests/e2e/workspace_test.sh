@@ -135,12 +135,17 @@ EOF
     expect_file "the read-only file stayed" RO/K.clc 'KEEP=1\r\n'
 fi
 
-# 200-character lines: only the first 81 characters of each line count.
+# A line of more than 81 characters is refused whole; one of 81 and the
+# lines after it load, and a comment of any length is nothing.
 {
     printf 'X=%s1%s\r\n' "$(printf '1+%.0s' {1..39})" "$(printf '+1%.0s' {1..60})"
+    printf 'Z=%s1\r\n' "$(printf '1+%.0s' {1..39})"
+    printf '# %s\r\n' "$(printf 'note %.0s' {1..30})"
     printf 'Y=2\r\n'
 } >"$WORK/LONG.clc"
-expect_transcript "a file with 200-character lines" 'LOAD LONG\nX\nY\n' 0 M <<'EOF'
+expect_transcript "a file with a 200-character line" 'LOAD LONG\nX\nZ\nY\n' 0 M <<'EOF'
+Fehler: Ausdruck zu lang
+Fehler: unbekannte Variable
       40
        2
 EOF

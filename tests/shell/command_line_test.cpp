@@ -16,6 +16,7 @@ struct ParseCase {
     CommandLineAction action;
     std::vector<std::string> lines;  // for Run
     const char* unknown = "";        // for UnknownOption
+    bool strict = false;             // --strict was given
 };
 
 const ParseCase ParseCases[] = {
@@ -37,6 +38,11 @@ const ParseCase ParseCases[] = {
     {{"--", "-h", "--x", "--", "-V"}, CommandLineAction::Run, {"-h", "--x", "--", "-V"}},
     {{"A=1", "--", "--help"}, CommandLineAction::Run, {"A=1", "--help"}},
     {{"--x", "--"}, CommandLineAction::UnknownOption, {}, "--x"},
+    // --strict wherever it stands before "--"; after it, a line
+    {{"X=1", "--strict", "M"}, CommandLineAction::Run, {"X=1", "M"}, "", true},
+    {{"--", "--strict"}, CommandLineAction::Run, {"--strict"}},
+    {{"--strict", "--help"}, CommandLineAction::Help, {}},
+    {{"--strict=1"}, CommandLineAction::UnknownOption, {}, "--strict=1"},
 };
 
 TEST(ParseCommandLine, SeparatesOptionsFromInputLines) {
@@ -50,6 +56,7 @@ TEST(ParseCommandLine, SeparatesOptionsFromInputLines) {
         EXPECT_EQ(result.action, c.action);
         EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.end()), c.lines);
         EXPECT_EQ(result.unknownOption, c.unknown);
+        EXPECT_EQ(result.strict, c.strict);
     }
 }
 

@@ -38,6 +38,12 @@ constexpr LineCase ClassificationCases[] = {
     // empty lines and lines of blanks do nothing
     {"", ""},
     {"     ", ""},
+    // a line whose first character that is no blank is "#" is a comment:
+    // nothing of it runs; a "#" after other text is an invalid character
+    {"# a note\n   # another\n#\n2+3", "       5"},
+    {"#E\n#X=5\n#F(X)=1\nX", "Fehler: unbekannte Variable"},
+    {"# LIST SIN(0,1,1)", ""},
+    {"2+3 # no", "Fehler: ungültiges Zeichen"},
     // assignments print their value; blanks vanish everywhere
     {"X=5\nX", "       5\n       5"},
     {"x = 2 * 3\nX+1", "       6\n       7"},

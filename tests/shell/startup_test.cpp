@@ -55,11 +55,30 @@ TEST_F(StartUpTest, ArgumentEEndsBeforeTheBanner) {
     EXPECT_EQ(exitCode, 0);
 }
 
-TEST_F(StartUpTest, ArgumentsAreCutTo81Characters) {
-    // 79 blanks-free characters "1+1+...+1" and more: only 81 are read.
-    std::string sum = "1";
-    while (sum.size() < 100) sum += "+1";
-    EXPECT_EQ(Start({("X=" + sum).c_str()}, "X\r"), std::string(Banner) + "[d] X\n      40\n[d]");
+TEST_F(StartUpTest, AnArgumentOfMoreThan81CharactersIsRefusedWhole) {
+    // "X=1+1+...+1" of 81 characters runs; with one blank more nothing of
+    // it runs. A comment may be of any length.
+    std::string sum = "X=1";
+    while (sum.size() < 81) sum += "+1";
+    const std::string longer = "X= " + sum.substr(2);
+    const std::string comment = "#" + std::string(100, '-');
+    EXPECT_EQ(Start({sum.c_str(), longer.c_str(), comment.c_str()}, "X\r"),
+              "Fehler: Ausdruck zu lang\n" + std::string(Banner) + "[d] X\n      40\n[d]");
+}
+
+TEST_F(StartUpTest, UnderStrictTheFirstFailingLineEndsTheRunOnceItHasRun) {
+    EndAtFailedLine = true;
+    // An argument, then a line of the main loop; a comment fails nothing.
+    EXPECT_EQ(Start({"X=2", "# ok", "\\x=1", "X=3"}, "X\r"), "Fehler: unbekannte Einstellung");
+    EXPECT_EQ(exitCode, FailedLineExitCode);
+    frontend.lines = "# ok\nX\nLIST X(0,1,0)\nX=9\n";
+    EXPECT_EQ(Start({"M", "X=2"}, ""), "       2\nFehler: ungültige Eingabe");
+    EXPECT_EQ(exitCode, FailedLineExitCode);
+    EXPECT_EQ(frontend.lines, "X=9\n");
+    EndAtFailedLine = false;
+    frontend.lines = "1/0\n2\n";
+    EXPECT_EQ(Start({"M"}, ""), "Fehler: Division durch 0\n       2");
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(StartUpTest, EveryEditedLineTakesTheNextHistorySlot) {

@@ -374,6 +374,7 @@ void HeadlessFrontend::WaitForInput() {
 void HeadlessFrontend::ReadLine(LineText& line) {
     EndProgramWhenRequested();
     line.Clear();
+    lineCut_ = false;
     SkipLineFeedAfterEnter();
     if (Peek(0) < 0) EndProgram(0);
     for (;;) {
@@ -382,8 +383,9 @@ void HeadlessFrontend::ReadLine(LineText& line) {
         const unsigned char* end = in_.data() + inEnd_;
         const unsigned char* at = PlainRunEnd(from, end);
         if (at != from) {
-            (void)line.Append(std::string_view(reinterpret_cast<const char*>(from),
-                                               static_cast<std::size_t>(at - from)));
+            if (!line.Append(std::string_view(reinterpret_cast<const char*>(from),
+                                              static_cast<std::size_t>(at - from))))
+                lineCut_ = true;
             inBegin_ += static_cast<std::size_t>(at - from);
         }
         const int c = NextCharacter();
@@ -394,7 +396,7 @@ void HeadlessFrontend::ReadLine(LineText& line) {
             (void)Take();
             return;
         }
-        (void)line.Append(static_cast<char>(c));  // beyond 81 characters: skipped
+        if (!line.Append(static_cast<char>(c))) lineCut_ = true;  // beyond 81: skipped
     }
 }
 

@@ -55,6 +55,7 @@ public:
     void Present() override;
     void WaitForInput() override;
     void ReadLine(LineText& line) override;
+    [[nodiscard]] bool LastLineWasCut() const override { return lineCut_; }
     void Working() override;
     void ProgressEnded() override;
     void Shutdown() override;
@@ -119,6 +120,7 @@ private:
     bool endSeen_ = false;              // the input has ended; it is not read again
     bool outputLost_ = false;           // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
+    bool lineCut_ = false;              // the last line read held more than 81 characters
     ProgressLine progress_;
     // Left uninitialised: only the counted bytes are ever read, and pages of
     // the buffers that a run never fills are never touched (the counts lie

@@ -290,8 +290,9 @@ void LineFrontend::ReadLine(LineText& line) {
         Write("\n");
         std::fflush(stdout);
     }
+    lineCut_ = false;
     for (std::size_t i = 0; i < typed_.Length(); ++i)
-        if (Byte(typed_[i]) >= 32) (void)line.Append(typed_[i]);
+        if (Byte(typed_[i]) >= 32 && !line.Append(typed_[i])) lineCut_ = true;
 }
 
 }  // namespace vorlix

@@ -57,6 +57,7 @@ public:
     void Present() override;
     void WaitForInput() override;
     void ReadLine(LineText& line) override;
+    [[nodiscard]] bool LastLineWasCut() const override { return lineCut_; }
     void Shutdown() override;
 
 private:
@@ -86,6 +87,7 @@ private:
     KeyDecoder decoder_;
     TerminalCharset::InputReader input_;
     ShortString<160> typed_;    // the line being typed, decoded
+    bool lineCut_ = false;      // the last line read held more than 81 characters
     ShortString<162> pending_;  // key bytes not yet taken into the key queue
     ShortString<81> row_;       // what the program wrote since its last line end
     bool echoEnded_ = false;    // the terminal's echo of Enter ended the row

@@ -226,8 +226,8 @@ std::vector<std::string> LinesUntilEnd(HeadlessRun&) {
     const int code = ExitCodeOf([&lines] {
         for (;;) {
             LineText line;
-            ReadStandardLine(line);
-            lines.emplace_back(line.View());
+            const bool whole = ReadStandardLine(line);
+            lines.push_back(std::string(line.View()) + (whole ? "" : "|cut"));
         }
     });
     EXPECT_EQ(code, 0);
@@ -242,6 +242,8 @@ struct LineCase {
 
 TEST(HeadlessLines, SplitStandardInputIntoLines) {
     const std::string long100(100, 'z');
+    std::string umlauts82;
+    for (int i = 0; i < 82; ++i) umlauts82 += "ä";
     const LineCase cases[] = {
         {"LF and CR LF", "2+3\nX=7\r\nE\n", {"2+3", "X=7", "E"}},
         {"last line without end", "a\nb", {"a", "b"}},
@@ -249,8 +251,15 @@ TEST(HeadlessLines, SplitStandardInputIntoLines) {
         {"no input", "", {}},
         {"lone CR is a character", "a\rb\n", {"a\rb"}},
         {"CR at the very end", "a\r", {"a\r"}},
-        {"first 81 characters", long100 + "\nnext\n", {std::string(81, 'z'), "next"}},
+        {"first 81 characters", long100 + "\nnext\n", {std::string(81, 'z') + "|cut", "next"}},
+        {"82 is cut", std::string(82, 'z') + "\n", {std::string(81, 'z') + "|cut"}},
+        {"82 characters of two bytes each", umlauts82, {std::string(81, '\x84') + "|cut"}},
         {"exactly 81", std::string(81, 'y') + "\n", {std::string(81, 'y')}},
+        {"exactly 81, CR LF", std::string(81, 'y') + "\r\nz", {std::string(81, 'y'), "z"}},
+        {"exactly 81 at the end", std::string(81, 'y'), {std::string(81, 'y')}},
+        {"a byte order mark does not count",
+         "\xef\xbb\xbf" + std::string(81, 'y'),
+         {std::string(81, 'y')}},
         {"UTF-8 becomes CP437", "x=ä\n", {"x=\x84"}},
         {"invalid bytes as is", "\xff\xfe\n", {"\xff\xfe"}},
         {"DEL stays in a line", "a\x7f\n", {"a\x7f"}},
