@@ -2,8 +2,8 @@
 # exit_codes_test.sh — lost output is no success: a standard output that
 # cannot be written ends a headless run with one line on standard error and
 # exit code 1, also in the middle of long work and for the answers to
-# --help and --version; a reader that closes the
-# pipe early ends it quietly with 141.
+# --help and --version; a reader that closes the pipe early ends it
+# quietly with 141.
 source "$(dirname "$0")/lib.sh"
 
 # run_into TARGET INPUT ARGS... — as run_vorlix, with standard output into TARGET.
