@@ -10,11 +10,11 @@ namespace {
 
 // The signals with a fixed number; the real-time range follows.
 constexpr int FixedEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGTRAP,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+    SIGHUP,    SIGINT,    SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+    SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,
 #if defined(SIGPWR) && SIGPWR != SIGIO
     SIGPWR,
 #endif

@@ -107,9 +107,7 @@ int AnswerWritten(std::FILE* out, std::FILE* err) {
 
 int AnswerOption(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     switch (commandLine.action) {
-        case CommandLineAction::Help:
-            std::fputs(UsageText, out);
-            return AnswerWritten(out, err);
+        case CommandLineAction::Help: std::fputs(UsageText, out); return AnswerWritten(out, err);
         case CommandLineAction::Version:
             std::fprintf(out, "%.*s\n", static_cast<int>(BannerTitle.Length()), BannerTitle.Data());
             return AnswerWritten(out, err);
