@@ -64,21 +64,23 @@ expect_end() {
     fi
 }
 
-declare -A number=([INT]=2 [TERM]=15 [HUP]=1)
-
 # A plot whose samples take minutes: the signal stops the sampling.
 printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\nDRAW K(0,1)\n7\n' >"$WORK/draw.in"
 # A value table without end.
 printf 'F(X)=X\nLIST F(0,1E30)\n7\n' >"$WORK/list.in"
 mkfifo "$WORK/pipe"
-for signal in INT TERM HUP; do
-    rc=$((128 + number[$signal]))
-    # Nothing is written while input is ready and the work goes on: the
-    # signal comes at some moment of the sampling.
-    start_vorlix "$WORK/draw.in" M
-    sleep 0.3
-    stop_vorlix "$signal"
-    expect_end "SIG$signal mid-computation" "$rc" Abbruch
+for signal in $ENDING; do
+    rc=$((128 + $(signal_number "$signal")))
+    case $signal in
+        INT | TERM | HUP)
+            # Nothing is written while input is ready and the work goes on:
+            # the signal comes at some moment of the sampling.
+            start_vorlix "$WORK/draw.in" M
+            sleep 0.3
+            stop_vorlix "$signal"
+            expect_end "SIG$signal mid-computation" "$rc" Abbruch
+            ;;
+    esac
 
     start_vorlix "$WORK/list.in" M
     wait_for '^      10 '
@@ -86,24 +88,6 @@ for signal in INT TERM HUP; do
     expect_end "SIG$signal mid-listing" "$rc" Abbruch
 
     # The answer to the first line is written out before the read blocks.
-    start_vorlix "$WORK/pipe" M
-    exec 3>"$WORK/pipe"
-    printf '2+3\n' >&3
-    wait_for '^       5'
-    stop_vorlix "$signal"
-    exec 3>&-
-    expect_end "SIG$signal while a read blocks" "$rc" "       5"
-done
-
-# The other ending signals, mid-listing and while a read blocks.
-for signal in $ENDING; do
-    case $signal in INT | TERM | HUP) continue ;; esac
-    rc=$((128 + $(signal_number "$signal")))
-    start_vorlix "$WORK/list.in" M
-    wait_for '^      10 '
-    stop_vorlix "$signal"
-    expect_end "SIG$signal mid-listing" "$rc" Abbruch
-
     start_vorlix "$WORK/pipe" M
     exec 3>"$WORK/pipe"
     printf '2+3\n' >&3
@@ -216,7 +200,7 @@ for signal in INT TERM HUP; do
     sleep 0.3  # a SAVE takes some milliseconds: the signal comes amid them
     stop_vorlix "$signal"
     content=$(od -An -c "$WORK/W.clc" | tr -s ' ')
-    expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + number[$signal]))
+    expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + $(signal_number "$signal")))
     expect_true "SIG$signal mid-SAVE: the file is whole ($content)" \
         test "$content" = " A = 1 \r \n" -o "$content" = " A = 2 \r \n"
     expect_true "SIG$signal mid-SAVE: no temporary file" test -z "$(ls -A "$WORK" | grep '^\.W')"
@@ -245,7 +229,7 @@ for size in 4G 1T; do
         start_vorlix "$WORK/load.in" M
         until_reading "BIG$size.clc" || fail "SIG$signal mid-LOAD of $size" "    the file was never opened"
         stop_vorlix "$signal"
-        expect_end "SIG$signal mid-LOAD of $size" $((128 + number[$signal])) Abbruch
+        expect_end "SIG$signal mid-LOAD of $size" $((128 + $(signal_number "$signal"))) Abbruch
     done
     rm -f "$WORK/BIG$size.clc"
 done
