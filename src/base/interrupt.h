@@ -57,9 +57,12 @@ inline void ClearInterrupt() {
 }
 
 // Asks the program to end with `exitCode` (not 0) as soon as the work in
-// progress has stopped, and requests that stop. Async-signal-safe.
+// progress has stopped, and requests that stop. The first request's code
+// stays (a signal, then the output lost because of it: the signal's).
+// Async-signal-safe.
 inline void RequestProgramEnd(int exitCode) {
-    detail::EndExitCode.store(exitCode);
+    int none = 0;
+    (void)detail::EndExitCode.compare_exchange_strong(none, exitCode);
     RequestInterrupt();
 }
 // The exit code of a request to end, 0 while there is none.

@@ -13,6 +13,7 @@
 
 #include "base/interrupt.h"
 #include "console/confined_path.h"
+#include "os/ending_signals.h"  // console → os: the ending signals held back
 
 namespace vorlix {
 
@@ -136,14 +137,13 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
 
     // The ending signals wait while the file is made and its path kept, so
     // that no moment passes in which one could leave it behind unseen.
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-    sigset_t previous;
-    if (sigprocmask(SIG_BLOCK, &ending, &previous) != 0) return false;
-    const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd >= 0) pendingSlot_ = ArmSlot(temporary_.data());
-    (void)sigprocmask(SIG_SETMASK, &previous, nullptr);
+    int fd = -1;
+    {
+        const EndingSignalHold hold;
+        if (!hold.Held()) return false;
+        fd = mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd >= 0) pendingSlot_ = ArmSlot(temporary_.data());
+    }
     if (fd < 0) return false;
     if (pendingSlot_ < 0) {
         (void)close(fd);
@@ -254,16 +254,12 @@ bool AtomicFile::PutInPlace(bool exclusive, bool& nameTaken) {
 bool AtomicFile::PutInPlaceUnlessStopped(bool exclusive, StopRule stops, bool& nameTaken,
                                          bool& stopped) {
     nameTaken = false;
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-    sigset_t previous;
-    if (sigprocmask(SIG_BLOCK, &ending, &previous) != 0) return false;
+    // A signal that comes meanwhile is handled when the hold ends, after
+    // the rename.
+    const EndingSignalHold hold;
+    if (!hold.Held()) return false;
     stopped = stops == StopRule::BeforeRename && InterruptRequested();
-    const bool placed = !stopped && PutInPlace(exclusive, nameTaken);
-    // A signal that came meanwhile is handled here, after the rename.
-    (void)sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return placed;
+    return !stopped && PutInPlace(exclusive, nameTaken);
 }
 
 // Makes the new directory entry durable, as far as the file system lets

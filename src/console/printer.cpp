@@ -204,7 +204,8 @@ int OpenCommand(const char* command) {
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+    // (SIGXFSZ: the program itself ignores it.)
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGXFSZ})
         sigaddset(&defaults, signal);
     ready = ready && posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO) == 0 &&
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |

@@ -52,11 +52,12 @@ void InstallAlternateSignalStack() {
 int RunOnCalculatorStack(int (*body)(void*), void* context) {
     ThreadStart run{body, context, {}};
     // Every signal but an instruction's own fault waits for the
-    // calculator's thread, which takes the mask of this one back.
+    // calculator's thread, which takes the mask of this one back. (SIGTRAP
+    // and SIGSYS are ending signals: sent from outside they must reach the
+    // calculator's wait.)
     sigset_t blocked;
     sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
-        sigdelset(&blocked, fault);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &run.mask);
     // Less address space than the full size (ulimit -v): a smaller stack
     // still holds every evaluation of a Release build.

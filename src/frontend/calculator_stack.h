@@ -10,11 +10,11 @@
 // "Temp.-Stack-Überlauf" instead of a crash.
 //
 // Signals: the calling thread blocks every signal that is not the fault of
-// an instruction while the calculator runs, so that SIGINT, SIGTERM,
-// SIGHUP, SIGWINCH, SIGCONT, SIGALRM and the rest reach the calculator's
-// thread (and interrupt the system call it waits in). The calculator's
-// thread gets an alternate signal stack, on which the fatal-signal
-// handlers run even when the fault was the stack running out.
+// an instruction (SIGSEGV, SIGBUS, SIGFPE, SIGILL) while the calculator
+// runs, so that the ending signals, SIGWINCH, SIGCONT and the rest reach
+// the calculator's thread (and interrupt the system call it waits in).
+// The calculator's thread gets an alternate signal stack, on which the
+// fatal-signal handlers run even when the fault was the stack running out.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,10 @@
 // command_line.cpp — options and input lines of the command line.
 #include "shell/command_line.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include "base/utf8_reader.h"
 #include "shell/shell_texts.h"
 
@@ -56,9 +60,10 @@ constexpr char UsageText[] =
     "Exit status: 0 after the command E or the end of input; 1 when no\n"
     "frontend can start or standard output cannot be written (a full disk:\n"
     "the work stops at once); 2 for an unknown option; 3 when a line\n"
-    "failed under --strict; 128+N when signal N (SIGINT, SIGTERM, SIGHUP)\n"
-    "ended it; 141 when the reader of standard output went away early\n"
-    "(SIGPIPE, as with | head -1).\n"
+    "failed under --strict; 128+N when signal N ended it (any signal whose\n"
+    "default ends a program: SIGINT, SIGTERM, SIGHUP, SIGXCPU, ...); 141\n"
+    "when the reader of standard output went away early (SIGPIPE, as with\n"
+    "| head -1).\n"
     "\n"
     "Documentation: man vorlix, and the user guide guide.md in\n"
     "share/doc/vorlix of the installation (docs/ in the source tree).\n";
@@ -99,12 +104,25 @@ void PutVisible(std::string_view text, std::FILE* out) {
 
 }  // namespace
 
+// The exit code after the answer to an option was written to `out`: 0
+// when all of it went out; else, as a transcript that cannot be written,
+// 141 without a word for a reader that went away (SIGPIPE ignored) and 1
+// after one line on `err` for any other failure (a full disk).
+int AnswerWritten(std::FILE* out, std::FILE* err) {
+    errno = 0;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
+    const int error = errno != 0 ? errno : EIO;
+    if (error == EPIPE) return 128 + SIGPIPE;
+    std::fprintf(err, "vorlix: cannot write standard output: %s\n", std::strerror(error));
+    return 1;
+}
+
 int AnswerOption(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     switch (commandLine.action) {
-        case CommandLineAction::Help: std::fputs(UsageText, out); return 0;
+        case CommandLineAction::Help: std::fputs(UsageText, out); return AnswerWritten(out, err);
         case CommandLineAction::Version:
             std::fprintf(out, "%.*s\n", static_cast<int>(BannerTitle.Length()), BannerTitle.Data());
-            return 0;
+            return AnswerWritten(out, err);
         case CommandLineAction::UnknownOption:
             std::fputs("vorlix: unknown option '", err);
             PutVisible(commandLine.unknownOption, err);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # exit_codes_test.sh — lost output is no success: a standard output that
 # cannot be written ends a headless run with one line on standard error and
-# exit code 1, also in the middle of long work; a reader that closes the
-# pipe early ends it quietly with 141.
+# exit code 1, also in the middle of long work and for the answers to
+# --help and --version; a reader that closes the pipe early ends it
+# quietly with 141.
 source "$(dirname "$0")/lib.sh"
 
 # run_into TARGET INPUT ARGS... — as run_vorlix, with standard output into TARGET.
@@ -25,6 +26,12 @@ if [ -w /dev/full ]; then
     expect_true "a full disk stops long work: exit 1 (rc $RC)" test "$RC" = 1 -a "$ERR" = "$full_disk"
     run_into /dev/full '1+1\n' E
     expect_true "E with nothing to write: exit 0 (rc $RC)" test "$RC" = 0 -a -z "$ERR"
+    # The answers to the options, as the transcript.
+    for option in --help -h --version -V; do
+        run_into /dev/full '' "$option"
+        expect_true "$option into a full disk: exit 1 (rc $RC, '$ERR')" \
+            test "$RC" = 1 -a "$ERR" = "$full_disk"
+    done
 fi
 
 # A reader that takes one line and goes away, with SIGPIPE as it comes and

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# signals_test.sh — SIGINT, SIGTERM and SIGHUP end a headless run in order:
-# mid-computation, while a read blocks, mid-SAVE and mid-LOAD of a huge
-# file, with exit code 128 + the signal's number, the transcript so far
-# written out, the workspace file old or new and whole, and no temporary
-# file left behind.
+# signals_test.sh — every signal whose default ends the process (SIGINT,
+# SIGTERM, SIGHUP, SIGXCPU, SIGUSR1, the real-time signals, ...) ends a
+# headless run in order: mid-computation, mid-listing, while a read
+# blocks, mid-SAVE and mid-LOAD of a huge file, with exit code 128 + the
+# signal's number, the transcript so far written out, the workspace file
+# old or new and whole, and no temporary file left behind. A slow reader
+# gets a prefix of the whole transcript, cut at a line end, whatever moment
+# the signal comes at. Under a file-size limit SAVE fails and keeps the old
+# file; under a CPU-time limit the run ends with 152.
 source "$(dirname "$0")/lib.sh"
+
+# Every ending signal by name, the real-time ones by number.
+ENDING="HUP INT TRAP USR1 USR2 PIPE ALRM TERM STKFLT XCPU VTALRM PROF IO PWR SYS"
+ENDING+=" $(seq -s ' ' "$(kill -l RTMIN)" "$(kill -l RTMAX)")"
+# signal_number NAME_OR_NUMBER
+signal_number() { case $1 in [0-9]*) echo "$1" ;; *) kill -l "$1" ;; esac; }
 
 # start_vorlix INPUT_FILE ARGS... — runs the binary in the background in
 # $WORK with standard input from INPUT_FILE; sets PID.
 start_vorlix() {
     local input=$1
     shift
-    (cd "$WORK" && exec "$VORLIX" "$@" <"$input" >"$WORK/.stdout" 2>"$WORK/.stderr") &
+    # With every signal at its default, whatever the test runner ignores.
+    (cd "$WORK" && exec env --default-signal "$VORLIX" "$@" <"$input" >"$WORK/.stdout" 2>"$WORK/.stderr") &
     PID=$!
 }
 # wait_for PATTERN — true once standard output has a line matching PATTERN
@@ -53,21 +64,23 @@ expect_end() {
     fi
 }
 
-declare -A number=([INT]=2 [TERM]=15 [HUP]=1)
-
 # A plot whose samples take minutes: the signal stops the sampling.
 printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\nDRAW K(0,1)\n7\n' >"$WORK/draw.in"
 # A value table without end.
 printf 'F(X)=X\nLIST F(0,1E30)\n7\n' >"$WORK/list.in"
 mkfifo "$WORK/pipe"
-for signal in INT TERM HUP; do
-    rc=$((128 + number[$signal]))
-    # Nothing is written while input is ready and the work goes on: the
-    # signal comes at some moment of the sampling.
-    start_vorlix "$WORK/draw.in" M
-    sleep 0.3
-    stop_vorlix "$signal"
-    expect_end "SIG$signal mid-computation" "$rc" Abbruch
+for signal in $ENDING; do
+    rc=$((128 + $(signal_number "$signal")))
+    case $signal in
+        INT | TERM | HUP)
+            # Nothing is written while input is ready and the work goes on:
+            # the signal comes at some moment of the sampling.
+            start_vorlix "$WORK/draw.in" M
+            sleep 0.3
+            stop_vorlix "$signal"
+            expect_end "SIG$signal mid-computation" "$rc" Abbruch
+            ;;
+    esac
 
     start_vorlix "$WORK/list.in" M
     wait_for '^      10 '
@@ -84,6 +97,97 @@ for signal in INT TERM HUP; do
     expect_end "SIG$signal while a read blocks" "$rc" "       5"
 done
 
+# A slow reader: the program blocks in a write, the signal comes, and
+# only then the reader starts. Whatever the moment, standard output holds
+# a prefix of the whole transcript, cut at a line end (the row being
+# computed may end after its x), followed by nothing but "Abbruch".
+printf '\\i=2000\nH(X)=X\nG(X)=$H(0,X)\n1+1\nLIST G(1,30000,1)\n' >"$WORK/slow.in"
+(cd "$WORK" && timeout 300 "$VORLIX" M <slow.in >slow.whole)
+# is_prefix STOPPED WHOLE — the rule above.
+is_prefix() {
+    python3 - "$1" "$2" <<'PYTHON'
+import sys
+stopped = open(sys.argv[1], encoding="utf-8").read()
+whole = open(sys.argv[2], encoding="utf-8").read().split("\n")
+if stopped and not stopped.endswith("\n"):
+    sys.exit(f"not cut at a line end: {stopped[-40:]!r}")
+lines = stopped.split("\n")[:-1]
+if lines and lines[-1] == "Abbruch":
+    lines.pop()
+for i, line in enumerate(lines):
+    last = i == len(lines) - 1
+    if line != whole[i] and not (last and whole[i].startswith(line.rstrip()) and line.strip()):
+        sys.exit(f"line {i + 1} is {line!r}, the whole run has {whole[i]!r}")
+PYTHON
+}
+# slow_run SIGNAL PAUSE READER — the program into READER (a command that
+# writes what it reads to slow.out), SIGNAL after PAUSE seconds, then the
+# file go; checks the rule above.
+slow_run() {
+    rm -f "$WORK/go" "$WORK/slow.pid" "$WORK/slow.out"
+    (cd "$WORK" && sh -c 'echo $$ >slow.pid; exec env --default-signal "$0" M <slow.in 2>/dev/null' \
+        "$VORLIX" | sh -c "$3") &
+    local reader=$! i
+    for i in $(seq 400); do [ -s "$WORK/slow.pid" ] && break; sleep 0.05; done
+    sleep "$2"
+    kill -s "$1" "$(cat "$WORK/slow.pid")"
+    touch "$WORK/go"
+    wait "$reader"
+    local why
+    why=$(is_prefix "$WORK/slow.out" "$WORK/slow.whole" 2>&1)
+    expect_true "SIG$1 after $2 s into '$3': $why" test -z "$why"
+}
+for pause in 0.05 0.2 0.4 0.7; do
+    for signal in INT TERM HUP; do
+        slow_run "$signal" "$pause" 'until [ -e go ]; do sleep 0.02; done; cat >slow.out'
+    done
+done
+# A reader that takes little at a time, and one that takes nothing for
+# longer than the program waits: the transcript still ends at a line end.
+slow_run TERM 0.3 'python3 -c "
+import sys, time
+with open(\"slow.out\", \"wb\") as out:
+    while block := sys.stdin.buffer.read1(700):
+        out.write(block)
+        time.sleep(0.001)"'
+slow_run TERM 0.3 'sleep 3; cat >slow.out'
+
+# Limits: the CPU time (SIGXCPU) ends the work in order, with the answers
+# before it kept; past the file-size limit (SIGXFSZ ignored) a SAVE fails
+# and leaves the old file whole with nothing beside it, and a transcript
+# into a file fails like a full disk.
+(cd "$WORK" && ulimit -S -t 1 &&
+    printf '2+2\n\\i=60000\nF(X)=$SIN(0,X)\n$F(0,1)\n' | "$VORLIX" M >.stdout 2>.stderr)
+RC=$?
+OUT=$(cat "$WORK/.stdout")
+expect_end "ulimit -t: SIGXCPU mid-integral" 152 Abbruch
+expect_true "ulimit -t: the answer before it is kept" grep -qx '       4 *' "$WORK/.stdout"
+{
+    for name in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z; do
+        printf '%s(X)=X*2+SIN(X)*COS(X)+X^2/3+1.234567+X*X*X/7+ABS(X)-SQR(X)+1/3*X\n' "$name"
+    done
+    printf 'SAVE BIGW\nj\n3*3\n'
+} >"$WORK/bigw.in"
+for old in none 'A=1'; do
+    rm -f "$WORK/BIGW.clc"
+    [ "$old" = none ] || printf '%s\r\n' "$old" >"$WORK/BIGW.clc"
+    (cd "$WORK" && ulimit -f 1 && "$VORLIX" M <bigw.in 2>.stderr | cat >.stdout)
+    OUT=$(cat "$WORK/.stdout")
+    RC=0
+    expect_end "ulimit -f: SAVE over $old" 0 "       9"
+    expect_true "ulimit -f: SAVE over $old says it failed" grep -qx 'speichern fehlgeschlagen' "$WORK/.stdout"
+    if [ "$old" = none ]; then
+        expect_true "ulimit -f: no file made" test ! -e "$WORK/BIGW.clc"
+    else
+        expect_true "ulimit -f: the old file is whole" test "$(cat "$WORK/BIGW.clc")" = "$(printf 'A=1\r')"
+    fi
+done
+(cd "$WORK" && ulimit -f 1 && printf 'LIST ABS(1,200,1)\n' | "$VORLIX" M >.stdout 2>.stderr)
+RC=$?
+expect_true "ulimit -f: a transcript into a file fails (rc $RC)" test "$RC" = 1
+expect_true "ulimit -f: one line on standard error" \
+    test "$(cat "$WORK/.stderr")" = "vorlix: cannot write standard output: File too large"
+
 # Many SAVEs of A=2 over a file holding A=1: wherever the signal comes, the
 # file is one of the two, whole.
 {
@@ -96,7 +200,7 @@ for signal in INT TERM HUP; do
     sleep 0.3  # a SAVE takes some milliseconds: the signal comes amid them
     stop_vorlix "$signal"
     content=$(od -An -c "$WORK/W.clc" | tr -s ' ')
-    expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + number[$signal]))
+    expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + $(signal_number "$signal")))
     expect_true "SIG$signal mid-SAVE: the file is whole ($content)" \
         test "$content" = " A = 1 \r \n" -o "$content" = " A = 2 \r \n"
     expect_true "SIG$signal mid-SAVE: no temporary file" test -z "$(ls -A "$WORK" | grep '^\.W')"
@@ -125,7 +229,7 @@ for size in 4G 1T; do
         start_vorlix "$WORK/load.in" M
         until_reading "BIG$size.clc" || fail "SIG$signal mid-LOAD of $size" "    the file was never opened"
         stop_vorlix "$signal"
-        expect_end "SIG$signal mid-LOAD of $size" $((128 + number[$signal])) Abbruch
+        expect_end "SIG$signal mid-LOAD of $size" $((128 + $(signal_number "$signal"))) Abbruch
     done
     rm -f "$WORK/BIG$size.clc"
 done

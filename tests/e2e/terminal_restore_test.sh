@@ -140,11 +140,13 @@ done
 
 # Narrower than the frame at E (typed ahead while computing, the window
 # shrunk meanwhile): the 40 × 8 text without a frame, nothing wrapped.
-expect='^ *0\.04166'
-if works '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
-    start 80 24 tmux-256color '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
+# (Four integrals deep, so that the work outlasts the delay before the
+# status shows it.)
+expect='^ *0\.00833'
+if works '\i=80' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '$K(0,1)'; then
+    start 80 24 tmux-256color '\i=80' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)'
     wait_row 4 "[d]"
-    send_text '$F(0,1)'
+    send_text '$K(0,1)'
     keys Enter
     send_text e
     keys Enter
@@ -153,7 +155,7 @@ if works '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
     UNTIL_SECONDS=60 restored_after_e  # the work goes on: seconds in a sanitized build
     lacks "┌" || fail "a frame in 41 columns"
     lacks "│" || fail "a frame in 41 columns"
-    screen | grep -Eq "^ +0\.0416667$" || fail "no result in the last screen"
+    screen | grep -Eq "^ +0\.0083333$" || fail "no result in the last screen"
     screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
 else
     echo "SKIP: no nested integral yet"

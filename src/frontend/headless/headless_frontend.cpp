@@ -1,8 +1,11 @@
 // headless_frontend.cpp — standard input and output as keyboard and screen.
 #include "frontend/headless/headless_frontend.h"
 
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +16,7 @@
 #include "base/interrupt.h"
 #include "base/utf8_reader.h"
 #include "machine/machine.h"
+#include "os/ending_signals.h"
 
 namespace vorlix {
 
@@ -59,8 +63,6 @@ constexpr bool HasNonPrintable(std::uint64_t word) {
     return ((((word - Ones * 32) & ~word) | (word + Ones) | word) & Highs) != 0;
 }
 
-constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 // The first byte from `at` on that is an LF, a CR or from 128 up (`end`
 // when none is): eight bytes at a time while none of them can be one.
 const unsigned char* PlainRunEnd(const unsigned char* at, const unsigned char* end) {
@@ -77,6 +79,26 @@ const unsigned char* PlainRunEnd(const unsigned char* at, const unsigned char* e
     }
     while (at != end && *at < 0x80 && *at != '\n' && *at != '\r') ++at;
     return at;
+}
+
+// How long the output may take, once the program is to end, to take the
+// rest of the transcript: a reader that takes nothing for so long gets
+// none of it.
+constexpr int EndWriteGraceMs = 2000;
+
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// The length of the piece of `bytes` (`size` of them, more than PIPE_BUF)
+// that one write puts out whole: the lines that fit into PIPE_BUF bytes,
+// or PIPE_BUF bytes when not even one line fits.
+std::size_t WholeLinesPiece(const char* bytes) {
+    for (std::size_t n = PIPE_BUF; n > 0; --n)
+        if (bytes[n - 1] == '\n') return n;
+    return PIPE_BUF;
 }
 
 void RequestEndOnSignal(int signal) {
@@ -146,22 +168,17 @@ void HeadlessFrontend::InstallSignalHandlers(HeadlessFrontend* flushed, void (*c
     sigemptyset(&fatal.sa_mask);
     fatal.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     for (const int signal : FatalSignals) sigaction(signal, &fatal, &PreviousFatal[signal]);
-    struct sigaction action {};
-    action.sa_handler = RequestEndOnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocked read returns at once
-    for (const int signal : EndSignals) {
-        struct sigaction previous {};
-        sigaction(signal, &action, &previous);
-        // A signal ignored from the start (nohup, a background job) stays
-        // ignored, as the terminal frontends keep it.
-        if (previous.sa_handler == SIG_IGN) sigaction(signal, &previous, nullptr);
-    }
+    // No SA_RESTART: a blocked read returns at once. A signal ignored from
+    // the start (nohup, a background job) stays ignored, as the terminal
+    // frontends keep it.
+    InstallEndingSignals(RequestEndOnSignal, 0);
 }
 
 void HeadlessFrontend::Transcript(std::string_view cp437) {
     if (!output_) return;
-    // Each character takes at most 4 bytes: a full buffer is written out first.
+    // Each character takes at most 4 bytes: a full buffer is written out
+    // first, up to its last line end.
+    if (outCount_ + 4 * cp437.size() > out_.size()) FlushLines();
     if (outCount_ + 4 * cp437.size() > out_.size()) Flush();
     if (outCount_ + 4 * cp437.size() > out_.size()) {  // longer than the buffer
         for (const char c : cp437) Transcript(std::string_view(&c, 1));
@@ -193,6 +210,39 @@ void HeadlessFrontend::Flush() {
     outCount_ = 0;
 }
 
+void HeadlessFrontend::FlushLines() {
+    if (!output_ || outCount_ == 0) return;
+    std::size_t lines = outCount_;
+    while (lines > 0 && out_[lines - 1] != '\n') --lines;
+    if (lines == 0) return;
+    WriteOut(out_.data(), lines);
+    std::memmove(out_.data(), out_.data() + lines, outCount_ - lines);
+    outCount_ -= lines;
+}
+
+bool HeadlessFrontend::WritesInPieces(int fd) {
+    if (writeForm_ == WriteForm::Unknown) {
+        struct stat info {};
+        const bool piped =
+            fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+        writeForm_ = piped || isatty(fd) ? WriteForm::Pieces : WriteForm::Whole;
+    }
+    return writeForm_ == WriteForm::Pieces;
+}
+
+bool HeadlessFrontend::AwaitRoomBeforeEnd(int fd) {
+    if (endDeadlineMs_ == 0) endDeadlineMs_ = NowMs() + EndWriteGraceMs;
+    for (;;) {
+        const long long left = endDeadlineMs_ - NowMs();
+        if (left <= 0) return false;
+        pollfd room{fd, POLLOUT, 0};
+        const int ready = poll(&room, 1, static_cast<int>(left));
+        // An error or a hang-up: the write says which.
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;
+    }
+}
+
 void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
     if (outputLost_) return;
     progress_.BeforeOutput();
@@ -203,13 +253,29 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
         return;
     }
     std::fflush(output_);  // whatever the stream itself still holds goes first
+    // Into a pipe or a terminal, whose writes a signal can cut short, the
+    // text goes in whole lines of at most PIPE_BUF bytes, each of which a
+    // pipe takes whole or not at all: where the program gives up on a
+    // reader, the transcript ends at a line end.
+    const bool pieces = WritesInPieces(fd);
     while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
+        // The program is to end: a write that a signal cut short is
+        // completed, but the end waits for the reader a bounded time only,
+        // and nothing more is written after that (no row made of two).
+        if (RequestedExitCode() != 0 && !AwaitRoomBeforeEnd(fd)) {
+            outputLost_ = true;
+            return;
+        }
+        const std::size_t piece = pieces && size > PIPE_BUF ? WholeLinesPiece(bytes) : size;
+        const ssize_t n = write(fd, bytes, piece);
         if (n < 0) {
-            // Interrupted by a signal that ends the program: a reader that
-            // does not take the text must not hold the end up.
-            if (errno == EINTR && RequestedExitCode() == 0) continue;
-            if (errno != EINTR) LoseOutput(errno);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {  // an output opened non-blocking
+                pollfd room{fd, POLLOUT, 0};
+                (void)poll(&room, 1, RequestedExitCode() != 0 ? 0 : -1);
+                continue;
+            }
+            LoseOutput(errno);
             return;
         }
         if (n == 0) {
@@ -223,9 +289,8 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
 
 void HeadlessFrontend::LoseOutput(int error) {
     outputLost_ = true;
-    // A reader that closed the pipe early (with SIGPIPE ignored; else the
-    // signal has ended the program already) ends it quietly, as the signal
-    // would have; any other failure is named.
+    // A reader that closed the pipe early (SIGPIPE caught or ignored) ends
+    // it quietly, as the signal would have; any other failure is named.
     if (error == EPIPE) {
         RequestProgramEnd(128 + SIGPIPE);
         return;
@@ -256,21 +321,13 @@ void HeadlessFrontend::ProgressEnded() {
 }
 
 bool HeadlessFrontend::WaitReadable(int fd) {
-    // The end signals are blocked from the last look at the request until
+    // The ending signals are held from the last look at the request until
     // ppoll, which lets them in while it waits: one that comes in between
     // makes ppoll return at once instead of being missed.
-    sigset_t blocked;
-    sigset_t previous;
-    sigemptyset(&blocked);
-    for (const int signal : EndSignals) sigaddset(&blocked, signal);
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
-    bool readable = false;
-    if (RequestedExitCode() == 0) {
-        pollfd wanted{fd, POLLIN, 0};
-        readable = ppoll(&wanted, 1, nullptr, &previous) > 0 || errno != EINTR;
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return readable;
+    const EndingSignalHold hold;
+    if (RequestedExitCode() != 0) return false;
+    pollfd wanted{fd, POLLIN, 0};
+    return ppoll(&wanted, 1, nullptr, &hold.Before()) > 0 || errno != EINTR;
 }
 
 void HeadlessFrontend::ReadBlock() {

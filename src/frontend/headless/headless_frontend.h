@@ -9,10 +9,19 @@
 // So a pipe with more input ready costs no write per line, and a partner
 // that waits for an answer always has it.
 //
-// Standard input is read in blocks. SIGINT, SIGTERM and SIGHUP (once
-// InstallSignalHandlers has run) request the end of the program with 128 +
+// Standard input is read in blocks. The ending signals (SIGINT, SIGTERM,
+// SIGHUP, SIGXCPU, SIGUSR1, ...: os/ending_signals.h), once
+// InstallSignalHandlers has run, request the end of the program with 128 +
 // the signal's number (RequestProgramEnd): work in progress stops, and a
-// wait, also one blocked in a read, ends the program at once.
+// wait, also one blocked in a read, ends the program at once. SIGXFSZ is
+// ignored: a write past the file-size limit fails like a full disk.
+//
+// Whatever ends the program, what the output received is a prefix of the
+// transcript the run would have written on, cut at a line end: a full
+// buffer is written up to its last line end; into a pipe or a terminal in
+// pieces of whole lines that a pipe takes at once or not at all; a write a
+// signal cuts short is completed. Once the end is requested, the output
+// has EndWriteGraceMs to take the rest; then nothing more is written.
 //
 // Standard input is keyboard and line source at once, one decoder for both:
 // a UTF-8 sequence becomes its CP437 code (an invalid byte is taken as the
@@ -34,6 +43,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -63,12 +73,14 @@ public:
 
     // Writes out the transcript gathered so far.
     void Flush();
+    // Writes out the transcript up to its last line end; the rest stays.
+    void FlushLines();
     // Shows the progress of long work on the terminal `fd` once it has run
     // `delay` milliseconds (progress_line.h).
     void ShowProgressOn(int fd, long long delay = DefaultProgressDelay);
 
-    // SIGINT, SIGTERM and SIGHUP request the end with 128 + the signal's
-    // number; a system call they interrupt is not restarted. The fatal
+    // The ending signals request the end with 128 + the signal's number;
+    // a system call they interrupt is not restarted. The fatal
     // signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT), on the
     // alternate signal stack where the thread has one, write out the
     // transcript gathered so far by `flushed` (null: none), run `cleanup`
@@ -97,9 +109,16 @@ private:
     void ReadBlock();
     // Blocks until standard input is readable; false on a signal.
     bool WaitReadable(int fd);
-    // Writes `size` bytes to the output; gives up on a write error or when
-    // a signal asks for the end while the output does not take them.
+    // Writes `size` bytes to the output; gives up on a write error, or
+    // when the end is requested and the output takes nothing within the
+    // grace (then nothing more is written).
     void WriteOut(const char* bytes, std::size_t size);
+    // True when the output `fd` is written in pieces of whole lines (a pipe,
+    // a socket, a terminal), false for a file or a device.
+    bool WritesInPieces(int fd);
+    // Waits until `fd` takes bytes, at most until the grace after the
+    // request to end has passed (false then).
+    bool AwaitRoomBeforeEnd(int fd);
     // The output failed with `error`: nothing more is written, and the end
     // of the program is requested (RequestProgramEnd), so that the work in
     // progress stops and the program ends at its next step or wait — with
@@ -121,6 +140,8 @@ private:
     bool outputLost_ = false;           // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
     bool lineCut_ = false;              // the last line read held more than 81 characters
+    enum class WriteForm : std::uint8_t { Unknown, Whole, Pieces } writeForm_ = WriteForm::Unknown;
+    long long endDeadlineMs_ = 0;  // when the output's grace ends; 0 until the end is requested
     ProgressLine progress_;
     // Left uninitialised: only the counted bytes are ever read, and pages of
     // the buffers that a run never fills are never touched (the counts lie

@@ -10,6 +10,7 @@
 
 #include "base/interrupt.h"
 #include "machine/machine.h"
+#include "os/ending_signals.h"
 
 namespace vorlix {
 
@@ -31,12 +32,12 @@ volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t ResizeSeen = 0;
 volatile sig_atomic_t ContinueSeen = 0;
 volatile sig_atomic_t LineInterruptSeen = 0;
+volatile sig_atomic_t LineMode = 0;  // SIGINT is the line mode's Ctrl-C
 void (*LastResortCleanup)() = nullptr;
 int WakePipe[2] = {-1, -1};
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int FlagSignals[] = {SIGWINCH, SIGCONT, SIGALRM};
+constexpr int FlagSignals[] = {SIGWINCH, SIGCONT};
 
 // The handlers that were there before ours, by signal number.
 constexpr int SignalLimit = 65;
@@ -70,7 +71,33 @@ void OnLineInterrupt(int) {
     Wake();
 }
 
+// The grace is over: restore and let the ending signal act.
+[[noreturn]] void EndAfterGrace() {
+    const int ending = EndingSignal;
+    RunLastResortCleanup();
+    RestoreTerminalNow();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(ending, &fallback, nullptr);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, ending);
+    raise(ending);
+    // Held back in this handler: let it in now.
+    sigprocmask(SIG_UNBLOCK, &own, nullptr);
+    _exit(128 + ending);
+}
+
+// Every signal whose default ends the process (os/ending_signals.h).
 void OnEndingSignal(int sig) {
+    if (sig == SIGINT && LineMode) {
+        OnLineInterrupt(sig);
+        return;
+    }
+    // The grace alarm, once an ending signal came (SIGALRM itself among
+    // them): the program did not reach its end in time.
+    if (sig == SIGALRM && EndingSignal != 0) EndAfterGrace();
     // The work stops at its next step; the shell, or else the next wait,
     // then ends the program.
     RequestProgramEnd(128 + sig);
@@ -85,18 +112,6 @@ void OnEndingSignal(int sig) {
 void OnFlagSignal(int sig) {
     if (sig == SIGWINCH) ResizeSeen = 1;
     if (sig == SIGCONT) ContinueSeen = 1;
-    if (sig == SIGALRM && EndingSignal != 0) {
-        // The grace is over: restore and let the ending signal act.
-        const int ending = EndingSignal;
-        RunLastResortCleanup();
-        RestoreTerminalNow();
-        struct sigaction fallback {};
-        fallback.sa_handler = SIG_DFL;
-        sigemptyset(&fallback.sa_mask);
-        sigaction(ending, &fallback, nullptr);
-        raise(ending);
-        _exit(128 + ending);
-    }
     Wake();
 }
 
@@ -116,10 +131,6 @@ void Install(int sig, void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, &Previous[sig]);
-    // A signal ignored from the start (nohup) stays ignored.
-    if ((handler == OnEndingSignal || handler == OnLineInterrupt) &&
-        Previous[sig].sa_handler == SIG_IGN)
-        sigaction(sig, &Previous[sig], nullptr);
 }
 
 void InstallFatal(int sig) {
@@ -175,8 +186,8 @@ void InstallSignalHandlers(bool lineMode) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int sig : EndingSignals)
-        Install(sig, lineMode && sig == SIGINT ? OnLineInterrupt : OnEndingSignal);
+    LineMode = lineMode ? 1 : 0;
+    InstallEndingSignals(OnEndingSignal, SA_RESTART);
     for (int sig : FlagSignals) Install(sig, OnFlagSignal);
     for (int sig : FatalSignals) InstallFatal(sig);
     Installed = true;
@@ -185,7 +196,7 @@ void InstallSignalHandlers(bool lineMode) {
 void RemoveSignalHandlers() {
     if (!Installed) return;
     alarm(0);
-    for (int sig : EndingSignals) sigaction(sig, &Previous[sig], nullptr);
+    RestoreEndingSignals();
     for (int sig : FlagSignals) sigaction(sig, &Previous[sig], nullptr);
     for (int sig : FatalSignals) sigaction(sig, &Previous[sig], nullptr);
     Installed = false;

@@ -7,14 +7,18 @@
 // leave full-screen mode. Once Forget is called (after endwin) the restore
 // does nothing.
 //
-// Signals that ask the program to end (SIGTERM, SIGHUP, SIGINT) set a flag,
-// ask the work in progress to stop (RequestInterrupt, base/interrupt.h) and
-// wake the wait for input through a pipe; the next wait then ends the
-// program in order with exit code 128 + the signal's number. Should a step
-// never return, the program has a grace of one to two seconds (an alarm,
-// cancelled by RemoveSignalHandlers) to reach that wait; after that the
-// handler runs the emergency clean-up, restores the terminal itself and
-// lets the signal take its default course. Fatal signals (SIGSEGV, SIGBUS,
+// Signals that ask the program to end (every signal whose default ends the
+// process: SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGXCPU, SIGUSR1, the
+// real-time signals, ...; os/ending_signals.h) set a flag, ask the work in
+// progress to stop (RequestProgramEnd, base/interrupt.h) and wake the wait
+// for input through a pipe; the next wait then ends the program in order
+// with exit code 128 + the signal's number. SIGXFSZ is ignored meanwhile,
+// so that a write past the file-size limit fails. Should a step never
+// return, the program has a grace of one to two seconds (an alarm,
+// cancelled by RemoveSignalHandlers; a SIGALRM after an ending signal ends
+// the grace at once) to reach that wait; after that the handler runs the
+// emergency clean-up, restores the terminal itself and lets the signal
+// take its default course. Fatal signals (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT, SIGQUIT) run the clean-up, restore the terminal
 // and go on to whatever handled them before (the default action, or a
 // sanitizer); they run on the alternate signal stack of the thread that
@@ -59,7 +63,7 @@ void RemoveSignalHandlers();
 // Empties the wake-up pipe.
 void DrainWake();
 
-// The ending signal received (SIGTERM, SIGHUP, SIGINT), 0 when none.
+// The first ending signal received, 0 when none.
 [[nodiscard]] int EndSignal();
 // True once after each SIGWINCH / SIGCONT.
 [[nodiscard]] bool TakeResize();
