@@ -139,6 +139,17 @@ std::string_view TextSubstitute(char32_t point) {
     return "?";
 }
 
+int TextWidth(std::string_view text) {
+    int width = 0;
+    Utf8Reader reader;
+    for (const char c : text) {
+        char32_t point = 0;
+        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
+        width += Shows(point) ? 1 : static_cast<int>(TextSubstitute(point).size());
+    }
+    return width;
+}
+
 void Write(std::FILE* out, char32_t point) {
     if (Current == Encoding::Utf8) {
         char bytes[4];

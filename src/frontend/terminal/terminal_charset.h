@@ -45,6 +45,9 @@ void Choose();
 [[nodiscard]] char CellSubstitute(char32_t point);
 // The ASCII text a text of the program shows for `point` in its place.
 [[nodiscard]] std::string_view TextSubstitute(char32_t point);
+// The characters the program's UTF-8 `text` shows, its substitutes
+// counted as they are shown.
+[[nodiscard]] int TextWidth(std::string_view text);
 // Writes `point` to `out` in the terminal's encoding, or its cell
 // substitute.
 void Write(std::FILE* out, char32_t point);

@@ -102,9 +102,7 @@ int ShownText(std::string_view utf8, PutCharacter put) {
     return n;
 }
 
-int TextWidth(std::string_view utf8) {
-    return ShownText(utf8, [](char32_t) {});
-}
+using TerminalCharset::TextWidth;
 
 // Writes the text from (y, x) on, at most `room` characters.
 void PutText(int y, int x, std::string_view utf8, int room) {
@@ -194,44 +192,13 @@ char32_t AsciiDots(char32_t braille) {
     return Shapes[rows];
 }
 
-// Where the status goes: the row below a picture when there is one and the
-// text fits beside the picture's left edge, else into its frame's bottom
-// line (between the corners); a status longer than that is split at a
-// separator, its first part into the top line.
-void DrawStatus(int rows, int columns, int top, int left, int height, int width, bool framed,
+void DrawStatus(int rows, int columns, Placement picture, int height, int width, bool framed,
                 std::string_view text) {
-    ShortString<StatusLineText::Capacity + 1> line;
-    (void)line.Append(' ');
-    (void)line.Append(text);
-    const int below = top + height;
-    const int length = TextWidth(line.View());
-    if (below < rows && (length <= columns - left || !framed)) {
-        const int x = length <= columns - left ? left : std::max(0, columns - length);
-        PutText(below, x, line.View(), columns - x);
-        return;
+    const StatusPlacement place = PlaceStatus(text, rows, columns, picture, height, width, framed);
+    for (int i = 0; i < place.count; ++i) {
+        const StatusPiece& piece = place.pieces[i];
+        PutText(piece.row, piece.column, piece.text, piece.room);
     }
-    if (!framed) return;
-    const int inside = width - 2;
-    if (TextWidth(text) <= inside) {
-        PutText(top + height - 1, left + 1, text, inside);
-        return;
-    }
-    // The first separator that leaves both parts room, else the first.
-    std::size_t cut = text.find(StatusSeparator);
-    for (std::size_t at = cut; at != std::string_view::npos;
-         at = text.find(StatusSeparator, at + 1)) {
-        if (TextWidth(text.substr(0, at)) > inside) break;
-        if (TextWidth(text.substr(at + StatusSeparator.size())) <= inside) {
-            cut = at;
-            break;
-        }
-    }
-    if (cut == std::string_view::npos) {
-        PutText(top + height - 1, left + 1, text, inside);
-        return;
-    }
-    PutText(top, left + 1, text.substr(0, cut), inside);
-    PutText(top + height - 1, left + 1, text.substr(cut + StatusSeparator.size()), inside);
 }
 
 // The terminfo string `name` without its padding ("$<5>"), appended to `out`.
@@ -436,7 +403,7 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view st
             Put(top + 1 + row, left + 1 + column, CellCharacter(cell.code), Look(cell.attribute));
         }
     }
-    DrawStatus(rows, columns, top, left, FrameRows, FrameColumns, true, status);
+    DrawStatus(rows, columns, place.frame, FrameRows, FrameColumns, true, status);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
     return true;
 }
@@ -455,7 +422,7 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
     const bool framed = place.fits;
     if (framed) {
         Frame(place.top, place.left, BrailleRows + 2, width + 2);
-        DrawStatus(rows, columns, place.top, place.left, BrailleRows + 2, width + 2, true, status);
+        DrawStatus(rows, columns, place, BrailleRows + 2, width + 2, true, status);
         ++place.top;
         ++place.left;
     } else {
@@ -464,7 +431,7 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         // right of the curve (a label drawn there goes over it).
         place = Centre(rows, columns, BrailleRows + (rows > BrailleRows ? 1 : 0), width);
         if (rows > BrailleRows) {
-            DrawStatus(rows, columns, place.top, place.left, BrailleRows, width, false, status);
+            DrawStatus(rows, columns, place, BrailleRows, width, false, status);
         } else {
             const int length = TextWidth(status);
             const int curveEnd = place.left + (wide ? WideLabelTextColumn : ReducedPlotColumns) + 1;
