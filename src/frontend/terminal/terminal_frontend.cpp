@@ -34,6 +34,7 @@ namespace {
 
 constexpr int EscapeDelay = 25;            // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
+constexpr int CtrlZByte = 26;              // suspends the program, wherever it is
 
 constexpr long long OutputDrawInterval = 100;  // milliseconds
 // While computing: how often the terminal is looked at (Ctrl-C stops the
@@ -258,7 +259,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         delscreen(terminal);
         return fail("the terminal cannot position the cursor");
     }
-    raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
+    raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as bytes, no signal
     noecho();
     nonl();
     meta(stdscr, TRUE);
@@ -541,6 +542,10 @@ bool TerminalFrontend::TakeKeys(bool working) {
             }
             continue;
         }
+        if (code == CtrlZByte) {
+            Suspend();
+            continue;
+        }
         KeyBytes bytes;
         if (code >= KEY_MIN) {
             if (code == KEY_RESIZE) {
@@ -558,6 +563,17 @@ bool TerminalFrontend::TakeKeys(bool working) {
     // The request to enlarge the window now says that keys were dropped.
     if (tooSmall_ && droppedKeys_ && !droppedBefore) Draw();
     return pushed;
+}
+
+void TerminalFrontend::Suspend() {
+    // The shell gets the terminal as it was before the program, on its
+    // normal screen; continued, the program takes full screen again and
+    // draws it afresh, the line being typed with it.
+    endwin();
+    SuspendSelf();
+    (void)TakeContinue();  // this redraw is the one a continue asks for
+    reset_prog_mode();
+    Resize();
 }
 
 void TerminalFrontend::DropTypeAhead() {

@@ -22,6 +22,10 @@
 // status words the page shows too (machine/status_words.h); the cursor is
 // hidden at a wait for any key (the plot, the help window, "mehr..").
 //
+// Ctrl-Z suspends the program wherever it is (at the prompt, in the
+// windows and editors, during work): the terminal is restored, the program
+// stops as a job does, and once continued it draws the screen as it was.
+//
 // The terminal is restored on every way out: Shutdown after the program's
 // end (after E, or Ctrl-D in stream mode, the last text screen is printed
 // into the normal terminal, once: a terminal without an alternate screen is
@@ -95,6 +99,9 @@ private:
     [[nodiscard]] bool DrawTextScreen(int rows, int columns, std::string_view status);
     [[nodiscard]] bool DrawDotPlane(int rows, int columns, std::string_view status);
     void Resize();
+    // Ctrl-Z: the terminal restored, the program stopped; once continued,
+    // full screen again, drawn as it was.
+    void Suspend();
     // Re-draws after resize or continue; at a wait (`mayEnd`) ends the
     // program on an ending signal.
     void HandleSignals(bool mayEnd);
