@@ -356,9 +356,10 @@ void TerminalFrontend::LookAtTerminal() {
     lastLook_ = Milliseconds();
     HandleSignals(false);
     (void)TakeKeys(Machine.status.activity == Activity::Working);
-    const bool busy =
-        Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
-    if (busy && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
+    // A moment after the last wait the screen is kept drawn: long work
+    // shows how to stop it and how far it has come, and a wait inside a
+    // wait (the printer echo of a confirmed line) shows the line confirmed.
+    if (lastLook_ - busySince_ >= BusyDelay && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
 void TerminalFrontend::Draw() {
