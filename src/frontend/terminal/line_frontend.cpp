@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "frontend/terminal/terminal_charset.h"
+#include "frontend/terminal/terminal_graphics.h"
 #include "frontend/terminal/terminal_signals.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
@@ -148,15 +149,7 @@ bool LineFrontend::AwaitLine() {
 
 void LineFrontend::ShowWindow() {
     if (Machine.videoMode == GraphicsMode4) {
-        // The plot's labels, one line: "X-LI: 0  X-RE: 360 ...".
-        for (int i = 0; i < Machine.drawnTextCount; ++i) {
-            const std::string_view text =
-                Machine.drawnTexts[static_cast<std::size_t>(i)].text.View();
-            const std::size_t first = text.find_first_not_of(' ');
-            if (first == std::string_view::npos) continue;
-            Write(i == 0 ? "" : (i % 2 == 0 ? "  " : " "));
-            Write(text.substr(first, text.find_last_not_of(' ') - first + 1));
-        }
+        Write(PlotLabelLine().View());
         Write("\n");
         return;
     }

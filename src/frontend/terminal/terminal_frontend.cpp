@@ -56,11 +56,13 @@ long long Milliseconds() {
 }
 
 constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
-constexpr std::string_view PlotSizeHint = "(mindestens 64 × 16 Zeichen)";
-// What the request to enlarge the window says the keys do meanwhile, and
-// that keys were typed and dropped.
-constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach · Strg-C bricht ab";
+// What the request to enlarge the window says the keys do meanwhile (Ctrl-C
+// only while work runs), that keys were typed and dropped, and that the
+// work was stopped.
+constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach";
+constexpr std::string_view TooSmallKeysWorking = "Tasten gelten erst danach · Strg-C bricht ab";
 constexpr std::string_view TooSmallDropped = "getippte Tasten verworfen";
+constexpr std::string_view TooSmallStopped = "Abbruch";
 
 attr_t Look(std::uint8_t attribute) {
     const CellLook look = AttributeLook(attribute);
@@ -166,10 +168,22 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
     return count;
 }
 
-void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
-    const std::string_view parts[] = {TooSmallText, hint, TooSmallKeys,
-                                      dropped ? TooSmallDropped : ""};
-    std::string_view lines[16];
+// What the request to enlarge the window says besides its request.
+struct TooSmallNotice {
+    bool working = false;       // work runs: Ctrl-C stops it
+    std::string_view progress;  // how far it has come, UTF-8
+    bool stopped = false;       // the work was stopped
+    bool dropped = false;       // keys were typed and dropped
+};
+
+void DrawTooSmall(int rows, int columns, const TooSmallNotice& notice) {
+    const std::string_view parts[] = {TooSmallText,
+                                      TextSizeHint,
+                                      notice.working ? TooSmallKeysWorking : TooSmallKeys,
+                                      notice.progress,
+                                      notice.stopped ? TooSmallStopped : "",
+                                      notice.dropped ? TooSmallDropped : ""};
+    std::string_view lines[24];
     int count = 0;
     for (const std::string_view part : parts)
         count += Wrap(part, std::max(columns, 1), lines + count, 4);
@@ -178,6 +192,28 @@ void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
         const int x = std::max(0, (columns - TextWidth(lines[i])) / 2);
         PutText(top + i, x, lines[i], columns - x);
     }
+}
+
+// The plot's labels as text, in lines of at most `columns` characters broken
+// between their pairs (a pair longer than a line is cut); their number.
+int WrapLabels(std::string_view line, int columns, std::string_view* lines, int capacity) {
+    int count = 0;
+    while (!line.empty() && count < capacity) {
+        std::size_t cut = line.size();
+        if (static_cast<int>(line.size()) > columns) {
+            cut = 0;
+            for (std::size_t at = line.find("  "); at != std::string_view::npos;
+                 at = line.find("  ", at + 1)) {
+                if (static_cast<int>(at) > columns) break;
+                cut = at;
+            }
+            if (cut == 0) cut = std::min(line.size(), static_cast<std::size_t>(columns));
+        }
+        lines[count++] = line.substr(0, cut);
+        line.remove_prefix(cut);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    return count;
 }
 
 // A braille cell of the plot as an ASCII character, for a terminal without
@@ -376,7 +412,7 @@ void TerminalFrontend::Draw() {
     } else {
         tooSmall_ = !DrawTextScreen(rows, columns, status.View());
     }
-    if (!tooSmall_) droppedKeys_ = false;
+    if (!tooSmall_) droppedKeys_ = stopAsked_ = false;
     // The cursor marks where a key acts: not while computing, nor at a wait
     // for any key (the plot, the help window, "mehr..").
     const Activity activity = Machine.status.activity;
@@ -392,7 +428,13 @@ void TerminalFrontend::Draw() {
 bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view status) {
     const TextPlacement place = PlaceTextScreen(rows, columns);
     if (!place.frame.fits) {
-        DrawTooSmall(rows, columns, TextSizeHint, droppedKeys_);
+        TooSmallNotice notice;
+        notice.working = Machine.status.activity == Activity::Working;
+        const ProgressText progress = WorkProgressText(Machine.status.progress);
+        if (notice.working) notice.progress = progress.View();
+        notice.stopped = !notice.working && stopAsked_ && StopShown();
+        notice.dropped = droppedKeys_;
+        DrawTooSmall(rows, columns, notice);
         return false;
     }
     const int top = place.frame.top;
@@ -416,8 +458,8 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
     const bool wide = form == PlotForm::Wide;
     const int width = wide ? BrailleColumns : ReducedColumns;
     if (!wide && (columns < ReducedColumns || rows < BrailleRows)) {
-        DrawTooSmall(rows, columns, PlotSizeHint, droppedKeys_);
-        return false;
+        DrawPlotLabels(rows, columns, status);
+        return true;
     }
     Placement place =
         Centre(rows, columns, BrailleRows + 2 + (rows >= BrailleRows + 3 ? 1 : 0), width + 2);
@@ -457,6 +499,37 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         for (std::size_t k = 0; k < label.text.Length(); ++k)
             Put(place.top + label.row, place.left + label.column + static_cast<int>(k),
                 CellCharacter(Byte(label.text[k])));
+    }
+    return true;
+}
+
+void TerminalFrontend::DrawPlotLabels(int rows, int columns, std::string_view status) {
+    // The labels as the line mode prints them, broken into lines that fit,
+    // and the status under them; a key closes the plot as in any window.
+    const LabelLine labels = PlotLabelLine();
+    std::string_view lines[DrawnTextCapacity];
+    const int count = WrapLabels(labels.View(), std::max(columns, 1), lines, DrawnTextCapacity);
+    int width = 0;
+    for (int i = 0; i < count; ++i) width = std::max(width, static_cast<int>(lines[i].size()));
+    const Placement place = Centre(rows, columns, count + 1, width);
+    for (int i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < lines[i].size(); ++k)
+            Put(place.top + i, place.left + static_cast<int>(k), CellCharacter(Byte(lines[i][k])));
+    DrawStatus(rows, columns, place, count, width, false, status);
+}
+
+bool TerminalFrontend::StopShown() const {
+    // The line above the prompt is the "Abbruch" of the stopped work.
+    const int row = Machine.cursorRow - 1;
+    if (row < 1) return false;
+    const std::string_view stopped = TooSmallStopped;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const std::uint8_t code =
+            Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column)].code;
+        const std::uint8_t expected = static_cast<std::size_t>(column) < stopped.size()
+                                          ? static_cast<std::uint8_t>(stopped[column])
+                                          : ' ';
+        if (code != expected && !(expected == ' ' && code == 0)) return false;
     }
     return true;
 }
@@ -538,6 +611,7 @@ bool TerminalFrontend::TakeKeys(bool working) {
         if (code == CtrlCByte && (working || tooSmall_)) {
             if (working) {
                 RequestInterrupt();
+                stopAsked_ = true;
             } else {
                 droppedKeys_ = true;
             }
@@ -614,6 +688,7 @@ void TerminalFrontend::WaitForInput() {
         if (TakeKeys(false) || AwaitInput(true)) break;
     }
     busySince_ = Milliseconds();
+    stopAsked_ = false;
 }
 
 void TerminalFrontend::ReadLine(LineText& line) {

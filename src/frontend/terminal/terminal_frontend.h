@@ -98,6 +98,10 @@ private:
     // request to enlarge it shown instead); `status` the status line.
     [[nodiscard]] bool DrawTextScreen(int rows, int columns, std::string_view status);
     [[nodiscard]] bool DrawDotPlane(int rows, int columns, std::string_view status);
+    // The plot in a window too small for its picture: its labels as text.
+    void DrawPlotLabels(int rows, int columns, std::string_view status);
+    // True when the screen shows the "Abbruch" of stopped work above the prompt.
+    [[nodiscard]] bool StopShown() const;
     void Resize();
     // Ctrl-Z: the terminal restored, the program stopped; once continued,
     // full screen again, drawn as it was.
@@ -142,6 +146,7 @@ private:
     long long busySince_ = 0;       // ... when the last wait ended
     bool tooSmall_ = false;         // the last drawing asked to enlarge the terminal
     bool droppedKeys_ = false;      // keys were typed and dropped while it was too small
+    bool stopAsked_ = false;        // Ctrl-C asked the last work to stop
     bool alternateScreen_ = true;   // the terminal switches to a screen of its own
     ShortString<64> clearScreen_;   // its sequence that clears the screen
     bool endedByTerminal_ = false;  // end of input or a signal, not E
