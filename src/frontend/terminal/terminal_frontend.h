@@ -34,11 +34,14 @@
 // program in order from the next wait with exit code 128 + the signal
 // (terminal_signals.h), and fatal signals, restored from the handler. A
 // resize or a continue after a stop re-draws (no key does: every control
-// code is a key of the help editor). A terminal too small for the picture
-// shows a request to enlarge it until it grows; meanwhile Ctrl-C still
-// stops a computation, and every other key is dropped (the request then
-// says so), so that nothing acts unseen and the screen is as it was when
-// the window grows. A terminal that is not UTF-8 gets its own encoding or
+// code is a key of the help editor). A terminal too small for the text
+// screen shows a request to enlarge it until it grows, with the progress
+// of the work meanwhile; Ctrl-C still stops a computation (the request
+// names it only then, and says "Abbruch" after the stop), and every other
+// key is dropped (the request then says so), so that nothing acts unseen
+// and the screen is as it was when the window grows. A plot is shown in
+// any window: below the reduced form, its labels as text; any key closes
+// it. A terminal that is not UTF-8 gets its own encoding or
 // ASCII (terminal_charset.h).
 #pragma once
 

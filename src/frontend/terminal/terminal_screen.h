@@ -5,7 +5,8 @@
 // Unicode table (code 0 as a blank). Under the frame, when there is room, a
 // status line names the state (machine/status_words.h); it never covers
 // the 40 × 8 screen, and where the terminal has no row for it (exactly 10
-// rows) it stands in the frame's lines. A terminal smaller than the frame
+// rows) or the row is too short it stands in the frame's lines
+// (PlaceStatus). A terminal smaller than the frame
 // shows a request to enlarge it instead.
 //
 // Coordinates here are 0-based terminal rows and columns; the machine's
