@@ -7,10 +7,7 @@ set -euo pipefail
 vorlix=${1:?usage: terminal_printer_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
 
-real=$vorlix
-vorlix=$work/stuck-printer
-printf '#!/bin/sh\nVORLIX_PRINTER="|sleep 31" exec "%s" "$@"\n' "$real" > "$vorlix"
-chmod +x "$vorlix"
+wrap_vorlix stuck-printer "export VORLIX_PRINTER='|sleep 31'"
 now_ms() { date +%s%3N; }
 for signal in TERM INT HUP; do
     start 80 24 tmux-256color

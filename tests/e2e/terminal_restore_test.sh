@@ -146,10 +146,7 @@ done
 # typed while the program waits for a printer command that does not read:
 # a wait of its own fixed length (a second and a half), whatever the
 # machine's speed; the notice shows that the shrinking was seen in it.
-real=$vorlix
-vorlix=$work/stuck-printer
-printf '#!/bin/sh\nVORLIX_PRINTER="|sleep 31" exec "%s" "$@"\n' "$real" > "$vorlix"
-chmod +x "$vorlix"
+wrap_vorlix stuck-printer "export VORLIX_PRINTER='|sleep 31'"
 start 80 24 tmux-256color
 wait_row 4 "[d]"
 keys C-p
@@ -166,5 +163,5 @@ lacks "┌" || fail "a frame in 41 columns"
 lacks "│" || fail "a frame in 41 columns"
 screen | grep -Eq "^ +42$" || fail "no result in the last screen"
 screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
-vorlix=$real
+vorlix=$calculator
 echo "PASS"
