@@ -17,6 +17,8 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/interrupt.h"
+#include "machine/machine.h"  // console → machine: the frontend's turn while the printer is waited for
 
 extern char** environ;
 
@@ -30,6 +32,12 @@ constexpr char DefaultDestination[] = "LPT1.txt";
 constexpr int WriteDeadlineMs = 1000;  // a destination must take a text within this
 constexpr int ExitGraceMs = 500;       // a closed command's time to end by itself
 constexpr int StopGraceMs = 500;       // and to end after SIGTERM, before SIGKILL
+// Once the program is asked to end, each of those graces is this short, so
+// that a signal ends it at once also while it waits for the printer.
+constexpr int EndingGraceMs = 20;
+// How long the waits for the printer sleep between their looks at the stop
+// request, the command and the frontend (which keeps the screen drawn).
+constexpr int WaitSliceMs = 5;
 
 struct PrinterChannel {
     std::array<char, DestinationCapacity> destination{};  // path or command, NUL-terminated
@@ -84,10 +92,18 @@ long long NowMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Reaps the command if it has ended within `ms` milliseconds; true then,
-// with its status in `status`.
+// One slice of a wait for the printer: the frontend's turn (a resize
+// redraws, Ctrl-C is taken), then a short sleep.
+void WaitSlice() {
+    WorkTick();
+    const timespec pause{0, WaitSliceMs * 1'000'000L};
+    (void)nanosleep(&pause, nullptr);
+}
+
+// Reaps the command if it has ended within `ms` milliseconds (much less
+// once the program is asked to end); true then, with its status in `status`.
 bool AwaitCommand(pid_t pid, int ms, int& status) {
-    const long long deadline = NowMs() + ms;
+    const long long start = NowMs();
     for (;;) {
         const pid_t got = waitpid(pid, &status, WNOHANG);
         if (got == pid) return true;
@@ -95,9 +111,9 @@ bool AwaitCommand(pid_t pid, int ms, int& status) {
             status = 0;
             return true;
         }
-        if (NowMs() >= deadline) return false;
-        const timespec pause{0, 10'000'000};
-        (void)nanosleep(&pause, nullptr);
+        const long long waited = NowMs() - start;
+        if (waited >= ms || (RequestedExitCode() != 0 && waited >= EndingGraceMs)) return false;
+        WaitSlice();
     }
 }
 
@@ -112,7 +128,8 @@ void KeepCommandEnd(int status, bool stopped) {
 }
 
 // The command had its input closed: it gets a short while to end, then its
-// whole process group (a pipeline, say) is stopped, SIGTERM first.
+// whole process group (a pipeline, say) is stopped, SIGTERM first. When the
+// program is asked to end, each grace is short (EndingGraceMs).
 void EndCommand() {
     const pid_t pid = Printer.command;
     Printer.command = -1;
@@ -151,15 +168,15 @@ int UnreadBytes(int fd) {
 // command has read it, false when it ends without reading it (a shell that
 // cannot find the command ends with 127, a command such as true does not
 // read at all) or does not read it within the write deadline. So a command
-// that quits fails at the line it was started for, not lines later.
+// that quits fails at the line it was started for, not lines later. A
+// stop request (Ctrl-C during work, an ending signal) fails it at once.
 bool CommandTookFirstText(int fd) {
     const long long deadline = NowMs() + WriteDeadlineMs;
     for (;;) {
         if (UnreadBytes(fd) == 0) return true;
         if (CommandEnded()) return false;
-        if (NowMs() >= deadline) return false;
-        const timespec pause{0, 1'000'000};
-        (void)nanosleep(&pause, nullptr);
+        if (NowMs() >= deadline || InterruptRequested()) return false;
+        WaitSlice();
     }
 }
 
@@ -245,7 +262,8 @@ bool OpenDestination() {
 }
 
 // Writes all of `bytes` to the non-blocking `fd`, waiting for room at most
-// until the deadline. False on an error or when the deadline passed.
+// until the deadline. False on an error, when the deadline passed, or on a
+// stop request while it waits.
 bool WriteWithDeadline(int fd, std::string_view bytes) {
     const long long deadline = NowMs() + WriteDeadlineMs;
     while (!bytes.empty()) {
@@ -257,9 +275,11 @@ bool WriteWithDeadline(int fd, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
         const long long left = deadline - NowMs();
-        if (left <= 0) return false;
+        if (left <= 0 || InterruptRequested()) return false;
+        WorkTick();
         pollfd room{fd, POLLOUT, 0};
-        if (poll(&room, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+        const int slice = static_cast<int>(left < WaitSliceMs ? left : WaitSliceMs);
+        if (poll(&room, 1, slice) < 0 && errno != EINTR) return false;
     }
     return true;
 }

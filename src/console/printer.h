@@ -13,6 +13,10 @@
 // Writes never block the calculator: a destination that does not take a text
 // within a second (a command that does not read, a FIFO or device that is
 // stuck) is a failure as well.
+// While a write waits, the frontend has its turn now and then (WorkTick),
+// so that the screen stays drawn; a stop request (Ctrl-C during work, an
+// ending signal) ends the wait at once as a failure, and once the program
+// is asked to end the graces of ClosePrinter are a few milliseconds.
 // A command that has gone away never kills the program: SIGPIPE is held back
 // while the pipe is written and the write reports a failure instead; every
 // later write fails too, until RetryPrinter lets the command start again. A

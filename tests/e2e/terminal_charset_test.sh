@@ -40,6 +40,12 @@ screen | LC_ALL=C grep -q $'\xe2' && fail "braille in the C locale"
 send_text x
 wait_ascii_row 6 "[d] x"
 keys C-y
+# The scroll markers of a long line point as ► ◄ do.
+send_text "1234567890123456789012345678901234567890"
+wait_ascii_row 6 "[d]<890123456789012345678901234567890"
+keys Home
+wait_ascii_row 6 "[d] 1234567890123456789012345678901234>"
+keys C-y
 send_text e
 keys Enter
 wait_exit

@@ -52,8 +52,9 @@ for term in tmux-256color xterm-256color screen linux; do
 done
 
 # Ctrl-letters are keys: Ctrl-A Home, Ctrl-F End, Ctrl-S Left, Ctrl-D Right,
-# Ctrl-G Del, Ctrl-Y clears; Ctrl-C, Ctrl-Q and Ctrl-Z change nothing and
-# neither stop nor freeze the program.
+# Ctrl-G Del, Ctrl-Y clears; Ctrl-C, Ctrl-Q and Ctrl-\ change nothing and
+# neither stop nor freeze the program (Ctrl-Z suspends it:
+# terminal_suspend_test.sh).
 keys C-y
 wait_row 4 "[d]"
 send_text "ab"
@@ -65,7 +66,7 @@ send_text "Y"
 wait_row 4 "[d] XabY"
 keys C-s C-s C-g
 wait_row 4 "[d] XaY"
-keys C-d C-c C-q C-z C-\\
+keys C-d C-c C-q C-\\
 send_text "Z"
 wait_row 4 "[d] XaYZ"
 alive || fail "a Ctrl key ended vorlix"

@@ -17,10 +17,14 @@
 #   wait_row N TEXT                    until row N is TEXT (padded to 40)
 #   wait_exit                          until vorlix has ended
 #   vorlix_pid                         its process id
+#   wrap_vorlix NAME LINE              $vorlix becomes $work/NAME, a script that
+#                                      runs the shell line LINE and then the
+#                                      calculator ($calculator puts it back)
 export LC_ALL=C.UTF-8  # the tests read the screen character by character
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
 vorlix=$(realpath "$vorlix")
+calculator=$vorlix
 # Each start gets a server of its own: a new one on a socket that is still
 # shutting down can fail.
 runs=0
@@ -72,6 +76,11 @@ row() { rows | sed -n "${1}p"; }
 keys() { tm send-keys "$@"; }
 send_text() { tm send-keys -l -- "$1"; }
 vorlix_pid() { cat "$work/pid"; }
+wrap_vorlix() {
+    printf '#!/bin/sh\n%s\nexec "%s" "$@"\n' "$2" "$calculator" > "$work/$1"
+    chmod +x "$work/$1"
+    vorlix=$work/$1
+}
 
 # Polls until the command "$@" succeeds, at most 10 seconds (or
 # UNTIL_SECONDS).

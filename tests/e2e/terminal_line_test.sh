@@ -126,7 +126,8 @@ send_text "e"
 keys Enter
 restored 0
 
-# Standard output into a pipe, typed at a terminal: lines, each once.
+# Standard output into a pipe, typed at a terminal: lines, each once on
+# the terminal, and whole lines in the log.
 real=$vorlix
 vorlix=$work/teed
 printf '#!/bin/sh\n"%s" "$@" | tee "%s"\n' "$real" "$work/log" > "$vorlix"
@@ -143,7 +144,10 @@ lacks "Fehler" || fail "Up typed characters through a pipe"
 send_text "e"
 keys Enter
 wait_exit
-grep -q " 5 *$" "$work/log" || fail "the result is not in the log: $(od -c "$work/log" | head)"
+# The log reads as the headless transcript: each typed line behind its
+# prompt, the result on the next line, a line end at the end.
+printf '%s\n' "Vorlix V 3.1b" "Hilfe: ? <─┘, Ende: e <─┘" "" "[d] 2+3" "       5        " "[d] " "[d] e" > "$work/log.expected"
+cmp -s "$work/log" "$work/log.expected" || fail "the log is not whole lines: $(od -c "$work/log" | head -20)"
 vorlix=$real
 
 # Ctrl-C during a long computation stops it; the program goes on.

@@ -3,9 +3,9 @@
 # to a cell, where 120 columns fit (framed when 122 × 18 fit), with the
 # range labels as text in the label column; the reduced form in 80 columns
 # with the same labels read back as text beside it; the status line saying
-# that any key goes on; a
-# request to enlarge a window too small for either; and the text screen
-# back as it was after a key, which stays for the next line.
+# that any key goes on; the labels alone as text in a window too small for
+# either, closed by a key as well; and the text screen back as it was
+# after a key, which stays for the next line.
 set -euo pipefail
 vorlix=${1:?usage: terminal_plot_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -74,9 +74,14 @@ tm resize-window -x 120 -y 16
 until_true eval 'screen | sed -n 1p | grep -q "^⠅"' || fail "no unframed braille plot at 120 × 16"
 lacks "┌" || fail "a frame that does not fit"
 screen | sed -n 8p | grep -q "^⡥⡁⡀⡀" || fail "the unframed plot is not at the top left"
-tm resize-window -x 60 -y 24
-wait_for "Fenster zu klein – bitte vergrößern"
-wait_for "(mindestens 64 × 16 Zeichen)"
+# Smaller than the reduced form: the labels as text, broken to fit.
+tm resize-window -x 63 -y 24
+wait_for "X-LI: 0  X-RE: 360  Y-MIN: -0.9997252  Y-MAX: 0.9997252"
+wait_for "weiter: beliebige Taste"
+lacks "Fenster zu klein" || fail "a request to enlarge the window for the plot"
+tm resize-window -x 42 -y 10
+wait_for "X-LI: 0  X-RE: 360  Y-MIN: -0.9997252"
+wait_for "Y-MAX: 0.9997252"
 
 # A key ends the plot: the text screen as before, the key in the line.
 tm resize-window -x 80 -y 24
@@ -88,6 +93,22 @@ wait_row 1 "Vorlix V 3.1b"
 wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
 [ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "no cursor back on the text screen"
 keys C-y
+
+# A plot in a window too small for its picture closes on a key as any
+# plot does (Enter here: the prompt comes back).
+for size in "63 24" "42 10"; do
+    read -r width height <<<"$size"
+    tm resize-window -x "$width" -y "$height"
+    wait_for "[d]"
+    send_text "DRAW SIN(0,360)"
+    keys Enter
+    wait_for "X-LI: 0  X-RE: 360"
+    wait_for "weiter: beliebige Taste"
+    keys Enter
+    last_row() { rows | grep -v '^ *$' | tail -1; }
+    until_true eval '[ "$(last_row)" = "$(pad40 "[d]")" ]' || fail "${size}: no prompt after Enter at the plot"
+    wait_for "Einfügen"
+done
 send_text e
 keys Enter
 wait_exit

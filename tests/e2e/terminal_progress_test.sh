@@ -6,7 +6,9 @@
 # each far longer than the test watches it, stopped by Ctrl-C once its
 # figures have risen. The figures rise, keep their width, change at most
 # about ten times a second, and the plain status is back once the work
-# stops. At 80 × 24 and 120 × 40.
+# stops. At 80 × 24 and 120 × 40; in a window too small for the screen the
+# request to enlarge it shows the progress and that Ctrl-C stops, and
+# "Abbruch" after the stop.
 set -euo pipefail
 vorlix=${1:?usage: terminal_progress_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -94,4 +96,24 @@ for size in "80 24" "120 40"; do
     keys Enter
     wait_exit
 done
+# Too small during work: the notice with the progress, then "Abbruch".
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+keys C-p
+send_text "LIST SIN(1,3000000,1)"
+keys Enter
+wait_for "Abbruch: Strg-C"
+tm resize-window -x 41 -y 9
+wait_for "Fenster zu klein – bitte vergrößern"
+wait_for "Strg-C bricht ab"
+until_true eval 'screen | grep -Eq "^ +LIST +[0-9.]+ von 3\.000\.000$"' || fail "no progress in the notice"
+keys C-c
+until_true eval 'screen | grep -Eq "^ +Abbruch$"' || fail "no Abbruch in the notice after the stop"
+lacks "Strg-C" || fail "the notice promises Ctrl-C after the work stopped"
+lacks "von 3.000.000" || fail "progress in the notice after the work stopped"
+tm resize-window -x 80 -y 24
+wait_for "│Abbruch "
+send_text e
+keys Enter
+wait_exit
 echo "PASS"

@@ -86,7 +86,10 @@ wait_for "verworfen"
 tm resize-window -x 41 -y 24
 wait_for "Fenster zu klein – bitte vergrößern"
 wait_for "Tasten gelten erst danach"
-wait_for "Strg-C bricht ab"
+lacks "Strg-C" || fail "the notice promises Ctrl-C at an idle prompt"
+tm resize-window -x 41 -y 9
+wait_for "Tasten gelten erst danach"
+lacks "Strg-C" || fail "the notice promises Ctrl-C at an idle prompt"
 tm resize-window -x 42 -y 10
 wait_row 4 "[d] 7*6"
 send_text "+1"
@@ -138,26 +141,27 @@ for term in linux vt100; do
     lacks "Einfügen" || fail "the drawn screen stays beside the last one with TERM=$term"
 done
 
-# Narrower than the frame at E (typed ahead while computing, the window
-# shrunk meanwhile): the 40 × 8 text without a frame, nothing wrapped.
-# (Four integrals deep, so that the work outlasts the delay before the
-# status shows it.)
-expect='^ *0\.00833'
-if works '\i=80' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '$K(0,1)'; then
-    start 80 24 tmux-256color '\i=80' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)'
-    wait_row 4 "[d]"
-    send_text '$K(0,1)'
-    keys Enter
-    send_text e
-    keys Enter
-    wait_for "Abbruch: Strg-C"  # computing, the keys taken ahead
-    tm resize-window -x 41 -y 9
-    UNTIL_SECONDS=60 restored_after_e  # the work goes on: seconds in a sanitized build
-    lacks "┌" || fail "a frame in 41 columns"
-    lacks "│" || fail "a frame in 41 columns"
-    screen | grep -Eq "^ +0\.0083333$" || fail "no result in the last screen"
-    screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
-else
-    echo "SKIP: no nested integral yet"
-fi
+# Narrower than the frame at E, typed ahead and run after the window
+# shrank: the 40 × 8 text without a frame, nothing wrapped. The keys are
+# typed while the program waits for a printer command that does not read:
+# a wait of its own fixed length (a second and a half), whatever the
+# machine's speed; the notice shows that the shrinking was seen in it.
+wrap_vorlix stuck-printer "export VORLIX_PRINTER='|sleep 31'"
+start 80 24 tmux-256color
+wait_row 4 "[d]"
+keys C-p
+wait_for "Druckerecho an"
+send_text "6*7"
+keys Enter
+send_text e  # typed ahead while the printer is waited for
+keys Enter
+sleep 0.3  # the keys are taken from the terminal within hundredths of a second
+tm resize-window -x 41 -y 9
+wait_for "Fenster zu klein – bitte vergrößern"
+restored_after_e
+lacks "┌" || fail "a frame in 41 columns"
+lacks "│" || fail "a frame in 41 columns"
+screen | grep -Eq "^ +42$" || fail "no result in the last screen"
+screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
+vorlix=$calculator
 echo "PASS"

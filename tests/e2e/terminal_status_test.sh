@@ -2,8 +2,9 @@
 # terminal_status_test.sh — every state names itself in the status line, at
 # every size that shows the screen: the editor's modes, the help editor,
 # stream mode, the help window, a yes/no question, "mehr..", long work and
-# the plot. Where the row under the frame is missing or too short (42 × 10)
-# the status stands in the frame's lines, split at its separator.
+# the plot. The status takes the whole row under the frame; where that row
+# is missing or too short (42 × 10) it stands in the frame's lines, split
+# at its separator.
 set -euo pipefail
 vorlix=${1:?usage: terminal_status_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
@@ -80,6 +81,20 @@ for size in "42 10" "80 24" "120 40" "200 60"; do
     fi
     ends
 done
+# A status longer than the frame is wide takes the whole row under it, not
+# the frame's lines: long work with the printer echo on at 80 × 24.
+start 80 24 tmux-256color
+wait_status "Einfügen"
+keys C-p
+wait_status "Einfügen · Druckerecho an"
+send_text "LIST SIN(1,3000000,1)"
+keys Enter
+long='^ +Abbruch: Strg-C · LIST +[0-9.]+ von 3\.000\.000 · Druckerecho an$'
+until_true eval 'screen | sed -n 17p | grep -Eq "$long"' || fail "the long status is not whole under the frame"
+screen | grep -q "┌─*┐" || fail "a status in the frame's top line"
+keys C-c
+wait_for "Abbruch"
+ends
 # The wide plot without room for its frame keeps its status, also without
 # a row to spare.
 start 121 30 tmux-256color

@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "frontend/terminal/terminal_charset.h"
+#include "frontend/terminal/terminal_graphics.h"
 #include "frontend/terminal/terminal_signals.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
@@ -46,7 +47,9 @@ std::unique_ptr<LineFrontend> LineFrontend::Start() {
     modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
     (void)tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-    return std::unique_ptr<LineFrontend>(new LineFrontend());
+    std::unique_ptr<LineFrontend> frontend(new LineFrontend());
+    frontend->logTyped_ = isatty(STDOUT_FILENO) == 0;
+    return frontend;
 }
 
 LineFrontend::~LineFrontend() {
@@ -56,12 +59,34 @@ LineFrontend::~LineFrontend() {
 void LineFrontend::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // The last row ends with a line end, also after Ctrl-D at a prompt.
+    if (!row_.Empty() || logLineOpen_) std::fputc('\n', stdout);
     std::fflush(stdout);
     RestoreTerminalNow();  // the saved modes; no bytes to write
     RemoveSignalHandlers();
 }
 
+void LineFrontend::EndLogLine(std::string_view next) {
+    if (!logLineOpen_) return;
+    logLineOpen_ = false;
+    if (next.empty() || next.front() != '\n') {
+        std::fputc('\n', stdout);
+        row_.Clear();
+    }
+}
+
+void LineFrontend::EchoedText(std::string_view cp437) {
+    // Only a log gets the typed line: the terminal showed it. Its blank
+    // behind the prompt is written already.
+    if (!logTyped_ || cp437 == " ") return;
+    const bool open = logLineOpen_;
+    logLineOpen_ = false;
+    Write(cp437);
+    logLineOpen_ = open;
+}
+
 void LineFrontend::Write(std::string_view cp437) {
+    EndLogLine(cp437);
     for (const char c : cp437) {
         if (c == '\n') {
             std::fputc('\n', stdout);
@@ -74,13 +99,15 @@ void LineFrontend::Write(std::string_view cp437) {
 }
 
 void LineFrontend::Hint(std::string_view words) {
+    EndLogLine(words);
     TerminalCharset::WriteText(stdout, words);
     std::fputc(' ', stdout);
 }
 
 void LineFrontend::Transcript(std::string_view cp437) {
-    // The line end after a typed line: the terminal's echo of Enter made it.
-    if (echoEnded_ && cp437 == "\n") {
+    // The line end after a typed line: the terminal's echo of Enter made it
+    // (a log gets it written).
+    if (echoEnded_ && cp437 == "\n" && !logTyped_) {
         echoEnded_ = false;
         row_.Clear();
         return;
@@ -138,9 +165,11 @@ bool LineFrontend::AwaitLine() {
         TerminalCharset::DecodeTimeout(input_, decoder_, keys);
         take();
         if (ended) {
-            // The terminal's echo of Enter began a new row.
+            // The terminal's echo of Enter began a new row; a log's row
+            // is still open.
             echoEnded_ = true;
             row_.Clear();
+            logLineOpen_ = logTyped_;
             return true;
         }
     }
@@ -148,15 +177,7 @@ bool LineFrontend::AwaitLine() {
 
 void LineFrontend::ShowWindow() {
     if (Machine.videoMode == GraphicsMode4) {
-        // The plot's labels, one line: "X-LI: 0  X-RE: 360 ...".
-        for (int i = 0; i < Machine.drawnTextCount; ++i) {
-            const std::string_view text =
-                Machine.drawnTexts[static_cast<std::size_t>(i)].text.View();
-            const std::size_t first = text.find_first_not_of(' ');
-            if (first == std::string_view::npos) continue;
-            Write(i == 0 ? "" : (i % 2 == 0 ? "  " : " "));
-            Write(text.substr(first, text.find_last_not_of(' ') - first + 1));
-        }
+        Write(PlotLabelLine().View());
         Write("\n");
         return;
     }

@@ -5,7 +5,10 @@
 // output goes elsewhere (vorlix | tee log): lines, as people type them on
 // such a terminal. The terminal keeps its own line editing and echo
 // (canonical mode); a line reaches the program when Enter is pressed, and
-// the program does not echo it a second time. What the program writes is
+// the program does not echo it a second time; where standard output is no
+// terminal (a log), it gets each typed line behind its prompt and a line
+// end, as the headless transcript does, and ends with a line end. What the
+// program writes is
 // the teletype text in the terminal's encoding (terminal_charset.h), as in
 // the headless transcript, with a blank after the prompt.
 //
@@ -54,8 +57,9 @@ public:
     LineFrontend& operator=(const LineFrontend&) = delete;
 
     void Transcript(std::string_view cp437) override;
-    // The terminal has shown the typed line already.
-    void EchoedText(std::string_view) override {}
+    // The terminal has shown the typed line already; a log (standard output
+    // no terminal) gets it after the prompt, as the headless transcript does.
+    void EchoedText(std::string_view cp437) override;
     void Present() override;
     void WaitForInput() override;
     void ReadLine(LineText& line) override;
@@ -81,6 +85,9 @@ private:
     // each after its number and a blank.
     void PrintScreen(bool numbered);
     void Write(std::string_view cp437);
+    // In a log, the line end the terminal's echo gave the typed line, unless
+    // `next` begins with it.
+    void EndLogLine(std::string_view next);
     // Writes the program's UTF-8 words (what a wait expects) and a blank.
     void Hint(std::string_view words);
     // Drops the key bytes of a typed line not yet taken.
@@ -94,6 +101,8 @@ private:
     ShortString<81> row_;       // what the program wrote since its last line end
     bool echoEnded_ = false;    // the terminal's echo of Enter ended the row
     bool escaped_ = false;      // the line typed last held an Esc
+    bool logTyped_ = false;     // standard output is no terminal: typed lines go into it
+    bool logLineOpen_ = false;  // ... and its row lacks the line end Enter gave the terminal
     bool shutDown_ = false;
 };
 

@@ -27,16 +27,47 @@ struct Substitute {
     std::string_view text;
 };
 constexpr Substitute Substitutes[] = {
-    {U'ä', 'a', "ae"}, {U'ö', 'o', "oe"},     {U'ü', 'u', "ue"}, {U'Ä', 'A', "Ae"},
-    {U'Ö', 'O', "Oe"}, {U'Ü', 'U', "Ue"},     {U'ß', 's', "ss"}, {U'–', '-', "-"},
-    {U'·', '|', "|"},  {U'×', 'x', "x"},      {U'é', 'e', "e"},  {U'è', 'e', "e"},
-    {U'ê', 'e', "e"},  {U'ë', 'e', "e"},      {U'É', 'E', "E"},  {U'á', 'a', "a"},
-    {U'à', 'a', "a"},  {U'â', 'a', "a"},      {U'å', 'a', "a"},  {U'Å', 'A', "A"},
-    {U'í', 'i', "i"},  {U'ì', 'i', "i"},      {U'î', 'i', "i"},  {U'ï', 'i', "i"},
-    {U'ó', 'o', "o"},  {U'ò', 'o', "o"},      {U'ô', 'o', "o"},  {U'ú', 'u', "u"},
-    {U'ù', 'u', "u"},  {U'û', 'u', "u"},      {U'ÿ', 'y', "y"},  {U'ç', 'c', "c"},
-    {U'Ç', 'C', "C"},  {U'ñ', 'n', "n"},      {U'Ñ', 'N', "N"},  {U'æ', 'a', "ae"},
-    {U'Æ', 'A', "Ae"}, {U'\u00A0', ' ', " "},
+    {U'ä', 'a', "ae"},
+    {U'ö', 'o', "oe"},
+    {U'ü', 'u', "ue"},
+    {U'Ä', 'A', "Ae"},
+    {U'Ö', 'O', "Oe"},
+    {U'Ü', 'U', "Ue"},
+    {U'ß', 's', "ss"},
+    {U'–', '-', "-"},
+    {U'·', '|', "|"},
+    {U'×', 'x', "x"},
+    {U'é', 'e', "e"},
+    {U'è', 'e', "e"},
+    {U'ê', 'e', "e"},
+    {U'ë', 'e', "e"},
+    {U'É', 'E', "E"},
+    {U'á', 'a', "a"},
+    {U'à', 'a', "a"},
+    {U'â', 'a', "a"},
+    {U'å', 'a', "a"},
+    {U'Å', 'A', "A"},
+    {U'í', 'i', "i"},
+    {U'ì', 'i', "i"},
+    {U'î', 'i', "i"},
+    {U'ï', 'i', "i"},
+    {U'ó', 'o', "o"},
+    {U'ò', 'o', "o"},
+    {U'ô', 'o', "o"},
+    {U'ú', 'u', "u"},
+    {U'ù', 'u', "u"},
+    {U'û', 'u', "u"},
+    {U'ÿ', 'y', "y"},
+    {U'ç', 'c', "c"},
+    {U'Ç', 'C', "C"},
+    {U'ñ', 'n', "n"},
+    {U'Ñ', 'N', "N"},
+    {U'æ', 'a', "ae"},
+    {U'Æ', 'A', "Ae"},
+    {U'\u00A0', ' ', " "},
+    // The line editor's scroll markers: a "?" would read like a typed one.
+    {U'►', '>', ">"},
+    {U'◄', '<', "<"},
 };
 
 // The box-drawing block U+2500..U+257F as ASCII: horizontal lines, vertical
@@ -137,6 +168,17 @@ std::string_view TextSubstitute(char32_t point) {
         return Lines.substr(Lines.find(c), 1);
     }
     return "?";
+}
+
+int TextWidth(std::string_view text) {
+    int width = 0;
+    Utf8Reader reader;
+    for (const char c : text) {
+        char32_t point = 0;
+        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
+        width += Shows(point) ? 1 : static_cast<int>(TextSubstitute(point).size());
+    }
+    return width;
 }
 
 void Write(std::FILE* out, char32_t point) {

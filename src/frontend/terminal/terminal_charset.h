@@ -5,10 +5,10 @@
 // ISO 8859 set, plain ASCII in the C locale): a character goes out in that
 // encoding where it has it, and as a plain ASCII substitute where it has
 // not — in the 40 × 8 cells one character for one (ä as a, ─ as -, │ as |,
-// a corner as +, anything else as ?), in the program's own texts (the
-// status line, the request to enlarge the window) the German spelling
-// without umlauts (ä as ae, ß as ss, – as -, · as |). A byte from 80h to
-// 9Fh, which an 8-bit terminal may take as a control, is never written.
+// a corner as +, the scroll markers ► ◄ as > <, anything else as ?), in the program's own texts
+// (the status line, the request to enlarge the window) the German spelling without umlauts (ä as
+// ae, ß as ss, – as -, · as |). A byte from 80h to 9Fh, which an 8-bit terminal may take as a
+// control, is never written.
 //
 // Input follows the same encoding: UTF-8 in a UTF-8 locale, else the
 // locale's own bytes; in the C locale, whose set is ASCII, a byte from A0h
@@ -45,6 +45,9 @@ void Choose();
 [[nodiscard]] char CellSubstitute(char32_t point);
 // The ASCII text a text of the program shows for `point` in its place.
 [[nodiscard]] std::string_view TextSubstitute(char32_t point);
+// The characters the program's UTF-8 `text` shows, its substitutes
+// counted as they are shown.
+[[nodiscard]] int TextWidth(std::string_view text);
 // Writes `point` to `out` in the terminal's encoding, or its cell
 // substitute.
 void Write(std::FILE* out, char32_t point);

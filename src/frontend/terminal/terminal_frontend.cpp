@@ -34,6 +34,7 @@ namespace {
 
 constexpr int EscapeDelay = 25;            // milliseconds between Esc and what may follow it
 constexpr std::uint8_t KeyEndOfInput = 4;  // Ctrl-D, in stream mode on an empty line
+constexpr int CtrlZByte = 26;              // suspends the program, wherever it is
 
 constexpr long long OutputDrawInterval = 100;  // milliseconds
 // While computing: how often the terminal is looked at (Ctrl-C stops the
@@ -55,11 +56,13 @@ long long Milliseconds() {
 }
 
 constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
-constexpr std::string_view PlotSizeHint = "(mindestens 64 × 16 Zeichen)";
-// What the request to enlarge the window says the keys do meanwhile, and
-// that keys were typed and dropped.
-constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach · Strg-C bricht ab";
+// What the request to enlarge the window says the keys do meanwhile (Ctrl-C
+// only while work runs), that keys were typed and dropped, and that the
+// work was stopped.
+constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach";
+constexpr std::string_view TooSmallKeysWorking = "Tasten gelten erst danach · Strg-C bricht ab";
 constexpr std::string_view TooSmallDropped = "getippte Tasten verworfen";
+constexpr std::string_view TooSmallStopped = "Abbruch";
 
 attr_t Look(std::uint8_t attribute) {
     const CellLook look = AttributeLook(attribute);
@@ -102,9 +105,7 @@ int ShownText(std::string_view utf8, PutCharacter put) {
     return n;
 }
 
-int TextWidth(std::string_view utf8) {
-    return ShownText(utf8, [](char32_t) {});
-}
+using TerminalCharset::TextWidth;
 
 // Writes the text from (y, x) on, at most `room` characters.
 void PutText(int y, int x, std::string_view utf8, int room) {
@@ -167,10 +168,22 @@ int Wrap(std::string_view text, int columns, std::string_view* lines, int capaci
     return count;
 }
 
-void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
-    const std::string_view parts[] = {TooSmallText, hint, TooSmallKeys,
-                                      dropped ? TooSmallDropped : ""};
-    std::string_view lines[16];
+// What the request to enlarge the window says besides its request.
+struct TooSmallNotice {
+    bool working = false;       // work runs: Ctrl-C stops it
+    std::string_view progress;  // how far it has come, UTF-8
+    bool stopped = false;       // the work was stopped
+    bool dropped = false;       // keys were typed and dropped
+};
+
+void DrawTooSmall(int rows, int columns, const TooSmallNotice& notice) {
+    const std::string_view parts[] = {TooSmallText,
+                                      TextSizeHint,
+                                      notice.working ? TooSmallKeysWorking : TooSmallKeys,
+                                      notice.progress,
+                                      notice.stopped ? TooSmallStopped : "",
+                                      notice.dropped ? TooSmallDropped : ""};
+    std::string_view lines[24];
     int count = 0;
     for (const std::string_view part : parts)
         count += Wrap(part, std::max(columns, 1), lines + count, 4);
@@ -179,6 +192,28 @@ void DrawTooSmall(int rows, int columns, std::string_view hint, bool dropped) {
         const int x = std::max(0, (columns - TextWidth(lines[i])) / 2);
         PutText(top + i, x, lines[i], columns - x);
     }
+}
+
+// The plot's labels as text, in lines of at most `columns` characters broken
+// between their pairs (a pair longer than a line is cut); their number.
+int WrapLabels(std::string_view line, int columns, std::string_view* lines, int capacity) {
+    int count = 0;
+    while (!line.empty() && count < capacity) {
+        std::size_t cut = line.size();
+        if (static_cast<int>(line.size()) > columns) {
+            cut = 0;
+            for (std::size_t at = line.find("  "); at != std::string_view::npos;
+                 at = line.find("  ", at + 1)) {
+                if (static_cast<int>(at) > columns) break;
+                cut = at;
+            }
+            if (cut == 0) cut = std::min(line.size(), static_cast<std::size_t>(columns));
+        }
+        lines[count++] = line.substr(0, cut);
+        line.remove_prefix(cut);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    return count;
 }
 
 // A braille cell of the plot as an ASCII character, for a terminal without
@@ -194,44 +229,13 @@ char32_t AsciiDots(char32_t braille) {
     return Shapes[rows];
 }
 
-// Where the status goes: the row below a picture when there is one and the
-// text fits beside the picture's left edge, else into its frame's bottom
-// line (between the corners); a status longer than that is split at a
-// separator, its first part into the top line.
-void DrawStatus(int rows, int columns, int top, int left, int height, int width, bool framed,
+void DrawStatus(int rows, int columns, Placement picture, int height, int width, bool framed,
                 std::string_view text) {
-    ShortString<StatusLineText::Capacity + 1> line;
-    (void)line.Append(' ');
-    (void)line.Append(text);
-    const int below = top + height;
-    const int length = TextWidth(line.View());
-    if (below < rows && (length <= columns - left || !framed)) {
-        const int x = length <= columns - left ? left : std::max(0, columns - length);
-        PutText(below, x, line.View(), columns - x);
-        return;
+    const StatusPlacement place = PlaceStatus(text, rows, columns, picture, height, width, framed);
+    for (int i = 0; i < place.count; ++i) {
+        const StatusPiece& piece = place.pieces[i];
+        PutText(piece.row, piece.column, piece.text, piece.room);
     }
-    if (!framed) return;
-    const int inside = width - 2;
-    if (TextWidth(text) <= inside) {
-        PutText(top + height - 1, left + 1, text, inside);
-        return;
-    }
-    // The first separator that leaves both parts room, else the first.
-    std::size_t cut = text.find(StatusSeparator);
-    for (std::size_t at = cut; at != std::string_view::npos;
-         at = text.find(StatusSeparator, at + 1)) {
-        if (TextWidth(text.substr(0, at)) > inside) break;
-        if (TextWidth(text.substr(at + StatusSeparator.size())) <= inside) {
-            cut = at;
-            break;
-        }
-    }
-    if (cut == std::string_view::npos) {
-        PutText(top + height - 1, left + 1, text, inside);
-        return;
-    }
-    PutText(top, left + 1, text.substr(0, cut), inside);
-    PutText(top + height - 1, left + 1, text.substr(cut + StatusSeparator.size()), inside);
 }
 
 // The terminfo string `name` without its padding ("$<5>"), appended to `out`.
@@ -291,7 +295,7 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         delscreen(terminal);
         return fail("the terminal cannot position the cursor");
     }
-    raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as keys
+    raw();  // Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z arrive as bytes, no signal
     noecho();
     nonl();
     meta(stdscr, TRUE);
@@ -388,9 +392,10 @@ void TerminalFrontend::LookAtTerminal() {
     lastLook_ = Milliseconds();
     HandleSignals(false);
     (void)TakeKeys(Machine.status.activity == Activity::Working);
-    const bool busy =
-        Machine.status.activity == Activity::Working && lastLook_ - busySince_ >= BusyDelay;
-    if (busy && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
+    // A moment after the last wait the screen is kept drawn: long work
+    // shows how to stop it and how far it has come, and a wait inside a
+    // wait (the printer echo of a confirmed line) shows the line confirmed.
+    if (lastLook_ - busySince_ >= BusyDelay && lastLook_ - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
 void TerminalFrontend::Draw() {
@@ -407,7 +412,7 @@ void TerminalFrontend::Draw() {
     } else {
         tooSmall_ = !DrawTextScreen(rows, columns, status.View());
     }
-    if (!tooSmall_) droppedKeys_ = false;
+    if (!tooSmall_) droppedKeys_ = stopAsked_ = false;
     // The cursor marks where a key acts: not while computing, nor at a wait
     // for any key (the plot, the help window, "mehr..").
     const Activity activity = Machine.status.activity;
@@ -423,7 +428,13 @@ void TerminalFrontend::Draw() {
 bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view status) {
     const TextPlacement place = PlaceTextScreen(rows, columns);
     if (!place.frame.fits) {
-        DrawTooSmall(rows, columns, TextSizeHint, droppedKeys_);
+        TooSmallNotice notice;
+        notice.working = Machine.status.activity == Activity::Working;
+        const ProgressText progress = WorkProgressText(Machine.status.progress);
+        if (notice.working) notice.progress = progress.View();
+        notice.stopped = !notice.working && stopAsked_ && StopShown();
+        notice.dropped = droppedKeys_;
+        DrawTooSmall(rows, columns, notice);
         return false;
     }
     const int top = place.frame.top;
@@ -436,7 +447,7 @@ bool TerminalFrontend::DrawTextScreen(int rows, int columns, std::string_view st
             Put(top + 1 + row, left + 1 + column, CellCharacter(cell.code), Look(cell.attribute));
         }
     }
-    DrawStatus(rows, columns, top, left, FrameRows, FrameColumns, true, status);
+    DrawStatus(rows, columns, place.frame, FrameRows, FrameColumns, true, status);
     wmove(stdscr, top + Machine.cursorRow, left + Machine.cursorColumn);
     return true;
 }
@@ -447,15 +458,15 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
     const bool wide = form == PlotForm::Wide;
     const int width = wide ? BrailleColumns : ReducedColumns;
     if (!wide && (columns < ReducedColumns || rows < BrailleRows)) {
-        DrawTooSmall(rows, columns, PlotSizeHint, droppedKeys_);
-        return false;
+        DrawPlotLabels(rows, columns, status);
+        return true;
     }
     Placement place =
         Centre(rows, columns, BrailleRows + 2 + (rows >= BrailleRows + 3 ? 1 : 0), width + 2);
     const bool framed = place.fits;
     if (framed) {
         Frame(place.top, place.left, BrailleRows + 2, width + 2);
-        DrawStatus(rows, columns, place.top, place.left, BrailleRows + 2, width + 2, true, status);
+        DrawStatus(rows, columns, place, BrailleRows + 2, width + 2, true, status);
         ++place.top;
         ++place.left;
     } else {
@@ -464,7 +475,7 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         // right of the curve (a label drawn there goes over it).
         place = Centre(rows, columns, BrailleRows + (rows > BrailleRows ? 1 : 0), width);
         if (rows > BrailleRows) {
-            DrawStatus(rows, columns, place.top, place.left, BrailleRows, width, false, status);
+            DrawStatus(rows, columns, place, BrailleRows, width, false, status);
         } else {
             const int length = TextWidth(status);
             const int curveEnd = place.left + (wide ? WideLabelTextColumn : ReducedPlotColumns) + 1;
@@ -488,6 +499,37 @@ bool TerminalFrontend::DrawDotPlane(int rows, int columns, std::string_view stat
         for (std::size_t k = 0; k < label.text.Length(); ++k)
             Put(place.top + label.row, place.left + label.column + static_cast<int>(k),
                 CellCharacter(Byte(label.text[k])));
+    }
+    return true;
+}
+
+void TerminalFrontend::DrawPlotLabels(int rows, int columns, std::string_view status) {
+    // The labels as the line mode prints them, broken into lines that fit,
+    // and the status under them; a key closes the plot as in any window.
+    const LabelLine labels = PlotLabelLine();
+    std::string_view lines[DrawnTextCapacity];
+    const int count = WrapLabels(labels.View(), std::max(columns, 1), lines, DrawnTextCapacity);
+    int width = 0;
+    for (int i = 0; i < count; ++i) width = std::max(width, static_cast<int>(lines[i].size()));
+    const Placement place = Centre(rows, columns, count + 1, width);
+    for (int i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < lines[i].size(); ++k)
+            Put(place.top + i, place.left + static_cast<int>(k), CellCharacter(Byte(lines[i][k])));
+    DrawStatus(rows, columns, place, count, width, false, status);
+}
+
+bool TerminalFrontend::StopShown() const {
+    // The line above the prompt is the "Abbruch" of the stopped work.
+    const int row = Machine.cursorRow - 1;
+    if (row < 1) return false;
+    const std::string_view stopped = TooSmallStopped;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        const std::uint8_t code =
+            Machine.cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column)].code;
+        const std::uint8_t expected = static_cast<std::size_t>(column) < stopped.size()
+                                          ? static_cast<std::uint8_t>(stopped[column])
+                                          : ' ';
+        if (code != expected && !(expected == ' ' && code == 0)) return false;
     }
     return true;
 }
@@ -569,9 +611,14 @@ bool TerminalFrontend::TakeKeys(bool working) {
         if (code == CtrlCByte && (working || tooSmall_)) {
             if (working) {
                 RequestInterrupt();
+                stopAsked_ = true;
             } else {
                 droppedKeys_ = true;
             }
+            continue;
+        }
+        if (code == CtrlZByte) {
+            Suspend();
             continue;
         }
         KeyBytes bytes;
@@ -591,6 +638,17 @@ bool TerminalFrontend::TakeKeys(bool working) {
     // The request to enlarge the window now says that keys were dropped.
     if (tooSmall_ && droppedKeys_ && !droppedBefore) Draw();
     return pushed;
+}
+
+void TerminalFrontend::Suspend() {
+    // The shell gets the terminal as it was before the program, on its
+    // normal screen; continued, the program takes full screen again and
+    // draws it afresh, the line being typed with it.
+    endwin();
+    SuspendSelf();
+    (void)TakeContinue();  // this redraw is the one a continue asks for
+    reset_prog_mode();
+    Resize();
 }
 
 void TerminalFrontend::DropTypeAhead() {
@@ -630,6 +688,7 @@ void TerminalFrontend::WaitForInput() {
         if (TakeKeys(false) || AwaitInput(true)) break;
     }
     busySince_ = Milliseconds();
+    stopAsked_ = false;
 }
 
 void TerminalFrontend::ReadLine(LineText& line) {

@@ -22,6 +22,10 @@
 // status words the page shows too (machine/status_words.h); the cursor is
 // hidden at a wait for any key (the plot, the help window, "mehr..").
 //
+// Ctrl-Z suspends the program wherever it is (at the prompt, in the
+// windows and editors, during work): the terminal is restored, the program
+// stops as a job does, and once continued it draws the screen as it was.
+//
 // The terminal is restored on every way out: Shutdown after the program's
 // end (after E, or Ctrl-D in stream mode, the last text screen is printed
 // into the normal terminal, once: a terminal without an alternate screen is
@@ -30,11 +34,14 @@
 // program in order from the next wait with exit code 128 + the signal
 // (terminal_signals.h), and fatal signals, restored from the handler. A
 // resize or a continue after a stop re-draws (no key does: every control
-// code is a key of the help editor). A terminal too small for the picture
-// shows a request to enlarge it until it grows; meanwhile Ctrl-C still
-// stops a computation, and every other key is dropped (the request then
-// says so), so that nothing acts unseen and the screen is as it was when
-// the window grows. A terminal that is not UTF-8 gets its own encoding or
+// code is a key of the help editor). A terminal too small for the text
+// screen shows a request to enlarge it until it grows, with the progress
+// of the work meanwhile; Ctrl-C still stops a computation (the request
+// names it only then, and says "Abbruch" after the stop), and every other
+// key is dropped (the request then says so), so that nothing acts unseen
+// and the screen is as it was when the window grows. A plot is shown in
+// any window: below the reduced form, its labels as text; any key closes
+// it. A terminal that is not UTF-8 gets its own encoding or
 // ASCII (terminal_charset.h).
 #pragma once
 
@@ -94,7 +101,14 @@ private:
     // request to enlarge it shown instead); `status` the status line.
     [[nodiscard]] bool DrawTextScreen(int rows, int columns, std::string_view status);
     [[nodiscard]] bool DrawDotPlane(int rows, int columns, std::string_view status);
+    // The plot in a window too small for its picture: its labels as text.
+    void DrawPlotLabels(int rows, int columns, std::string_view status);
+    // True when the screen shows the "Abbruch" of stopped work above the prompt.
+    [[nodiscard]] bool StopShown() const;
     void Resize();
+    // Ctrl-Z: the terminal restored, the program stopped; once continued,
+    // full screen again, drawn as it was.
+    void Suspend();
     // Re-draws after resize or continue; at a wait (`mayEnd`) ends the
     // program on an ending signal.
     void HandleSignals(bool mayEnd);
@@ -135,6 +149,7 @@ private:
     long long busySince_ = 0;       // ... when the last wait ended
     bool tooSmall_ = false;         // the last drawing asked to enlarge the terminal
     bool droppedKeys_ = false;      // keys were typed and dropped while it was too small
+    bool stopAsked_ = false;        // Ctrl-C asked the last work to stop
     bool alternateScreen_ = true;   // the terminal switches to a screen of its own
     ShortString<64> clearScreen_;   // its sequence that clears the screen
     bool endedByTerminal_ = false;  // end of input or a signal, not E

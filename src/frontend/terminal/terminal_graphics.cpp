@@ -23,6 +23,18 @@ char32_t BrailleOf(std::uint8_t bits) {
 
 }  // namespace
 
+LabelLine PlotLabelLine() {
+    LabelLine line;
+    for (int i = 0; i < Machine.drawnTextCount; ++i) {
+        const std::string_view text = Machine.drawnTexts[static_cast<std::size_t>(i)].text.View();
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        if (!line.Empty()) (void)line.Append(i % 2 == 0 ? "  " : " ");
+        (void)line.Append(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    }
+    return line;
+}
+
 char32_t BrailleCell(int cellColumn, int cellRow) {
     std::uint8_t bits = 0;
     for (int dx = 0; dx < 2; ++dx)

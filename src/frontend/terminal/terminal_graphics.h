@@ -59,6 +59,14 @@ struct PlacedLabel {
 // label area or below the plane (the plot area shows it as dots).
 [[nodiscard]] bool PlaceLabel(const DrawnText& drawn, PlotForm form, PlacedLabel& label);
 
+// The plot's labels as one line of CP437 text, for a terminal that shows
+// them without the picture (the line mode, a window too small for the
+// reduced form): the drawn texts without their padding, a name one blank
+// before its value, two blanks between the pairs:
+// "X-LI: 0  X-RE: 360  Y-MIN: -0.9997252  Y-MAX: 0.9997252".
+using LabelLine = ShortString<DrawnTextCapacity*(DrawnTextLength + 2)>;
+[[nodiscard]] LabelLine PlotLabelLine();
+
 // The braille character of the cell showing dots (2c..2c+1, 4r..4r+3).
 [[nodiscard]] char32_t BrailleCell(int cellColumn, int cellRow);
 // The braille character of reduced cell c (0..44) in cell row r, showing

@@ -360,9 +360,13 @@ void KeyDecoder::CursesKey(int code, std::string_view name, KeyBytes& out) {
         case KEY_DOWN: Extended(ExtendedKey::Down, 0, out); return;
         case KEY_LEFT: Extended(ExtendedKey::Left, 0, out); return;
         case KEY_RIGHT: Extended(ExtendedKey::Right, 0, out); return;
+        // Terminals of the VT220 family send Find and Select ("\e[1~",
+        // "\e[4~") from the keys in the places of Home and End.
         case KEY_HOME:
+        case KEY_FIND:
         case KEY_A1: Extended(ExtendedKey::Home, 0, out); return;
         case KEY_END:
+        case KEY_SELECT:
         case KEY_C1: Extended(ExtendedKey::End, 0, out); return;
         case KEY_PPAGE:
         case KEY_A3: Extended(ExtendedKey::PageUp, 0, out); return;

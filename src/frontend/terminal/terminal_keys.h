@@ -9,6 +9,11 @@
 // its CP437 code, an extended key is 0 followed by its BIOS scan code (with
 // the scan codes of the Shift, Ctrl and Alt variants).
 //
+// Home and End arrive in every form a common terminal sends them: as
+// terminfo's khome and kend, and as kfnd and kslt, the names VT220-like
+// entries (vt220, rxvt-unicode) give "\e[1~" and "\e[4~"; raw, as
+// "\e[1~" "\e[7~" "\eOH" "\e[H" and "\e[4~" "\e[8~" "\eOF" "\e[F".
+//
 // Characters: Enter (CR or LF) is 13, Backspace (127 or 8) is 8, Esc is 27,
 // Ctrl-letters are their codes 1..26, Ctrl-@ (NUL) is the extended key 03h
 // (the keyboard never delivers a lone 0), any other character is its CP437 code, and a

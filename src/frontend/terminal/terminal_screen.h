@@ -5,7 +5,8 @@
 // Unicode table (code 0 as a blank). Under the frame, when there is room, a
 // status line names the state (machine/status_words.h); it never covers
 // the 40 × 8 screen, and where the terminal has no row for it (exactly 10
-// rows) it stands in the frame's lines. A terminal smaller than the frame
+// rows) or the row is too short it stands in the frame's lines
+// (PlaceStatus). A terminal smaller than the frame
 // shows a request to enlarge it instead.
 //
 // Coordinates here are 0-based terminal rows and columns; the machine's
@@ -61,6 +62,30 @@ struct TextPlacement {
     bool statusLine = false;  // the row below the frame is free
 };
 [[nodiscard]] constexpr TextPlacement PlaceTextScreen(int rows, int columns);
+
+// Where the status line's text goes beside a picture of `height` × `width`
+// cells (frame included when `framed`) at `picture` in a terminal of `rows`
+// × `columns`. Its own row is the one under the picture, the terminal's
+// whole width: it starts a blank right of the picture's left edge and moves
+// left as far as a long text needs. Where that row is missing or too short,
+// the text goes into the frame, split only at its separators (" · "): the
+// bottom line alone, or its first parts in the top line and the rest in the
+// bottom line, the bottom line taking as much as it can; where the frame's
+// two lines cannot hold it, its last parts go into the row under the frame
+// as well. A text that fits nowhere is cut: at its first separator into the
+// frame's lines, or on the row under an unframed picture.
+struct StatusPiece {
+    int row = 0;
+    int column = 0;
+    int room = 0;  // characters that may be shown from `column` on
+    std::string_view text;
+};
+struct StatusPlacement {
+    int count = 0;
+    StatusPiece pieces[3];
+};
+[[nodiscard]] StatusPlacement PlaceStatus(std::string_view text, int rows, int columns,
+                                          Placement picture, int height, int width, bool framed);
 
 // Writes the machine's text screen to `out` as lines in the terminal's
 // encoding (what stays in the normal terminal after the program ends): in its frame when `columns`

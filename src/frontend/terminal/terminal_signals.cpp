@@ -2,6 +2,7 @@
 #include "frontend/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,6 +44,7 @@ constexpr int FlagSignals[] = {SIGWINCH, SIGCONT};
 constexpr int SignalLimit = 65;
 struct sigaction Previous[SignalLimit];
 bool Installed = false;
+bool SuspendIgnored = false;  // SIGTSTP was ignored when the handlers were installed
 
 void Wake() {
     if (WakePipe[1] < 0) return;
@@ -190,6 +192,8 @@ void InstallSignalHandlers(bool lineMode) {
     InstallEndingSignals(OnEndingSignal, SA_RESTART);
     for (int sig : FlagSignals) Install(sig, OnFlagSignal);
     for (int sig : FatalSignals) InstallFatal(sig);
+    struct sigaction suspend {};
+    SuspendIgnored = sigaction(SIGTSTP, nullptr, &suspend) == 0 && suspend.sa_handler == SIG_IGN;
     Installed = true;
 }
 
@@ -200,6 +204,25 @@ void RemoveSignalHandlers() {
     for (int sig : FlagSignals) sigaction(sig, &Previous[sig], nullptr);
     for (int sig : FatalSignals) sigaction(sig, &Previous[sig], nullptr);
     Installed = false;
+}
+
+void SuspendSelf() {
+    if (SuspendIgnored) return;
+    // The default action, whoever handles SIGTSTP from outside (ncurses),
+    // and sent to this thread, so that it stops before raise returns.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGTSTP, &stop, &previous);
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    sigset_t mask;
+    pthread_sigmask(SIG_UNBLOCK, &suspend, &mask);
+    raise(SIGTSTP);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGTSTP, &previous, nullptr);
 }
 
 int WakeDescriptor() {

@@ -65,6 +65,13 @@ void DrainWake();
 
 // The first ending signal received, 0 when none.
 [[nodiscard]] int EndSignal();
+// Stops the program as the terminal's suspend key would (SIGTSTP with its
+// default action); the caller has given the terminal back first. Returns
+// once the program is continued, and at once where nothing would continue
+// it: SIGTSTP ignored when the program started, or a process group without
+// job control, whose stop the system discards.
+void SuspendSelf();
+
 // True once after each SIGWINCH / SIGCONT.
 [[nodiscard]] bool TakeResize();
 [[nodiscard]] bool TakeContinue();

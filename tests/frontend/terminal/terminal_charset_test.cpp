@@ -47,8 +47,19 @@ TEST_F(AsciiTerminal, ShowsAsciiAndSubstitutesTheRest) {
         std::string_view text;
     };
     constexpr SubstituteCase cases[] = {
-        {U'ä', 'a', "ae"}, {U'Ü', 'U', "Ue"}, {U'ß', 's', "ss"}, {U'─', '-', "-"}, {U'│', '|', "|"},
-        {U'┘', '+', "+"},  {U'═', '=', "="},  {U'░', '#', "?"},  {U'π', '?', "?"}, {U'·', '|', "|"},
+        {U'ä', 'a', "ae"},
+        {U'Ü', 'U', "Ue"},
+        {U'ß', 's', "ss"},
+        {U'─', '-', "-"},
+        {U'│', '|', "|"},
+        {U'┘', '+', "+"},
+        {U'═', '=', "="},
+        {U'░', '#', "?"},
+        {U'π', '?', "?"},
+        {U'·', '|', "|"},
+        // the line editor's scroll markers point as they do, never read as a typed "?"
+        {U'►', '>', ">"},
+        {U'◄', '<', "<"},
     };
     for (const SubstituteCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.point));

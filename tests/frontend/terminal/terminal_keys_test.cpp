@@ -256,6 +256,8 @@ TEST(CursesKeys, MapOntoTheScanCodesOfTheKeyboard) {
         {KEY_RIGHT, Extended(ScanRight)},
         {KEY_HOME, Extended(ScanHome)},
         {KEY_END, Extended(ScanEnd)},
+        {KEY_FIND, Extended(ScanHome)},   // kfnd: "\e[1~" on vt220 and rxvt
+        {KEY_SELECT, Extended(ScanEnd)},  // kslt: "\e[4~"
         {KEY_IC, Extended(ScanInsert)},
         {KEY_DC, Extended(ScanDelete)},
         {KEY_PPAGE, Extended(ScanPageUp)},

@@ -51,6 +51,79 @@ TEST(TerminalLayout, CentresTheFrameAndKeepsTheStatusLineOutsideIt) {
     EXPECT_FALSE(PlaceTextScreen(0, 0).frame.fits);
 }
 
+struct ExpectedPiece {
+    int row;
+    int column;
+    const char* text;
+};
+struct StatusCase {
+    const char* what;
+    int rows, columns;
+    const char* status;
+    ExpectedPiece pieces[3];
+};
+
+constexpr const char* LongList = "Abbruch: Strg-C · LIST   740.172 von 3.000.000 · Druckerecho an";
+constexpr StatusCase StatusCases[] = {
+    {"a short status under the frame", 24, 80, "Einfügen", {{16, 20, "Einfügen"}}},
+    // The whole row's width: moved left as far as needed, never cut.
+    {"a long status under the frame", 24, 80, LongList, {{16, 17, LongList}}},
+    {"no row under the frame", 10, 42, "Einfügen", {{9, 1, "Einfügen"}}},
+    {"split into the frame's lines",
+     10,
+     42,
+     "Überschreiben · Enter übernimmt, Esc verwirft",
+     {{0, 1, "Überschreiben"}, {9, 1, "Enter übernimmt, Esc verwirft"}}},
+    // At 42 columns the frame's lines come first, even with a row below.
+    {"42 columns with a row below",
+     24,
+     42,
+     "Überschreiben · Enter übernimmt, Esc verwirft",
+     {{6, 1, "Überschreiben"}, {15, 1, "Enter übernimmt, Esc verwirft"}}},
+    {"too long for the frame's lines",
+     24,
+     42,
+     LongList,
+     {{6, 1, "Abbruch: Strg-C"},
+      {15, 1, "LIST   740.172 von 3.000.000"},
+      {16, 1, "Druckerecho an"}}},
+    {"42 columns, the row below fits",
+     11,
+     42,
+     "Einfügen · Druckerecho an",
+     {{10, 1, "Einfügen · Druckerecho an"}}},
+};
+
+TEST(TerminalStatus, UsesTheRowUnderTheFrameAndSplitsOnlyWhereItMust) {
+    for (const StatusCase& c : StatusCases) {
+        SCOPED_TRACE(c.what);
+        const TextPlacement screen = PlaceTextScreen(c.rows, c.columns);
+        const StatusPlacement place =
+            PlaceStatus(c.status, c.rows, c.columns, screen.frame, FrameRows, FrameColumns, true);
+        int expected = 0;
+        while (expected < 3 && c.pieces[expected].text != nullptr) ++expected;
+        ASSERT_EQ(place.count, expected);
+        for (int i = 0; i < expected; ++i) {
+            EXPECT_EQ(place.pieces[i].row, c.pieces[i].row);
+            EXPECT_EQ(place.pieces[i].column, c.pieces[i].column);
+            EXPECT_EQ(place.pieces[i].text, c.pieces[i].text);
+        }
+    }
+}
+
+TEST(TerminalStatus, GoesUnderAnUnframedPictureOrNowhere) {
+    const Placement plot = Centre(17, 120, 17, 120);
+    const StatusPlacement below =
+        PlaceStatus("weiter: beliebige Taste", 17, 120, plot, 16, 120, false);
+    ASSERT_EQ(below.count, 1);
+    EXPECT_EQ(below.pieces[0].row, 16);
+    EXPECT_EQ(below.pieces[0].column, 1);
+    EXPECT_EQ(
+        PlaceStatus("weiter: beliebige Taste", 16, 120, Centre(16, 120, 16, 120), 16, 120, false)
+            .count,
+        0);
+}
+
 std::string Picture(int columns = FrameColumns) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
