@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 
 #include "frontend/headless/headless_frontend.h"
@@ -30,7 +31,11 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
         // lines, which the terminal echoes and the output records.
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
-    auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
+    std::unique_ptr<HeadlessFrontend> headless(new (std::nothrow) HeadlessFrontend(stdin, stdout));
+    if (!headless) {
+        ReportStartWithoutMemory();
+        return nullptr;
+    }
     // Progress only where it is asked for and a person sees it.
     const char* progress = std::getenv("VORLIX_PROGRESS");
     if (progress != nullptr && std::string_view(progress) == "1" && isatty(STDERR_FILENO))
@@ -38,6 +43,11 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     // ... and the headless frontend's fatal-signal handler.
     HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;
+}
+
+void ReportStartWithoutMemory() {
+    std::fputs("vorlix: not enough memory to start\n", stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace vorlix

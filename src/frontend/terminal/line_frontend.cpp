@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "base/cp437.h"
 #include "frontend/terminal/terminal_charset.h"
@@ -46,7 +47,12 @@ std::unique_ptr<LineFrontend> LineFrontend::Start() {
     modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
     (void)tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-    return std::unique_ptr<LineFrontend>(new LineFrontend());
+    std::unique_ptr<LineFrontend> frontend(new (std::nothrow) LineFrontend());
+    if (!frontend) {
+        RestoreTerminalNow();
+        RemoveSignalHandlers();
+    }
+    return frontend;
 }
 
 LineFrontend::~LineFrontend() {

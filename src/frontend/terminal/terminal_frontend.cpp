@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "base/interrupt.h"
 #include "frontend/terminal/terminal_charset.h"
@@ -327,7 +328,12 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         std::fwrite(MouseOff.data(), 1, MouseOff.size(), stdout);
         std::fflush(stdout);
     }
-    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend(terminal));
+    std::unique_ptr<TerminalFrontend> frontend(new (std::nothrow) TerminalFrontend(terminal));
+    if (!frontend) {
+        endwin();
+        delscreen(terminal);
+        return fail("not enough memory");
+    }
     frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
     frontend->busySince_ = frontend->lastDraw_;
     frontend->alternateScreen_ = alternate;
