@@ -117,7 +117,8 @@ bool LineFrontend::AwaitLine() {
         char bytes[256];
         const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) EndProgram(0);  // Ctrl-D on an empty line, or the terminal gone
+        if (n < 0) EndOnInputError(errno);
+        if (n == 0) EndProgram(0);  // Ctrl-D on an empty line, or the terminal gone
         bool ended = false;
         KeyBytes keys;
         const auto take = [&]() {
