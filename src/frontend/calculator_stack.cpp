@@ -25,8 +25,7 @@ constexpr std::size_t AlternateStackSize = std::size_t{256} << 10;
 struct ThreadStart {
     int (*body)(void*);
     void* context;
-    sigset_t mask;              // the signal mask of the thread that started it
-    std::uintptr_t lowest = 0;  // the lowest address of its stack
+    sigset_t mask;  // the signal mask of the thread that started it
     int result = 0;
 };
 
@@ -104,16 +103,19 @@ void* RunThread(void* start) {
     InstallAlternateSignalStack();
     // A stack smaller than the full size (the address space was short)
     // holds what it holds: the evaluator looks at where it ends.
-    LimitStack(run.lowest, VORLIX_FRAME_ADDRESS());
+    const std::uintptr_t here = VORLIX_FRAME_ADDRESS();
+    if (const std::uintptr_t lowest = StackLowest(here); lowest != 0) LimitStack(lowest, here);
     run.result = run.body(run.context);
     return nullptr;
 }
 
-// Starts RunThread(run) on the `size` bytes of stack at `lowest`.
+// Starts RunThread(run) on the `size` bytes of stack at `lowest`, or on
+// a stack of that size that the thread library maps (`lowest` null).
 bool StartThread(pthread_t& thread, void* lowest, std::size_t size, ThreadStart& run) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;
-    const bool started = pthread_attr_setstack(&attributes, lowest, size) == 0 &&
+    const bool started = (lowest != nullptr ? pthread_attr_setstack(&attributes, lowest, size)
+                                            : pthread_attr_setstacksize(&attributes, size)) == 0 &&
                          pthread_create(&thread, &attributes, RunThread, &run) == 0;
     pthread_attr_destroy(&attributes);
     return started;
@@ -147,32 +149,32 @@ int RunOnCalculatorStack(int (*body)(void*), void* context) {
     for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS})
         sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &run.mask);
-    // Less address space than the full size (ulimit -v): a smaller stack,
-    // on which the evaluator refuses what would not fit. The stack is
-    // mapped here, not by the thread library, which would keep a stack it
-    // mapped for a thread it could not start (a limit on processes) and
-    // so take the address space the calculator needs on this thread.
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // The full size from the thread library, which starts a thread
+    // fastest with a stack of its own making.
     pthread_t thread;
-    void* stack = MAP_FAILED;
-    std::size_t mapped = 0;
-    bool started = false;
-    for (std::size_t size = CalculatorStackSize; !started && size >= SmallestCalculatorStack;
-         size /= 2) {
-        mapped = size + page;  // the lowest page a guard
-        stack = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-        if (stack == MAP_FAILED) continue;
-        char* const lowest = static_cast<char*>(stack) + page;
-        run.lowest = reinterpret_cast<std::uintptr_t>(lowest);
-        started = mprotect(stack, page, PROT_NONE) == 0 && StartThread(thread, lowest, size, run);
-        if (!started) munmap(stack, mapped);
-    }
-    if (started) {
+    if (StartThread(thread, nullptr, CalculatorStackSize, run)) {
         // The signals stay blocked here: the program ends with the result.
         pthread_join(thread, nullptr);
-        munmap(stack, mapped);
         return run.result;
+    }
+    // Less address space than that (ulimit -v): a smaller stack, on which
+    // the evaluator refuses what would not fit. Mapped here, not by the
+    // thread library, which would keep each stack it mapped for a thread
+    // it could not start (a limit on processes) and so take the address
+    // space the calculator needs on this thread.
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t size = CalculatorStackSize / 2; size >= SmallestCalculatorStack; size /= 2) {
+        const std::size_t mapped = size + page;  // the lowest page a guard
+        void* const stack = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED) continue;
+        char* const lowest = static_cast<char*>(stack) + page;
+        if (mprotect(stack, page, PROT_NONE) == 0 && StartThread(thread, lowest, size, run)) {
+            pthread_join(thread, nullptr);
+            munmap(stack, mapped);
+            return run.result;
+        }
+        munmap(stack, mapped);
     }
     pthread_sigmask(SIG_SETMASK, &run.mask, nullptr);
     InstallAlternateSignalStack();

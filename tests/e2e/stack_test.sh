@@ -36,7 +36,7 @@ done
 # cannot start in a limited address space and needs more stack per step
 # than 1 MiB holds: there only the process limit with the usual stack runs.
 sanitized=false
-grep -qa AddressSanitizer "$VORLIX" && sanitized=true
+grep -qa __asan_init "$VORLIX" && sanitized=true
 limits=('-s 256 -v 10240' '-s 1024 -v 10240' '-s unlimited -v 20000')
 as_nobody=('-u 1 -s 256' '-u 1 -s 1024' '-u 1 -s 8192' '-u 1 -s 256 -v 10240')
 if $sanitized; then

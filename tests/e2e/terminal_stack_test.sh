@@ -15,7 +15,7 @@ source "$(dirname "$0")/terminal_lib.sh"
 # address space and needs more stack per step than these hold.
 real=$vorlix
 limits=('-s 512' '-s 1024' '-s 8192')
-if ! grep -qa AddressSanitizer "$real"; then
+if ! grep -qa __asan_init "$real"; then
     limits+=('-s 256 -v 10240')
     [ "$(id -u)" = 0 ] && limits+=('nobody -u 1 -s 1024')
 fi
