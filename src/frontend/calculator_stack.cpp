@@ -43,25 +43,6 @@ std::uintptr_t StackLowest(std::uintptr_t here) {
     return known && low < here ? low : 0;
 }
 
-// How much more address space the process may map (RLIMIT_AS less what it
-// maps now); SIZE_MAX without a limit.
-std::size_t AddressSpaceLeft() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    // Read without the stream library, which would allocate.
-    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[64];
-    const ssize_t length = read(fd, text, sizeof text - 1);
-    (void)close(fd);
-    if (length <= 0) return 0;
-    std::size_t pages = 0;
-    for (ssize_t i = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
-        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-    const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
-}
-
 // Touches the stack from the caller's frame down to `lowest`, page by page
 // from the top, so that the kernel maps it now: the stack of the starting
 // thread grows on demand, and under a limit on the address space a later
@@ -122,6 +103,23 @@ bool StartThread(pthread_t& thread, void* lowest, std::size_t size, ThreadStart&
 }
 
 }  // namespace
+
+std::size_t AddressSpaceLeft() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    // Read without the stream library, which would allocate.
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64];
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    (void)close(fd);
+    if (length <= 0) return 0;
+    std::size_t pages = 0;
+    for (ssize_t i = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+    const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
+}
 
 void InstallAlternateSignalStack() {
     stack_t current{};

@@ -31,6 +31,10 @@ inline constexpr std::size_t CalculatorStackSize = std::size_t{64} << 20;
 // evaluator refuses the steps that would not fit (base/stack_room.h).
 inline constexpr std::size_t SmallestCalculatorStack = std::size_t{256} << 10;
 
+// How much more address space the process may map: RLIMIT_AS less what
+// it maps now (0 when that cannot be read), SIZE_MAX without a limit.
+[[nodiscard]] std::size_t AddressSpaceLeft();
+
 // Gives the calling thread an alternate signal stack for the fatal-signal
 // handlers, unless it has one already (a sanitizer's, say). Once per thread.
 void InstallAlternateSignalStack();

@@ -49,6 +49,32 @@ for limit in "${limits[@]}"; do
     [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") with a $limit KiB stack"
     cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed ($limit KiB)"
 done
+# An address space too small for the full screen: the line mode, or, too
+# small even for that, one line and exit 1; never a fault, the terminal's
+# modes kept. Several limits, since where the libraries land varies.
+if ! grep -qa __asan_init "$real"; then
+    for v in 2800 3000 3000 3500 4000 4000 6000; do
+        printf '#!/bin/sh\nulimit -v %s\nexec "%s" "$@" 2>"%s/err"\n' "$v" "$real" "$work" >"$vorlix"
+        start 80 24 tmux-256color
+        # The prompt of the full screen or the line mode, or the end.
+        until_true eval 'shows "[d]" || test -s "$work/rc"' || fail "ulimit -v $v: no prompt"
+        send_text "1+1"
+        keys Enter
+        send_text e
+        keys Enter
+        wait_exit
+        rc=$(cat "$work/rc")
+        err=$(cat "$work/err")
+        case $rc in
+            0) [ -z "$err" ] || [ "$err" = "vorlix: not enough memory; continuing in line mode" ] ||
+                fail "ulimit -v $v: standard error '$err'" ;;
+            1) [ "$err" = "vorlix: not enough memory to start" ] || fail "ulimit -v $v: '$err'" ;;
+            *) fail "ulimit -v $v: exit code $rc" ;;
+        esac
+        cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed (ulimit -v $v)"
+    done
+fi
+
 # The signals reach the calculator's thread: stopped and continued, and
 # resized, it goes on; a stop request still ends a computation.
 vorlix=$real
