@@ -141,8 +141,8 @@ done
 # Narrower than the frame at E (typed ahead while computing, the window
 # shrunk meanwhile): the 40 × 8 text without a frame, nothing wrapped.
 expect='^ *0\.04166'
-if works '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
-    start 80 24 tmux-256color '\i=300' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
+if works '\i=400' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
+    start 80 24 tmux-256color '\i=400' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
     wait_row 4 "[d]"
     send_text '$F(0,1)'
     keys Enter
