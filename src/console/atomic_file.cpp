@@ -92,9 +92,22 @@ bool ResolveLinks(std::array<char, PATH_MAX>& path) {
 }
 
 // True when `info` describes a file the program may replace: a regular
-// file with write permission for us.
+// file with write permission for us, a write bit for someone (a file that
+// nobody may write is read-only, also for root, who passes every access
+// check) and one name alone. A file with more names (hard links) is not
+// replaced: the new file would take one name and leave the others with
+// the old content, and writing into the file itself could leave it torn.
 bool ReplaceableFile(const char* path, const struct stat& info) {
-    return S_ISREG(info.st_mode) && access(path, W_OK) == 0;
+    return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 && info.st_nlink == 1 &&
+           access(path, W_OK) == 0;
+}
+
+// Gives the new file `fd` the owner and group of the file it replaces, as
+// far as the process may: root sets both, a member of the group the group
+// (the owner stays whoever saves). What cannot be set stays ours.
+void KeepOwner(int fd, const struct stat& replaced) {
+    if (fchown(fd, replaced.st_uid, replaced.st_gid) == 0) return;
+    (void)fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
 }
 
 }  // namespace
@@ -115,6 +128,7 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
     if (links == LinkHandling::FollowLinks && !ResolveLinks(target_)) return false;
 
     mode_t mode = NewFileMode();
+    bool replacing = false;
     struct stat info {};
     if (lstat(target_.data(), &info) == 0) {
         if (S_ISLNK(info.st_mode)) {
@@ -123,6 +137,7 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
             return false;
         } else {
             mode = info.st_mode & 07777;
+            replacing = true;
         }
     } else if (errno != ENOENT) {
         return false;
@@ -151,6 +166,9 @@ bool AtomicFile::Open(const char* path, LinkHandling links) {
         return false;
     }
 
+    // The owner first: a change of owner clears the set-id bits, which
+    // the mode then puts back.
+    if (replacing) KeepOwner(fd, info);
     if (fchmod(fd, mode) != 0) {
         (void)close(fd);
         Discard();
@@ -189,9 +207,18 @@ CommitOutcome AtomicFile::CommitReplacing(StopRule stops) {
     if (stream_ || pendingSlot_ < 0) return CommitOutcome::Failed;
     // What appeared is replaced only as a file that was there could be.
     struct stat info {};
-    if (lstat(target_.data(), &info) == 0 && !ReplaceableFile(target_.data(), info)) {
-        Discard();
-        return CommitOutcome::Failed;
+    if (lstat(target_.data(), &info) == 0) {
+        if (!ReplaceableFile(target_.data(), info)) {
+            Discard();
+            return CommitOutcome::Failed;
+        }
+        // ... and keeps who may read it, as Open does for a file there.
+        const int fd = open(temporary_.data(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            KeepOwner(fd, info);
+            (void)fchmod(fd, info.st_mode & 07777);
+            (void)close(fd);
+        }
     }
     bool taken = false;
     bool stopped = false;

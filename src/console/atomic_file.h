@@ -60,11 +60,14 @@ public:
 
     // Starts writing `path` (a file that is open is dropped first). False,
     // with nothing left behind, when the path is empty or too long, when a
-    // directory, a device, a pipe or a file that may not be written (mode
-    // without write permission) stands in its place, when a chain of links
+    // directory, a device, a pipe or a file that may not be replaced stands
+    // in its place (one we may not write, one with no write bit for anyone
+    // even for root, one with more than one name), when a chain of links
     // does not end, or when the temporary file cannot be made (a missing or
     // read-only directory). The new file gets the mode of the file it
-    // replaces, else 0666 under the umask.
+    // replaces, and its owner and group as far as the process may set them
+    // (root both, a member of the group the group); else 0666 under the
+    // umask, owned by us.
     [[nodiscard]] bool Open(const char* path, LinkHandling links);
     // The stream to write the content into; null when no file is open or
     // the content is already closed, waiting after NameTaken.
@@ -81,8 +84,9 @@ public:
     // not yet be durable against a crash of the machine) changes nothing
     // the program could undo, and is counted as done.
     [[nodiscard]] CommitOutcome Commit(bool exclusive, StopRule stops);
-    // After NameTaken: replaces what appeared, if it is a regular file that
-    // may be written (Committed, else Failed; or Stopped as for Commit).
+    // After NameTaken: replaces what appeared, if it is a file Open would
+    // replace, with its mode, owner and group as Open keeps them
+    // (Committed, else Failed; or Stopped as for Commit).
     [[nodiscard]] CommitOutcome CommitReplacing(StopRule stops);
     // Drops the new file; the target stays as it was. Nothing happens when
     // no file is open.

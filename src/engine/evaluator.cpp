@@ -19,6 +19,7 @@
 #include "base/char_class.h"
 #include "base/interrupt.h"
 #include "base/number_text.h"
+#include "base/stack_room.h"
 #include "engine/builtins.h"
 #include "engine/call_step.h"
 #include "engine/inlining.h"
@@ -45,6 +46,19 @@ namespace {
 // nest now and why it was abandoned (NoError: it runs).
 constinit int StepDepth = 0;
 constinit ErrorNumber AbandonCode = NoError;
+// Below this depth a step cannot reach StackFloor (base/stack_room.h) and
+// needs no look at the stack: StepDepthLimit when the stack holds every
+// evaluation, less on a short one, where the steps beyond it look at
+// where their frame lies. Fixed by Evaluate from the room it starts with.
+constinit int QuietDepth = StepDepthLimit;
+// Stack one step may take down to the next one's check, with a wide
+// margin over the deepest steps measured (a few KiB; some three times as
+// much under the address sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uintptr_t StepStackBound = std::uintptr_t{96} << 10;
+#else
+constexpr std::uintptr_t StepStackBound = std::uintptr_t{32} << 10;
+#endif
 // Steps of every evaluation since the start. The work tick comes at every
 // multiple of WorkTickSteps, so it goes on across the many short
 // evaluations of a command; the running evaluation may go on up to
@@ -101,7 +115,13 @@ using detail::PlanEntry;
 // tick due, the budget not reached, nothing abandoned or requested to
 // stop, the depth below its limit.
 inline bool QuietStep() {
-    return StepClock < StepAlarm && StepDepth < StepDepthLimit;
+    return StepClock < StepAlarm && StepDepth < QuietDepth;
+}
+
+// True when a step may begin here without coming too close to the end of
+// a short stack.
+[[gnu::noinline]] bool StackHasRoom() {
+    return VORLIX_FRAME_ADDRESS() > StackFloor;
 }
 
 // The checks every step makes, in their order, for a step that is not
@@ -114,7 +134,8 @@ bool PassChecks(Number& value) {
     if (++StepClock > BudgetEnd) return Abandon(ExpressionTooLong), false;
     if ((StepClock & (WorkTickSteps - 1)) == 0) WorkTick();
     SetAlarm();
-    if (StepDepth >= StepDepthLimit) return Abandon(TempStackOverflow), false;
+    if (StepDepth >= StepDepthLimit || (StepDepth >= QuietDepth && !StackHasRoom()))
+        return Abandon(TempStackOverflow), false;
     return true;
 }
 
@@ -290,7 +311,7 @@ VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text, PreparedText&
 VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     if (step.blockSize != 0 && StepClock + step.blockSize <= StepAlarm &&
-        StepDepth + step.blockDepth < StepDepthLimit)
+        StepDepth + step.blockDepth < QuietDepth)
         return RunBlock(text, prepared, step);
     if (!QuietStep()) return PreparedStepWithChecks(text, prepared, k);
     ++StepClock;
@@ -450,6 +471,13 @@ Number Evaluate(const LineText& text) {
     ErrorCode = NoError;
     ClearTempStack();
     StepDepth = 0;
+    QuietDepth = StepDepthLimit;
+    if (StackFloor != 0) {
+        const std::uintptr_t here = VORLIX_FRAME_ADDRESS();
+        const std::uintptr_t room = here > StackFloor ? here - StackFloor : 0;
+        if (room / StepStackBound < static_cast<std::uintptr_t>(StepDepthLimit))
+            QuietDepth = static_cast<int>(room / StepStackBound);
+    }
     AbandonCode = NoError;
     BudgetEnd = StepClock + StepBudget < StepClock ? UINT64_MAX : StepClock + StepBudget;
     SetAlarm();

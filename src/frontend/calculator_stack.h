@@ -7,7 +7,9 @@
 // 1 to 2 MiB that threads, containers and some shells give a program. So
 // the calculator runs on a thread whose stack is CalculatorStackSize,
 // whatever RLIMIT_STACK says, and the deepest nesting ends with
-// "Temp.-Stack-Überlauf" instead of a crash.
+// "Temp.-Stack-Überlauf" instead of a crash. Where no such thread can be
+// had, the calculator runs on the stack it has, and the evaluator ends
+// the nesting that would not fit on it with the same message.
 //
 // Signals: the calling thread blocks every signal that is not the fault of
 // an instruction (SIGSEGV, SIGBUS, SIGFPE, SIGILL) while the calculator
@@ -25,8 +27,13 @@ namespace vorlix {
 // reserved; a run touches the few it uses).
 inline constexpr std::size_t CalculatorStackSize = std::size_t{64} << 20;
 // Where the address space is too small for that, half of it, and so on
-// down to this.
-inline constexpr std::size_t SmallestCalculatorStack = std::size_t{8} << 20;
+// down to this; on a stack smaller than the deepest evaluation needs, the
+// evaluator refuses the steps that would not fit (base/stack_room.h).
+inline constexpr std::size_t SmallestCalculatorStack = std::size_t{256} << 10;
+
+// How much more address space the process may map: RLIMIT_AS less what
+// it maps now (0 when that cannot be read), SIZE_MAX without a limit.
+[[nodiscard]] std::size_t AddressSpaceLeft();
 
 // Gives the calling thread an alternate signal stack for the fatal-signal
 // handlers, unless it has one already (a sanitizer's, say). Once per thread.
@@ -35,8 +42,13 @@ void InstallAlternateSignalStack();
 // Runs `body(context)` on a thread with a stack of CalculatorStackSize (or
 // the largest half of it down to SmallestCalculatorStack that can be had)
 // and an alternate signal stack, waits for it and returns what it
-// returned. When no such thread can be made, runs it on the calling thread
-// instead, with an alternate signal stack.
+// returned. When no such thread can be made (a limit on processes, an
+// address space too small), runs it on the calling thread instead, with an
+// alternate signal stack, on as much of its stack as RLIMIT_STACK and the
+// address space let it have (mapped at once where the address space is
+// limited, so that its growth cannot fail later). Either way the stack's
+// end is made known to the evaluator (LimitStack), which then ends too
+// deep a nesting with its depth message instead of a fault.
 int RunOnCalculatorStack(int (*body)(void*), void* context);
 
 }  // namespace vorlix

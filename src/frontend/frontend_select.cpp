@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 
+#include "frontend/calculator_stack.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/terminal/line_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
@@ -37,19 +39,32 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     // The terminal's signal handling runs it (also in line mode) ...
     SetLastResortCleanup(lastResortCleanup);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        std::string_view why;
-        if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why))
-            return terminal;
-        // A person at a terminal that cannot show the full screen: lines.
-        std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
-                     static_cast<int>(why.size()), why.data());
-        if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
+        std::string_view why = "not enough memory";
+        // The terminal library does not survive an allocation that fails
+        // while it reads the terminal's description: with less address
+        // space than the full screen needs (ulimit -v), the line mode.
+        constexpr std::size_t FullScreenMemory = std::size_t{1} << 20;
+        if (AddressSpaceLeft() >= FullScreenMemory)
+            if (std::unique_ptr<TerminalFrontend> terminal = TerminalFrontend::Start(why))
+                return terminal;
+        // A person at a terminal that cannot show the full screen: lines
+        // (said once they are there, so that a start that fails says that
+        // alone).
+        if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) {
+            std::fprintf(stderr, "vorlix: %.*s; continuing in line mode\n",
+                         static_cast<int>(why.size()), why.data());
+            return lines;
+        }
     } else if (isatty(STDIN_FILENO)) {
         // A person types, the output goes elsewhere (vorlix | tee log):
         // lines, which the terminal echoes and the output records.
         if (std::unique_ptr<LineFrontend> lines = LineFrontend::Start()) return lines;
     }
-    auto headless = std::make_unique<HeadlessFrontend>(stdin, stdout);
+    std::unique_ptr<HeadlessFrontend> headless(new (std::nothrow) HeadlessFrontend(stdin, stdout));
+    if (!headless) {
+        ReportStartWithoutMemory();
+        return nullptr;
+    }
     // Progress only where it is asked for and a person sees it.
     const char* progress = std::getenv("VORLIX_PROGRESS");
     if (progress != nullptr && std::string_view(progress) == "1" && isatty(STDERR_FILENO))
@@ -57,6 +72,11 @@ std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)()) {
     // ... and the headless frontend's fatal-signal handler.
     HeadlessFrontend::InstallSignalHandlers(headless.get(), lastResortCleanup);
     return headless;
+}
+
+void ReportStartWithoutMemory() {
+    std::fputs("vorlix: not enough memory to start\n", stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace vorlix

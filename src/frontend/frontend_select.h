@@ -20,4 +20,8 @@ namespace vorlix {
 // written; null for nothing.
 [[nodiscard]] std::unique_ptr<Frontend> MakeFrontend(void (*lastResortCleanup)());
 
+// The one line on standard error when the start cannot get the memory it
+// needs (an address space limited too far).
+void ReportStartWithoutMemory();
+
 }  // namespace vorlix

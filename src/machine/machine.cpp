@@ -2,6 +2,8 @@
 #include "machine/machine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "base/short_string.h"
 #include "machine/frontend.h"
@@ -247,6 +249,14 @@ EndGuard::~EndGuard() {
 void EndProgram(int exitCode) {
     if (DirectEnd != nullptr && OpenEndGuards == 0) DirectEnd(exitCode);
     throw ProgramEnd{exitCode};
+}
+
+void EndOnInputError(int error) {
+    // The messages of the C locale, which the program never leaves for
+    // them: English.
+    std::fprintf(stderr, "vorlix: cannot read standard input: %s\n", std::strerror(error));
+    std::fflush(stderr);
+    EndProgram(1);
 }
 
 }  // namespace vorlix

@@ -264,6 +264,11 @@ struct ProgramEnd {
 // then no scope has anything to give back. Unwinding the stack costs more
 // than all the rest of a short run's start and end together.
 [[noreturn]] void EndProgram(int exitCode);
+// Ends the program after a read error `error` (an errno value) on standard
+// input: one line on standard error naming it, then EndProgram(1). What
+// was read before it has been taken; a frontend calls it where the input
+// would otherwise have ended.
+[[noreturn]] void EndOnInputError(int error);
 // The way out that follows ProgramEnd, as a function that ends the
 // process; null (the default): always ProgramEnd.
 void SetDirectEnd(void (*end)(int exitCode));

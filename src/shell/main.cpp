@@ -1,6 +1,7 @@
 // main.cpp — the program entry: options, frontend, calculator, exit code.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "console/atomic_file.h"
 #include "frontend/calculator_stack.h"
@@ -33,7 +34,15 @@ int RunProgram(void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vorlix::CommandLine commandLine = vorlix::ParseCommandLine(argc, argv);
+    // The list of input lines is the one thing allocated before a frontend
+    // starts; an address space too small for it ends the start with a line.
+    vorlix::CommandLine commandLine;
+    try {
+        commandLine = vorlix::ParseCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        vorlix::ReportStartWithoutMemory();
+        return 1;
+    }
     if (commandLine.action != vorlix::CommandLineAction::Run)
         return vorlix::AnswerOption(commandLine, stdout, stderr);
     vorlix::EndAtFailedLine = commandLine.strict;

@@ -155,11 +155,10 @@ TEST_F(PlotPicture, OnlyAFileOrALinkIsReplaced) {
     in >> content;
     EXPECT_EQ(content, "old");
     EXPECT_EQ(Entries().size(), 3u);
-    if (geteuid() != 0) {  // root may write any file
-        fs::permissions(target, fs::perms::owner_read);
-        EXPECT_FALSE(WritePlotPictureFile(target.c_str()));
-        EXPECT_EQ(fs::file_size(target), 3u);
-    }
+    // A file nobody may write is not replaced, also by root.
+    fs::permissions(target, fs::perms::owner_read);
+    EXPECT_FALSE(WritePlotPictureFile(target.c_str()));
+    EXPECT_EQ(fs::file_size(target), 3u);
 }
 
 TEST_F(PlotPicture, WriteFailingHalfWayKeepsTheOldFile) {

@@ -393,11 +393,17 @@ TEST_F(WorkspaceFile, WritesOnlyWhereARegularFileCanBe) {
         EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro/work.clc")));
         chmod(scratch.Path("ro").c_str(), 0755);
         EXPECT_EQ(FileContent(scratch.Path("ro/work.clc")), "old\r\n");
-        // A read-only file in a writable directory is not replaced either.
-        chmod(scratch.Path("ro/work.clc").c_str(), 0444);
-        EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro/work.clc")));
-        EXPECT_EQ(FileContent(scratch.Path("ro/work.clc")), "old\r\n");
     }
+    // A file nobody may write, or one with a second name, is not replaced,
+    // also by root.
+    WriteFile(scratch.Path("ro.clc"), "old\r\n");
+    chmod(scratch.Path("ro.clc").c_str(), 0444);
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("ro.clc")));
+    WriteFile(scratch.Path("twin.clc"), "old\r\n");
+    ASSERT_EQ(link(scratch.Path("twin.clc").c_str(), scratch.Path("other.clc").c_str()), 0);
+    EXPECT_FALSE(OpenWorkspaceForWriting(scratch.Path("twin.clc")));
+    EXPECT_EQ(FileContent(scratch.Path("ro.clc")), "old\r\n");
+    EXPECT_EQ(FileContent(scratch.Path("twin.clc")), "old\r\n");
 }
 
 TEST_F(WorkspaceFile, ALinkIsFollowedAndStaysALink) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # stack_test.sh — the deepest evaluations end with a message whatever the
-# stack limit (the calculator chooses its own stack), and a crash still
+# stack limit (the calculator chooses its own stack), also where no stack
+# of its own can be had (address space, process limit), and a crash still
 # writes out the transcript gathered so far.
 source "$(dirname "$0")/lib.sh"
 
@@ -28,6 +29,70 @@ for limit in 512 1024 8192; do
         expect_true "stack $limit KiB: $input" test "$RC" = 0 -a "$actual" = "$expected"
     done
 done
+
+# Where the calculator cannot get a stack of its own (an address space too
+# small, a limit of one process), it runs on the stack it has and ends the
+# same nesting with the same message, never with a fault. A sanitized build
+# cannot start in a limited address space and needs more stack per step
+# than 1 MiB holds: there only the process limit with the usual stack runs.
+sanitized=false
+grep -qa __asan_init "$VORLIX" && sanitized=true
+limits=('-s 256 -v 10240' '-s 1024 -v 10240' '-s unlimited -v 20000')
+as_nobody=('-u 1 -s 256' '-u 1 -s 1024' '-u 1 -s 8192' '-u 1 -s 256 -v 10240')
+if $sanitized; then
+    limits=()
+    as_nobody=('-u 1 -s 8192' '-u 1 -s unlimited')
+fi
+if [ "$(id -u)" != 0 ]; then
+    echo "SKIP: the process limit (ulimit -u) needs root to run as another user"
+    as_nobody=()
+fi
+# limited LIMITS USER — the case in $WORK/.stdin under `ulimit LIMITS` as
+# USER (root, or nobody, for whom a process limit holds); sets RC and OUT.
+limited() {
+    local -a as=()
+    [ "$2" = nobody ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # Each option its own ulimit; exec, since the limit allows no fork.
+    local set=${1//-/;ulimit -}
+    (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 timeout 60 "${as[@]}" \
+        bash -c "${set#;}; exec \"\$0\" M" "$VORLIX" <.stdin >.stdout 2>.stderr)
+    RC=$?
+    OUT=$(trim_lines <"$WORK/.stdout")
+}
+for limit in "${limits[@]}" "${as_nobody[@]/#/nobody:}"; do
+    user=root
+    [ "${limit#nobody:}" != "$limit" ] && user=nobody
+    for c in "${cases[@]}"; do
+        input=${c%|*}
+        # shellcheck disable=SC2059  # the input is a printf format on purpose
+        printf -- "1+1\n$input" >"$WORK/.stdin"
+        limited "${limit#nobody:}" "$user"
+        expected=$(printf '       2\n%s' "${c##*|}")
+        expect_true "$user, ulimit ${limit#nobody:}: $input (rc $RC: $OUT)" \
+            test "$RC" = 0 -a "$OUT" = "$expected" -a ! -s "$WORK/.stderr"
+    done
+done
+
+# An address space too small for the start: one line and exit 1, or, where
+# the start got its memory, the calculator with as little stack as the
+# space leaves (the nesting then ends with the message sooner). Never a
+# fault. The deepest case, at several limits, since where the libraries
+# land varies from run to run.
+if ! $sanitized; then
+    printf -- '1+1\nK()=$$$$$K~($$$$$K~($$$$$K~($$$$$K~($$$$$K~(0,1),1),1),1),1)\nK\n' >"$WORK/.stdin"
+    for v in 2800 3000 3000 3000 3200 3500 4000 6000; do
+        limited "-v $v" root
+        ERR=$(cat "$WORK/.stderr")
+        if [ "$RC" = 1 ]; then
+            expect_true "ulimit -v $v: no memory to start" \
+                test -z "$OUT" -a "$ERR" = "vorlix: not enough memory to start"
+        else
+            bad=$(grep -cvx -e '       2' -e 'Fehler: Temp.-Stack-Überlauf' <<<"$OUT")
+            expect_true "ulimit -v $v: runs (rc $RC: $OUT | $ERR)" \
+                test "$RC" = 0 -a "$bad" = 0 -a -z "$ERR"
+        fi
+    done
+fi
 
 # A fatal signal in the middle of a computation: the results before it are
 # written out, and the program still dies of the signal (or of the

@@ -126,14 +126,15 @@ speichern fehlgeschlagen
 EOF
     expect_file "the old file in the read-only directory stayed" RO/K.clc 'KEEP=1\r\n'
     chmod 755 "$WORK/RO"
-    chmod 444 "$WORK/RO/K.clc"
-    expect_transcript "SAVE over a read-only file" 'X=2\nSAVE RO/K\nj\n' 0 M <<'EOF'
+fi
+# A file nobody may write is not replaced, also by root.
+mkdir -p "$WORK/RO" && printf 'KEEP=1\r\n' >"$WORK/RO/K.clc" && chmod 444 "$WORK/RO/K.clc"
+expect_transcript "SAVE over a read-only file" 'X=2\nSAVE RO/K\nj\n' 0 M <<'EOF'
        2
 Datei existiert, überschreiben? (j/n)
 speichern fehlgeschlagen
 EOF
-    expect_file "the read-only file stayed" RO/K.clc 'KEEP=1\r\n'
-fi
+expect_file "the read-only file stayed" RO/K.clc 'KEEP=1\r\n'
 
 # A line of more than 81 characters is refused whole; one of 81 and the
 # lines after it load, and a comment of any length is nothing.

@@ -340,7 +340,10 @@ void HeadlessFrontend::ReadBlock() {
     if (fd < 0) {  // a stream without a descriptor
         Flush();
         const std::size_t n = std::fread(in_.data() + kept, 1, in_.size() - kept, input_);
-        if (n == 0) endSeen_ = true;
+        if (n == 0) {
+            endSeen_ = true;
+            if (std::ferror(input_)) readError_ = errno != 0 ? errno : EIO;
+        }
         inEnd_ += n;
         return;
     }
@@ -354,9 +357,11 @@ void HeadlessFrontend::ReadBlock() {
         const ssize_t n = read(fd, in_.data() + kept, in_.size() - kept);
         if (n < 0 && errno == EINTR) continue;
         // Once ended, stay ended, even on a terminal that would read on; a
-        // read error ends the input as well.
+        // read error ends the input as well, and the program with it once
+        // what was read before it has been taken.
         if (n <= 0) {
             endSeen_ = true;
+            if (n < 0) readError_ = errno;
             return;
         }
         inEnd_ += static_cast<std::size_t>(n);
@@ -392,6 +397,11 @@ int HeadlessFrontend::NextCharacter() {
     return code < 0 ? Dropped : code;
 }
 
+void HeadlessFrontend::EndInput() {
+    if (readError_ != 0) EndOnInputError(readError_);
+    EndProgram(0);
+}
+
 void HeadlessFrontend::SkipLineFeedAfterEnter() {
     if (!afterCarriageReturn_) return;
     afterCarriageReturn_ = false;
@@ -405,11 +415,11 @@ void HeadlessFrontend::WaitForInput() {
     for (;;) {
         const int raw = Peek(0);  // a control byte, or the start of a character
         const int c = NextCharacter();
-        if (c == EndOfInput) EndProgram(0);
+        if (c == EndOfInput) EndInput();
         if (c == Dropped) continue;
         if (c == 0) {
             const int scan = Take();
-            if (scan < 0) EndProgram(0);
+            if (scan < 0) EndInput();
             const char pair[2] = {0, static_cast<char>(scan)};
             (void)PushKeyBytes(std::string_view(pair, 2));
             return;
@@ -433,7 +443,7 @@ void HeadlessFrontend::ReadLine(LineText& line) {
     line.Clear();
     lineCut_ = false;
     SkipLineFeedAfterEnter();
-    if (Peek(0) < 0) EndProgram(0);
+    if (Peek(0) < 0) EndInput();
     for (;;) {
         // The common case at once: plain characters up to the line end.
         const unsigned char* from = in_.data() + inBegin_;
@@ -446,7 +456,12 @@ void HeadlessFrontend::ReadLine(LineText& line) {
             inBegin_ += static_cast<std::size_t>(at - from);
         }
         const int c = NextCharacter();
-        if (c == EndOfInput) return;  // a last line without a line end
+        if (c == EndOfInput) {
+            // A last line without a line end is still a line; one cut off
+            // by a read error is not run.
+            if (readError_ != 0) EndInput();
+            return;
+        }
         if (c == Dropped) continue;
         if (c == '\n') return;
         if (c == '\r' && Peek(0) == '\n') {

@@ -33,7 +33,10 @@
 //          line); its first 81 characters are the line, the rest of it is
 //          skipped; a last line without a line end is still a line. An LF
 //          right after a CR taken as a key is part of that Enter and skipped.
-// End of input, at any wait, ends the program with exit code 0.
+// End of input, at any wait, ends the program with exit code 0. A read
+// error ends the input where it happens: what was read before it is taken
+// as usual (a line it cut off is dropped), then the program ends with exit
+// code 1 and one line on standard error naming the error.
 //
 // A write to the output that fails ends the program: a full disk or an I/O
 // error with exit code 1 and one line on standard error, a reader that
@@ -101,6 +104,9 @@ private:
     // reads it (UnknownCharacter for one CP437 lacks), Dropped for a byte
     // order mark (taken), EndOfInput at the end.
     int NextCharacter();
+    // The input has ended: the program ends, with 0, or with 1 and a line
+    // naming the read error that ended it.
+    [[noreturn]] void EndInput();
     // Drops an LF that completes a CR already taken as Enter.
     void SkipLineFeedAfterEnter();
     // Reads the next block of standard input behind the bytes not yet
@@ -137,6 +143,7 @@ private:
     std::size_t inEnd_ = 0;
     std::size_t outCount_ = 0;
     bool endSeen_ = false;              // the input has ended; it is not read again
+    int readError_ = 0;                 // the errno of the read error that ended it, or 0
     bool outputLost_ = false;           // a write failed: the output takes nothing more
     bool afterCarriageReturn_ = false;  // the last key was a CR
     bool lineCut_ = false;              // the last line read held more than 81 characters

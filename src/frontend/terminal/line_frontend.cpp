@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "base/cp437.h"
 #include "frontend/terminal/terminal_charset.h"
@@ -47,7 +48,12 @@ std::unique_ptr<LineFrontend> LineFrontend::Start() {
     modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
     (void)tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-    std::unique_ptr<LineFrontend> frontend(new LineFrontend());
+    std::unique_ptr<LineFrontend> frontend(new (std::nothrow) LineFrontend());
+    if (!frontend) {
+        RestoreTerminalNow();
+        RemoveSignalHandlers();
+        return frontend;
+    }
     frontend->logTyped_ = isatty(STDOUT_FILENO) == 0;
     return frontend;
 }
@@ -138,7 +144,8 @@ bool LineFrontend::AwaitLine() {
         char bytes[256];
         const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) EndProgram(0);  // Ctrl-D on an empty line, or the terminal gone
+        if (n < 0) EndOnInputError(errno);
+        if (n == 0) EndProgram(0);  // Ctrl-D on an empty line, or the terminal gone
         bool ended = false;
         KeyBytes keys;
         const auto take = [&]() {

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "base/interrupt.h"
 #include "frontend/terminal/terminal_charset.h"
@@ -331,7 +333,12 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         std::fwrite(MouseOff.data(), 1, MouseOff.size(), stdout);
         std::fflush(stdout);
     }
-    std::unique_ptr<TerminalFrontend> frontend(new TerminalFrontend(terminal));
+    std::unique_ptr<TerminalFrontend> frontend(new (std::nothrow) TerminalFrontend(terminal));
+    if (!frontend) {
+        endwin();
+        delscreen(terminal);
+        return fail("not enough memory");
+    }
     frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
     frontend->busySince_ = frontend->lastDraw_;
     frontend->alternateScreen_ = alternate;
@@ -601,10 +608,17 @@ bool TerminalFrontend::TakeKeys(bool working) {
     // Until the stop asked for has ended the work, what follows a Ctrl-C
     // stays in the terminal: it was typed after it. The held buffer full
     // (a paste of many kilobytes), the rest waits there too.
-    while (!(working && InterruptRequested()) &&
+    while (readError_ == 0 && !(working && InterruptRequested()) &&
            held_.size() - (heldEnd_ - heldBegin_) >= KeyBytes::Capacity) {
+        // Reads never block: ERR is no key waiting, unless the read itself
+        // failed. Then the terminal is read no more; the keys before the
+        // error are taken, and the next wait ends the program.
+        errno = 0;
         const int code = wgetch(stdscr);
-        if (code == ERR) break;
+        if (code == ERR) {
+            if (errno != 0 && errno != EINTR && errno != EAGAIN) readError_ = errno;
+            break;
+        }
         // Taken out of the stream before the decoder, which goes on with
         // what it had begun: however many keys wait before it, Ctrl-C stops
         // the work. While the window is too small it is nothing else.
@@ -684,6 +698,7 @@ bool TerminalFrontend::AwaitInput(bool keys) {
 void TerminalFrontend::WaitForInput() {
     for (;;) {
         HandleSignals(true);
+        if (readError_ != 0 && !HeldKeys()) EndOnInputError(readError_);
         // Too small, keys are still read: Ctrl-C and the rest are dropped.
         if (TakeKeys(false) || AwaitInput(true)) break;
     }

@@ -153,6 +153,7 @@ private:
     bool alternateScreen_ = true;   // the terminal switches to a screen of its own
     ShortString<64> clearScreen_;   // its sequence that clears the screen
     bool endedByTerminal_ = false;  // end of input or a signal, not E
+    int readError_ = 0;             // errno of a failed read; the terminal is read no more
     bool shutDown_ = false;
 };
 
