@@ -148,6 +148,103 @@ void PageEnded(int exitCode) {
 
 }  // namespace vorlix
 
+namespace {
+
+// ---- what the page reads of the program (vorlix_page_layout) ------------------
+
+struct ActivityName {
+    const char* name;
+    vorlix::Activity value;
+};
+constexpr ActivityName ActivityNames[] = {
+    {"working", vorlix::Activity::Working},
+    {"awaitingLine", vorlix::Activity::AwaitingLine},
+    {"awaitingAnyKey", vorlix::Activity::AwaitingAnyKey},
+    {"awaitingYesNo", vorlix::Activity::AwaitingYesNo},
+    {"editingHelp", vorlix::Activity::EditingHelp},
+    {"awaitingMore", vorlix::Activity::AwaitingMore},
+};
+
+// The machine's keys the page can press by name: an ordinary key is its
+// code, an extended one 0 and its scan code. The function keys F1 to F10
+// have consecutive scan codes.
+struct NamedKey {
+    const char* name;
+    bool extended;
+    std::uint8_t code;
+};
+constexpr std::uint8_t FunctionKey(int number) {  // 1..10
+    return static_cast<std::uint8_t>(vorlix::ScanF1 + number - 1);
+}
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", false, vorlix::KeyEnter},
+    {"Backspace", false, vorlix::KeyBackspace},
+    {"Escape", false, vorlix::KeyEscape},
+    {"F1", true, FunctionKey(1)},
+    {"F2", true, FunctionKey(2)},
+    {"F3", true, FunctionKey(3)},
+    {"F4", true, FunctionKey(4)},
+    {"F5", true, FunctionKey(5)},
+    {"F6", true, FunctionKey(6)},
+    {"F7", true, FunctionKey(7)},
+    {"F8", true, FunctionKey(8)},
+    {"F9", true, FunctionKey(9)},
+    {"F10", true, FunctionKey(10)},
+    {"Home", true, vorlix::ScanHome},
+    {"Up", true, vorlix::ScanUp},
+    {"PageUp", true, vorlix::ScanPageUp},
+    {"Left", true, vorlix::ScanLeft},
+    {"Right", true, vorlix::ScanRight},
+    {"End", true, vorlix::ScanEnd},
+    {"Down", true, vorlix::ScanDown},
+    {"PageDown", true, vorlix::ScanPageDown},
+    {"Insert", true, vorlix::ScanInsert},
+    {"Delete", true, vorlix::ScanDelete},
+};
+
+using LayoutText = vorlix::ShortString<2048>;
+
+void AppendNumber(LayoutText& text, int value) {
+    char digits[12];
+    int n = 0;
+    unsigned magnitude =
+        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) (void)text.Append('-');
+    while (n > 0) (void)text.Append(digits[--n]);
+}
+
+void Name(LayoutText& text, const char* name) {
+    (void)text.Append('"');
+    (void)text.Append(name);
+    (void)text.Append("\":");
+}
+
+void Field(LayoutText& text, const char* name, int value) {
+    Name(text, name);
+    AppendNumber(text, value);
+    (void)text.Append(',');
+}
+void Field(LayoutText& text, const char* name, vorlix::Activity value) {
+    Field(text, name, static_cast<int>(value));
+}
+
+// The comma after the last member goes.
+void DropComma(LayoutText& text) {
+    if (text.View().back() == ',') text.Truncate(text.Length() - 1);
+}
+
+// Ends the object opened last; a comma follows, as after any member.
+void CloseObject(LayoutText& text) {
+    DropComma(text);
+    (void)text.Append("},");
+}
+
+}  // namespace
+
 // ---- called by the page ------------------------------------------------------
 
 extern "C" {
@@ -199,6 +296,51 @@ EMSCRIPTEN_KEEPALIVE int vorlix_queued_line_ends() {
             ++count;
     }
     return count;
+}
+
+// The program's side of what the page must know of it, as one JSON object
+// (UTF-8, ending in a NUL), read once at the start so that no script keeps
+// a copy of these values: the screen's and the dot plane's size, the
+// graphics mode, the frame's layout (byte offsets, page_bridge.h), the
+// machine's activities by name, and the bytes each named key of the
+// machine's keyboard delivers (an extended key as 0 and its scan code).
+EMSCRIPTEN_KEEPALIVE const char* vorlix_page_layout() {
+    static LayoutText text;
+    if (!text.Empty()) return text.View().data();
+    (void)text.Append("{");
+    Field(text, "columns", vorlix::ScreenColumns);
+    Field(text, "rows", vorlix::ScreenRows);
+    Field(text, "dotColumns", vorlix::DotColumns);
+    Field(text, "dotRows", vorlix::DotRows);
+    Field(text, "graphicsMode", vorlix::GraphicsMode4);
+    (void)text.Append("\"frame\":{");
+    Field(text, "codes", vorlix::FrameCodes);
+    Field(text, "attributes", vorlix::FrameAttributes);
+    Field(text, "cursorColumn", vorlix::FrameCursorColumn);
+    Field(text, "cursorRow", vorlix::FrameCursorRow);
+    Field(text, "videoMode", vorlix::FrameVideoMode);
+    Field(text, "promptMode", vorlix::FramePromptMode);
+    Field(text, "insertMode", vorlix::FrameInsertMode);
+    Field(text, "printerEcho", vorlix::FramePrinterEcho);
+    Field(text, "activity", vorlix::FrameActivity);
+    Field(text, "size", vorlix::FrameSize);
+    CloseObject(text);
+    (void)text.Append("\"activity\":{");
+    for (const ActivityName& activity : ActivityNames) Field(text, activity.name, activity.value);
+    CloseObject(text);
+    (void)text.Append("\"keys\":{");
+    for (const NamedKey& key : NamedKeys) {
+        Name(text, key.name);
+        (void)text.Append('[');
+        if (key.extended) (void)text.Append("0,");
+        AppendNumber(text, key.code);
+        (void)text.Append("],");
+    }
+    CloseObject(text);
+    DropComma(text);
+    (void)text.Append("}");
+    (void)text.Append('\0');
+    return text.View().data();
 }
 
 // The character CP437 code `code` shows (the page's display table).
