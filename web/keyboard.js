@@ -59,8 +59,14 @@ window.VorlixKeyboard = {
     // key the calculator does not have.
     function keyOf(key, ctrl) {
       if (ctrl) return [key.toLowerCase().charCodeAt(0) - 96];
-      if (Object.hasOwn(namedKeys, key)) return { name: namedKeys[key] };
-      return null;
+      const name = keyName(key);
+      return name === null ? null : { name };
+    }
+
+    // The name in the program's key table of a key as the browser names
+    // it, or null for a key the calculator does not have.
+    function keyName(key) {
+      return Object.hasOwn(namedKeys, key) ? namedKeys[key] : null;
     }
 
     // Ctrl-C while the calculator computes stops the work; at a wait it is
@@ -176,6 +182,7 @@ window.VorlixKeyboard = {
       pressKey,
       onKeyDown,
       hasSelection,
+      keyName,
       // The key bytes of a Ctrl-letter.
       ctrl: (letter) => keyOf(letter, true),
     };

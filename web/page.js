@@ -112,9 +112,12 @@
     };
   })();
 
+  // The bytes of a named key of the machine's keyboard, from the program's
+  // table (none for a name it lacks).
+  const namedKey = (name) => page.layout.keys[name] || [];
   page.keys = window.VorlixKeyQueue.create({
     characterKey: (point) => page.program._vorlix_character_key(point),
-    namedKey: (name) => page.layout.keys[name] || [],
+    namedKey,
     queuedLineEnds: () => page.program._vorlix_queued_line_ends(),
   }, page.BusyNotice);
   page.screen = window.VorlixScreen.attach(page);
@@ -254,8 +257,8 @@
     transcript: () => page.transcript.text(),
     pendingKeys: () => page.keys.length(),
     keyBytes: (key) => {
-      const name = window.VorlixKeyboard.NamedKeys[key];
-      return name === undefined ? null : page.layout.keys[name] || [];
+      const name = page.keyboard.keyName(key);
+      return name === null ? null : namedKey(name);
     },
   };
 
