@@ -152,17 +152,37 @@ namespace {
 
 // ---- what the page reads of the program (vorlix_page_layout) ------------------
 
-struct ActivityName {
+struct NamedValue {
     const char* name;
-    vorlix::Activity value;
+    int value;
 };
-constexpr ActivityName ActivityNames[] = {
-    {"working", vorlix::Activity::Working},
-    {"awaitingLine", vorlix::Activity::AwaitingLine},
-    {"awaitingAnyKey", vorlix::Activity::AwaitingAnyKey},
-    {"awaitingYesNo", vorlix::Activity::AwaitingYesNo},
-    {"editingHelp", vorlix::Activity::EditingHelp},
-    {"awaitingMore", vorlix::Activity::AwaitingMore},
+constexpr NamedValue ScreenValues[] = {
+    {"columns", vorlix::ScreenColumns},      {"rows", vorlix::ScreenRows},
+    {"dotColumns", vorlix::DotColumns},      {"dotRows", vorlix::DotRows},
+    {"graphicsMode", vorlix::GraphicsMode4},
+};
+constexpr NamedValue FrameValues[] = {
+    {"codes", vorlix::FrameCodes},
+    {"attributes", vorlix::FrameAttributes},
+    {"cursorColumn", vorlix::FrameCursorColumn},
+    {"cursorRow", vorlix::FrameCursorRow},
+    {"videoMode", vorlix::FrameVideoMode},
+    {"promptMode", vorlix::FramePromptMode},
+    {"insertMode", vorlix::FrameInsertMode},
+    {"printerEcho", vorlix::FramePrinterEcho},
+    {"activity", vorlix::FrameActivity},
+    {"size", vorlix::FrameSize},
+};
+constexpr int ActivityValue(vorlix::Activity activity) {
+    return static_cast<int>(activity);
+}
+constexpr NamedValue ActivityValues[] = {
+    {"working", ActivityValue(vorlix::Activity::Working)},
+    {"awaitingLine", ActivityValue(vorlix::Activity::AwaitingLine)},
+    {"awaitingAnyKey", ActivityValue(vorlix::Activity::AwaitingAnyKey)},
+    {"awaitingYesNo", ActivityValue(vorlix::Activity::AwaitingYesNo)},
+    {"editingHelp", ActivityValue(vorlix::Activity::EditingHelp)},
+    {"awaitingMore", ActivityValue(vorlix::Activity::AwaitingMore)},
 };
 
 // The machine's keys the page can press by name: an ordinary key is its
@@ -202,46 +222,69 @@ constexpr NamedKey NamedKeys[] = {
     {"Delete", true, vorlix::ScanDelete},
 };
 
+// The text is built while the program is compiled (about 800 characters).
 using LayoutText = vorlix::ShortString<2048>;
 
-void AppendNumber(LayoutText& text, int value) {
+constexpr void AppendNumber(LayoutText& text, int value) {  // value >= 0
     char digits[12];
     int n = 0;
-    unsigned magnitude =
-        value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) (void)text.Append('-');
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
     while (n > 0) (void)text.Append(digits[--n]);
 }
 
-void Name(LayoutText& text, const char* name) {
+// `"name":`, after a comma unless it is the object's first member.
+constexpr void AppendName(LayoutText& text, const char* name) {
+    if (text.Last() != '{') (void)text.Append(',');
     (void)text.Append('"');
     (void)text.Append(name);
     (void)text.Append("\":");
 }
 
-void Field(LayoutText& text, const char* name, int value) {
-    Name(text, name);
-    AppendNumber(text, value);
-    (void)text.Append(',');
-}
-void Field(LayoutText& text, const char* name, vorlix::Activity value) {
-    Field(text, name, static_cast<int>(value));
-}
-
-// The comma after the last member goes.
-void DropComma(LayoutText& text) {
-    if (text.View().back() == ',') text.Truncate(text.Length() - 1);
+template <std::size_t N>
+constexpr void AppendValues(LayoutText& text, const NamedValue (&values)[N]) {
+    for (const NamedValue& v : values) {
+        AppendName(text, v.name);
+        AppendNumber(text, v.value);
+    }
 }
 
-// Ends the object opened last; a comma follows, as after any member.
-void CloseObject(LayoutText& text) {
-    DropComma(text);
-    (void)text.Append("},");
+template <std::size_t N>
+constexpr void AppendObject(LayoutText& text, const char* name, const NamedValue (&values)[N]) {
+    AppendName(text, name);
+    (void)text.Append('{');
+    AppendValues(text, values);
+    (void)text.Append('}');
 }
+
+constexpr LayoutText BuildLayout() {
+    LayoutText text;
+    (void)text.Append('{');
+    AppendValues(text, ScreenValues);
+    AppendObject(text, "frame", FrameValues);
+    AppendObject(text, "activity", ActivityValues);
+    AppendName(text, "keys");
+    (void)text.Append('{');
+    for (const NamedKey& key : NamedKeys) {
+        AppendName(text, key.name);
+        (void)text.Append('[');
+        if (key.extended) (void)text.Append("0,");
+        AppendNumber(text, key.code);
+        (void)text.Append(']');
+    }
+    (void)text.Append("}}");
+    return text;
+}
+constexpr LayoutText Layout = BuildLayout();
+static_assert(!Layout.Full(), "the page's layout text is cut");
+// The text with its NUL and nothing more.
+constexpr auto LayoutJson = [] {
+    std::array<char, Layout.Length() + 1> bytes{};
+    for (std::size_t i = 0; i < Layout.Length(); ++i) bytes[i] = Layout[i];
+    return bytes;
+}();
 
 }  // namespace
 
@@ -299,48 +342,14 @@ EMSCRIPTEN_KEEPALIVE int vorlix_queued_line_ends() {
 }
 
 // The program's side of what the page must know of it, as one JSON object
-// (UTF-8, ending in a NUL), read once at the start so that no script keeps
-// a copy of these values: the screen's and the dot plane's size, the
-// graphics mode, the frame's layout (byte offsets, page_bridge.h), the
-// machine's activities by name, and the bytes each named key of the
-// machine's keyboard delivers (an extended key as 0 and its scan code).
+// (UTF-8, ending in a NUL; written when the program is compiled), read once
+// at the start so that no script keeps a copy of these values: the
+// screen's and the dot plane's size, the graphics mode, the frame's layout
+// (byte offsets, page_bridge.h), the machine's activities by name, and the
+// bytes each named key of the machine's keyboard delivers (an extended key
+// as 0 and its scan code).
 EMSCRIPTEN_KEEPALIVE const char* vorlix_page_layout() {
-    static LayoutText text;
-    if (!text.Empty()) return text.View().data();
-    (void)text.Append("{");
-    Field(text, "columns", vorlix::ScreenColumns);
-    Field(text, "rows", vorlix::ScreenRows);
-    Field(text, "dotColumns", vorlix::DotColumns);
-    Field(text, "dotRows", vorlix::DotRows);
-    Field(text, "graphicsMode", vorlix::GraphicsMode4);
-    (void)text.Append("\"frame\":{");
-    Field(text, "codes", vorlix::FrameCodes);
-    Field(text, "attributes", vorlix::FrameAttributes);
-    Field(text, "cursorColumn", vorlix::FrameCursorColumn);
-    Field(text, "cursorRow", vorlix::FrameCursorRow);
-    Field(text, "videoMode", vorlix::FrameVideoMode);
-    Field(text, "promptMode", vorlix::FramePromptMode);
-    Field(text, "insertMode", vorlix::FrameInsertMode);
-    Field(text, "printerEcho", vorlix::FramePrinterEcho);
-    Field(text, "activity", vorlix::FrameActivity);
-    Field(text, "size", vorlix::FrameSize);
-    CloseObject(text);
-    (void)text.Append("\"activity\":{");
-    for (const ActivityName& activity : ActivityNames) Field(text, activity.name, activity.value);
-    CloseObject(text);
-    (void)text.Append("\"keys\":{");
-    for (const NamedKey& key : NamedKeys) {
-        Name(text, key.name);
-        (void)text.Append('[');
-        if (key.extended) (void)text.Append("0,");
-        AppendNumber(text, key.code);
-        (void)text.Append("],");
-    }
-    CloseObject(text);
-    DropComma(text);
-    (void)text.Append("}");
-    (void)text.Append('\0');
-    return text.View().data();
+    return LayoutJson.data();
 }
 
 // The character CP437 code `code` shows (the page's display table).
