@@ -1,7 +1,7 @@
 // early.js — the page's first script, run before the others have loaded.
 //
 // It keeps the keys and pastes typed while the page's scripts still load
-// (on a slow connection that is seconds), so that page.js can type them in
+// (on a slow connection that is seconds), so that the page can type them in
 // order once it runs (VorlixEarly.take()). And it watches the start: when
 // one of the page's scripts fails to load, or the page's script has not
 // come up once everything has loaded, the page says so in words and shows
@@ -51,7 +51,7 @@ window.VorlixEarly = (() => {
   });
 
   return {
-    // The keys and pastes typed so far, in order; later ones go to page.js.
+    // The keys and pastes typed so far, in order; later ones go to keyboard.js.
     take() {
       taking = false;
       document.removeEventListener('keydown', onKey);

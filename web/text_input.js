@@ -8,8 +8,8 @@
 // insertions are taken from `beforeinput` and cancelled, so the field
 // stays empty between texts and never holds a stale word. An `input`
 // event that no `beforeinput` announced (older browsers) is taken the same
-// way. Keys pressed on a keyboard are not handled here: page.js takes them
-// from `keydown`.
+// way. Keys pressed on a keyboard are not handled here: keyboard.js takes
+// them from `keydown`.
 'use strict';
 
 window.VorlixTextInput = {

@@ -2,7 +2,7 @@
 // row of buttons under the screen; the screen kept in sight above the
 // on-screen keyboard; the hint that names the keys the device has.
 //
-// A button does what the same key of a keyboard does (page.js presses it).
+// A button does what the same key of a keyboard does (keyboard.js presses it).
 // It takes no focus from the key field, so the on-screen keyboard stays
 // open and a composed word stays where it is.
 'use strict';

@@ -21,7 +21,7 @@ export const Site = process.env.VORLIX_SITE || join(Root, 'build-web/site');
 export const Native = process.env.VORLIX_NATIVE || join(Root, 'build/vorlix');
 
 // Each key: the browser's name for it and the bytes of the native keyboard.
-const Keys = {
+export const Keys = {
   Enter: ['Enter', '\r'],
   Backspace: ['Backspace', '\x7f'],
   Esc: ['Escape', '\x1b'],

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openPage, runNative, screenText, startBrowser, transcript, typeScript } from './harness.mjs';
+import { Keys, openPage, runNative, screenText, startBrowser, transcript, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -60,6 +60,25 @@ for (const c of Scripts) {
     await page.context().close();
   });
 }
+
+// The page's named keys take their bytes from the program's key table: each
+// must be what the native keyboard delivers for the same key (its
+// Backspace 127 is the machine's Backspace 8), and the keys the page leaves
+// to the browser send nothing.
+test('each named key sends the bytes of the native keyboard, from the program', async () => {
+  const expected = {};
+  for (const [browser, native] of Object.values(Keys)) {
+    if (browser.startsWith('Control+') || browser === ' ') continue;
+    expected[browser] = native === '\x7f' ? [8] : [...Buffer.from(native, 'latin1')];
+  }
+  for (const n of [2, 3, 4, 6, 7, 8, 9, 10]) expected[`F${n}`] = [0, 0x3b + n - 1];
+  for (const browser of ['F5', 'F11', 'F12', 'Tab', 'Shift', 'toString']) expected[browser] = null;
+  const page = await openPage(session);
+  const sent = await page.evaluate((names) => Object.fromEntries(names.map((name) => [name, window.vorlixPage.keyBytes(name)])),
+    Object.keys(expected));
+  assert.deepEqual(sent, expected);
+  await page.context().close();
+});
 
 test('the screen is eight lines of forty characters', async () => {
   const page = await openPage(session);

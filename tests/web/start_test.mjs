@@ -48,6 +48,7 @@ const Broken = [
   { what: 'a page in place of vorlix.wasm', file: 'vorlix.wasm', bytes: '<!DOCTYPE html><p>nicht hier</p>', message: /vorlix\.wasm ist kein Programm/ },
   { what: 'a damaged vorlix.wasm', file: 'vorlix.wasm', bytes: '\0asm\x01\0\0\0\x7f\x7f\x7f', message: /vorlix\.wasm ist beschädigt/ },
   { what: 'no vorlix.js', file: 'vorlix.js', bytes: null, message: /vorlix\.js fehlt/ },
+  { what: 'no part of the page\'s script', file: 'key_queue.js', bytes: null, message: /^Die Seite lädt nicht vollständig: key_queue\.js fehlt\./ },
 ];
 
 test('a start that fails says why in words, with "Neu starten"', async () => {

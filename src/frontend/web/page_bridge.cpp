@@ -148,6 +148,146 @@ void PageEnded(int exitCode) {
 
 }  // namespace vorlix
 
+namespace {
+
+// ---- what the page reads of the program (vorlix_page_layout) ------------------
+
+struct NamedValue {
+    const char* name;
+    int value;
+};
+constexpr NamedValue ScreenValues[] = {
+    {"columns", vorlix::ScreenColumns},      {"rows", vorlix::ScreenRows},
+    {"dotColumns", vorlix::DotColumns},      {"dotRows", vorlix::DotRows},
+    {"graphicsMode", vorlix::GraphicsMode4},
+};
+constexpr NamedValue FrameValues[] = {
+    {"codes", vorlix::FrameCodes},
+    {"attributes", vorlix::FrameAttributes},
+    {"cursorColumn", vorlix::FrameCursorColumn},
+    {"cursorRow", vorlix::FrameCursorRow},
+    {"videoMode", vorlix::FrameVideoMode},
+    {"promptMode", vorlix::FramePromptMode},
+    {"insertMode", vorlix::FrameInsertMode},
+    {"printerEcho", vorlix::FramePrinterEcho},
+    {"activity", vorlix::FrameActivity},
+    {"size", vorlix::FrameSize},
+};
+constexpr int ActivityValue(vorlix::Activity activity) {
+    return static_cast<int>(activity);
+}
+constexpr NamedValue ActivityValues[] = {
+    {"working", ActivityValue(vorlix::Activity::Working)},
+    {"awaitingLine", ActivityValue(vorlix::Activity::AwaitingLine)},
+    {"awaitingAnyKey", ActivityValue(vorlix::Activity::AwaitingAnyKey)},
+    {"awaitingYesNo", ActivityValue(vorlix::Activity::AwaitingYesNo)},
+    {"editingHelp", ActivityValue(vorlix::Activity::EditingHelp)},
+    {"awaitingMore", ActivityValue(vorlix::Activity::AwaitingMore)},
+};
+
+// The machine's keys the page can press by name: an ordinary key is its
+// code, an extended one 0 and its scan code. The function keys F1 to F10
+// have consecutive scan codes.
+struct NamedKey {
+    const char* name;
+    bool extended;
+    std::uint8_t code;
+};
+constexpr std::uint8_t FunctionKey(int number) {  // 1..10
+    return static_cast<std::uint8_t>(vorlix::ScanF1 + number - 1);
+}
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", false, vorlix::KeyEnter},
+    {"Backspace", false, vorlix::KeyBackspace},
+    {"Escape", false, vorlix::KeyEscape},
+    {"F1", true, FunctionKey(1)},
+    {"F2", true, FunctionKey(2)},
+    {"F3", true, FunctionKey(3)},
+    {"F4", true, FunctionKey(4)},
+    {"F5", true, FunctionKey(5)},
+    {"F6", true, FunctionKey(6)},
+    {"F7", true, FunctionKey(7)},
+    {"F8", true, FunctionKey(8)},
+    {"F9", true, FunctionKey(9)},
+    {"F10", true, FunctionKey(10)},
+    {"Home", true, vorlix::ScanHome},
+    {"Up", true, vorlix::ScanUp},
+    {"PageUp", true, vorlix::ScanPageUp},
+    {"Left", true, vorlix::ScanLeft},
+    {"Right", true, vorlix::ScanRight},
+    {"End", true, vorlix::ScanEnd},
+    {"Down", true, vorlix::ScanDown},
+    {"PageDown", true, vorlix::ScanPageDown},
+    {"Insert", true, vorlix::ScanInsert},
+    {"Delete", true, vorlix::ScanDelete},
+};
+
+// The text is built while the program is compiled (about 800 characters).
+using LayoutText = vorlix::ShortString<2048>;
+
+constexpr void AppendNumber(LayoutText& text, int value) {  // value >= 0
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) (void)text.Append(digits[--n]);
+}
+
+// `"name":`, after a comma unless it is the object's first member.
+constexpr void AppendName(LayoutText& text, const char* name) {
+    if (text.Last() != '{') (void)text.Append(',');
+    (void)text.Append('"');
+    (void)text.Append(name);
+    (void)text.Append("\":");
+}
+
+template <std::size_t N>
+constexpr void AppendValues(LayoutText& text, const NamedValue (&values)[N]) {
+    for (const NamedValue& v : values) {
+        AppendName(text, v.name);
+        AppendNumber(text, v.value);
+    }
+}
+
+template <std::size_t N>
+constexpr void AppendObject(LayoutText& text, const char* name, const NamedValue (&values)[N]) {
+    AppendName(text, name);
+    (void)text.Append('{');
+    AppendValues(text, values);
+    (void)text.Append('}');
+}
+
+constexpr LayoutText BuildLayout() {
+    LayoutText text;
+    (void)text.Append('{');
+    AppendValues(text, ScreenValues);
+    AppendObject(text, "frame", FrameValues);
+    AppendObject(text, "activity", ActivityValues);
+    AppendName(text, "keys");
+    (void)text.Append('{');
+    for (const NamedKey& key : NamedKeys) {
+        AppendName(text, key.name);
+        (void)text.Append('[');
+        if (key.extended) (void)text.Append("0,");
+        AppendNumber(text, key.code);
+        (void)text.Append(']');
+    }
+    (void)text.Append("}}");
+    return text;
+}
+constexpr LayoutText Layout = BuildLayout();
+static_assert(!Layout.Full(), "the page's layout text is cut");
+// The text with its NUL and nothing more.
+constexpr auto LayoutJson = [] {
+    std::array<char, Layout.Length() + 1> bytes{};
+    for (std::size_t i = 0; i < Layout.Length(); ++i) bytes[i] = Layout[i];
+    return bytes;
+}();
+
+}  // namespace
+
 // ---- called by the page ------------------------------------------------------
 
 extern "C" {
@@ -199,6 +339,17 @@ EMSCRIPTEN_KEEPALIVE int vorlix_queued_line_ends() {
             ++count;
     }
     return count;
+}
+
+// The program's side of what the page must know of it, as one JSON object
+// (UTF-8, ending in a NUL; written when the program is compiled), read once
+// at the start so that no script keeps a copy of these values: the
+// screen's and the dot plane's size, the graphics mode, the frame's layout
+// (byte offsets, page_bridge.h), the machine's activities by name, and the
+// bytes each named key of the machine's keyboard delivers (an extended key
+// as 0 and its scan code).
+EMSCRIPTEN_KEEPALIVE const char* vorlix_page_layout() {
+    return LayoutJson.data();
 }
 
 // The character CP437 code `code` shows (the page's display table).

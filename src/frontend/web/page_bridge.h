@@ -3,7 +3,9 @@
 // The page's side lives in web/page.js, on the object Module.page. What the
 // page shows is handed over as one frame of bytes at a fixed layout (below),
 // read by the page straight from the program's memory, with the dot plane
-// and, in graphics mode, the texts drawn on it.
+// and, in graphics mode, the texts drawn on it. The page learns the layout,
+// with the screen's size, the activities and the named keys' bytes, from
+// the program itself (vorlix_page_layout) and keeps no copy of them.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // web_frontend.h — the calculator as a web page (WebAssembly).
 //
-// The page (web/page.js) owns the DOM; this frontend hands it what to show
+// The page (web/page.js and its parts) owns the DOM; this frontend hands it what to show
 // and takes the keys it collected. Everything runs on the browser's one
 // thread: a wait for input suspends the program (emscripten's Asyncify)
 // until the page has a key, and long work yields to the browser now and
