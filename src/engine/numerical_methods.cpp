@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/prepared_text.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
@@ -15,19 +17,18 @@ namespace vorlix {
 
 namespace {
 
-// The sign class: positive, or not (0 included).
-bool Positive(Number value) {
-    return value > 0;
-}
+// The function `function` (a name, possibly empty) at points: each pushes
+// the point, evaluates function(marker), pops. The text is the same at
+// every point of a method, so its steps are kept from one to the next.
+class AppliedFunction {
+public:
+    explicit AppliedFunction(std::string_view function);
+    [[nodiscard]] Number At(Number point);
 
-// The interval ends a and b of %F(a,b) and $F(a,b).
-std::array<Number, 3> Interval(const CallArguments& arguments) {
-    std::array<Number, 3> values{};
-    EvaluateArguments(arguments, 2, values);
-    return values;
-}
-
-}  // namespace
+private:
+    ShortString<CallName::Capacity + 3> text_;
+    PreparedText steps_;
+};
 
 AppliedFunction::AppliedFunction(std::string_view function) : text_(function) {
     (void)text_.Append('(');
@@ -47,9 +48,19 @@ Number AppliedFunction::At(Number point) {
     return value;
 }
 
-Number ApplyFunction(std::string_view function, Number point) {
-    return AppliedFunction(function).At(point);
+// The sign class: positive, or not (0 included).
+bool Positive(Number value) {
+    return value > 0;
 }
+
+// The interval ends a and b of %F(a,b) and $F(a,b).
+std::array<Number, 3> Interval(const CallArguments& arguments) {
+    std::array<Number, 3> values{};
+    EvaluateArguments(arguments, 2, values);
+    return values;
+}
+
+}  // namespace
 
 Number FindRoot(std::string_view name, const CallArguments& arguments) {
     // First, so that the work in its interval and its start reports nothing.

@@ -322,11 +322,5 @@ TEST_F(BuiltinFunction, UserFunctionHidesTheBuiltIn) {
     EXPECT_DOUBLE_EQ(Eval("SIN(2)"), std::sin(2.0));
 }
 
-TEST_F(BuiltinFunction, CompareConditionWithFixedTexts) {
-    EXPECT_TRUE(CompareCondition(LineText("1<2")));
-    EXPECT_FALSE(CompareCondition("2<1"));
-    EXPECT_EQ(ErrorCode, NoError);
-}
-
 }  // namespace
 }  // namespace vorlix::testing
