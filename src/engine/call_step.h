@@ -100,9 +100,6 @@ struct Arguments {
     [[nodiscard]] int Function(const StepPlan& plan) const { return way.Function(plan); }
     // The same arguments reached through AnyWay.
     [[nodiscard]] Arguments<AnyWay> Erased() const { return {text, split, way.Erased()}; }
-    VORLIX_HOT_INLINE static Number EvaluateBody(PreparedBody& body) {
-        return Way::EvaluateBody(body);
-    }
 };
 using CallArguments = Arguments<AnyWay>;
 
@@ -113,8 +110,8 @@ using CallArguments = Arguments<AnyWay>;
 
 // The first `count` (0..3) arguments, left to right, into `values`; a
 // missing one is empty (code 1).
-template <typename Arguments>
-VORLIX_HOT_INLINE void EvaluateArguments(const Arguments& arguments, int count,
+template <typename Way>
+VORLIX_HOT_INLINE void EvaluateArguments(const Arguments<Way>& arguments, int count,
                                          std::array<Number, 3>& values) {
     for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
 }
@@ -147,21 +144,21 @@ VORLIX_HOT_INLINE Number CallWithValues(int index, int count, const std::array<N
 }
 
 // The call of the user function in slot `index`: its arguments, then its body.
-template <typename Arguments>
-VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments& arguments) {
+template <typename Way>
+VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments<Way>& arguments) {
     const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
     return CallWithValues(index, count, values,
-                          [](PreparedBody& body) { return Arguments::EvaluateBody(body); });
+                          [](PreparedBody& body) { return Way::EvaluateBody(body); });
 }
 
 // Whether the comparison `condition`, split as `comparison` says, holds:
 // code 17 before either side is evaluated when it is malformed; the sides
 // are the texts the call evaluates as its condition sides.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition, ComparisonPlan comparison,
-                                      const Arguments& arguments) {
+                                      const Arguments<Way>& arguments) {
     if (comparison.op == CompareOp::Malformed) {
         ErrorCode = InvalidComparison;
         return false;
@@ -174,9 +171,9 @@ VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition, ComparisonPlan
 
 // The call of the built-in `id`, taking what the table Builtins says;
 // `comparison` is the plan of an IF condition (the first argument).
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
-                                     const Arguments& arguments) {
+                                     const Arguments<Way>& arguments) {
     const BuiltinTakes takes = TakesOf(id);
     if (takes == BuiltinTakes::FirstTwo) {
         const Number a = arguments.Evaluate(0);
@@ -195,9 +192,9 @@ VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
 
 // A call by a name that selects no method: the user function in slot
 // `function`, else (0) the built-in `builtin`.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin, ComparisonPlan comparison,
-                                   const Arguments& arguments) {
+                                   const Arguments<Way>& arguments) {
     if (function != 0) return CallUserFunction(function, arguments);
     return CallBuiltin(builtin, comparison, arguments);
 }
@@ -210,9 +207,9 @@ VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin, ComparisonPl
                                 const CallArguments& arguments);
 
 // The call step `call`, name(arguments), planned as `plan`.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE Number CallStep(std::string_view call, const StepPlan& plan,
-                                  const Arguments& arguments) {
+                                  const Arguments<Way>& arguments) {
     if (plan.plainName)
         return NamedCall(arguments.Function(plan), plan.builtin, plan.comparison, arguments);
     return RoutedCall(call, plan, arguments.Erased());

@@ -9,8 +9,11 @@
 //                      the steps below it by index;
 //   the block          a prepared step whose steps are all pure, taken as
 //                      one run of operations when all of them are quiet.
-// What each step does with the values is written once: the operators,
-// names and markers in engine/operations.h, calls in engine/call_step.h.
+// What each step does is written once, StepValue and the operations in
+// engine/operations.h and the calls in engine/call_step.h, as templates
+// over the way (PlainWay, PreparedWay here); the block takes the same
+// operations. The names of each way's parts are mapped in
+// src/engine/README.md.
 #include "engine/evaluator.h"
 
 #include <array>
@@ -163,7 +166,8 @@ Number PlainStepChecked(std::string_view text, Find find) {
 // plan kept at `parent` evaluates as `link`. A quiet step whose link holds
 // needs neither its checks nor a lookup: a plan is kept only for a text
 // that passed them, and the text of a held link is the one it was kept
-// for.
+// for. Out of line, so that the frame of RunPlainStep, which nesting
+// steps stack up, holds none of it.
 [[gnu::noinline]] Number PlainLink(const char* text, std::size_t size, PlanRef parent, int link) {
     if (QuietStep())
         if (const detail::PlanEntry* entry = detail::HeldLink(parent, link)) {

@@ -116,7 +116,9 @@ inline Number NameStepValue(std::string_view name, const StepPlan& plan) {
 // without its enclosing parentheses) starts at `work`: what its kind says,
 // the texts below it reached the way `way` says. What the plan holds is
 // read before anything below it is evaluated, since a way whose plans do
-// not stay may give the plan's entry to another text.
+// not stay may give the plan's entry to another text. (Both ways take a
+// literal or a marker before they give a step a frame, but StepValue
+// takes every kind.)
 template <typename Way>
 VORLIX_HOT_INLINE Number StepValue(const StepPlan& plan, const char* work, const Way& way) {
     const std::size_t size = plan.end - plan.begin;
