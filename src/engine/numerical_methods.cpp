@@ -7,6 +7,7 @@
 
 #include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/inlining.h"
 #include "engine/prepared_text.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
@@ -23,7 +24,8 @@ namespace {
 class AppliedFunction {
 public:
     explicit AppliedFunction(std::string_view function);
-    [[nodiscard]] Number At(Number point);
+    // Inline in the methods' loops, as every step's hot path is.
+    VORLIX_HOT_INLINE Number At(Number point);
 
 private:
     ShortString<CallName::Capacity + 3> text_;
@@ -36,7 +38,7 @@ AppliedFunction::AppliedFunction(std::string_view function) : text_(function) {
     (void)text_.Append(')');
 }
 
-Number AppliedFunction::At(Number point) {
+VORLIX_HOT_INLINE Number AppliedFunction::At(Number point) {
     const char marker = PushValue(point);
     char& slot = text_[text_.Length() - 2];
     // Another marker makes another text (pushes nest, so it is the same
