@@ -16,9 +16,8 @@
 
 namespace vorlix {
 
-// Unicode code point shown for each CP437 code (code 0 shows U+0020).
-extern const std::array<char32_t, 256> Cp437ToUnicodeTable;
-
+// The Unicode code point shown for the CP437 code `code` (code 0 shows
+// U+0020).
 [[nodiscard]] constexpr char32_t Cp437ToUnicode(unsigned char code);
 
 // The code a character of the input is kept as when CP437 lacks it: ■, a

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/call_step.h"
+#include "base/short_string.h"
 #include "engine/evaluator.h"
 
 namespace vorlix {
@@ -106,17 +106,6 @@ Number OneArgumentBuiltin(BuiltinId id, Number x) {
 
 namespace {
 
-// The names, by BuiltinId.
-constexpr std::string_view BuiltinNames[] = {
-    "",    "MIN", "MAX",  "IF",  "SIN", "COS", "TAN", "SQRT", "ASIN", "ACOS", "ATAN", "LN",
-    "ABS", "INT", "FRAC", "RND", "SGN", "D2R", "D2G", "G2R",  "G2D",  "R2D",  "R2G",
-};
-static_assert(std::size(BuiltinNames) == static_cast<std::size_t>(BuiltinId::R2g) + 1);
-
-}  // namespace
-
-namespace {
-
 // A name of at most 4 characters and its length as one number; every
 // built-in's name is that short.
 constexpr std::uint64_t PackedName(std::string_view name) {
@@ -124,14 +113,9 @@ constexpr std::uint64_t PackedName(std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) packed |= std::uint64_t{Byte(name[i])} << (8 * i);
     return packed;
 }
-static_assert([] {
-    for (const std::string_view name : BuiltinNames)
-        if (name.size() > 4) return false;
-    return true;
-}());
 constexpr auto MakePackedBuiltinNames() {
-    std::array<std::uint64_t, std::size(BuiltinNames)> packed{};
-    for (std::size_t id = 1; id < packed.size(); ++id) packed[id] = PackedName(BuiltinNames[id]);
+    std::array<std::uint64_t, Builtins.size()> packed{};
+    for (std::size_t id = 1; id < packed.size(); ++id) packed[id] = PackedName(Builtins[id].name);
     return packed;
 }
 constexpr auto PackedBuiltinNames = MakePackedBuiltinNames();
@@ -183,10 +167,6 @@ ComparisonPlan PlanComparison(std::string_view condition) {
               : op == "<>" ? CompareOp::NotEqual
                            : CompareOp::Invalid;
     return plan;
-}
-
-bool CompareCondition(std::string_view condition) {
-    return ConditionHolds(condition, PlanComparison(condition), CallArguments(condition));
 }
 
 Number Tangent(Number t) {

@@ -49,7 +49,7 @@ Number RoutedCall(std::string_view call, const StepPlan& plan, const CallArgumen
 Number CallByName(std::string_view name) {
     name = name.substr(0, CallName::Capacity);
     return CallOfName(name, MethodOf(name), FindBuiltin(name), PlanComparison(std::string_view()),
-                      CallArguments(std::string_view()));
+                      OutsideArguments(std::string_view()));
 }
 
 }  // namespace vorlix

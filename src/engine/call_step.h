@@ -4,23 +4,25 @@
 // numerical method (a name with a method character), to the used user
 // function of that name (which hides a built-in of the same name), else
 // to the built-in of that name (code 7 for none). That choice and what
-// each built-in does with its arguments are written here once, as
-// templates over the way the arguments are reached: `Arguments` is an
-// accessor that the plain step, the prepared step and every other caller
-// (a numerical method, a name standing for a function without
-// parameters) each supply. It gives
-//   Evaluate(k)              the value of argument k (0..2; empty beyond the last)
-//   EvaluateWhole()          the value of the whole argument text, commas included
+// each built-in takes from its arguments (the table Builtins says what)
+// are written here once, as templates over the way the arguments are
+// reached: Arguments<Way> is the one accessor, and `Way` how the call
+// reaches the steps below it — the plain step's, the prepared step's
+// (engine/evaluator.cpp) or AnyWay, which stands for either and serves
+// the callers outside a step (a numerical method, a name standing for a
+// function without parameters). A way gives
 //   EvaluateLink(link, text) the value of `text`, a piece the call evaluates as `link`
-//   Piece(k)                 the text of argument k
 //   Function(plan)           the used user function a plain name reaches, 0 for none
-//   Erased()                 the same arguments as CallArguments
+//   Erased()                 the same way as an AnyWay
 //   EvaluateBody(body)       (static) the value of a user function's body
+//   PlansStay                (static) whether the call's plan stays where it is while
+//                            the steps below it are taken
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "base/error_codes.h"
 #include "base/number.h"
@@ -55,41 +57,61 @@ extern std::array<PreparedBody, UserFunctionCount + 1> PreparedBodies;
     return UsedFunction(plan.nameKey);
 }
 
-// The arguments of a call whose steps are reached through the generic
-// way: a plan (0: none) whose links lead to the plans of the pieces, or a
-// step of a prepared text.
-struct CallArguments {
-    std::string_view text;
-    ArgumentSplit split;
-    PlanRef call = 0;
+// The way of a call outside a step, or of a step of either way taken
+// through no template: a plan (0: none) whose links lead to the plans of
+// the pieces, or a step of a prepared text.
+struct AnyWay {
+    static constexpr bool PlansStay = false;
+    PlanRef plan = 0;
     PreparedText* prepared = nullptr;  // with the step's text `preparedText` and its step
     const char* preparedText = nullptr;
     int step = 0;
 
-    explicit CallArguments(std::string_view arguments)
-        : text(arguments), split(SplitArguments(arguments)) {}
-    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PlanRef plan)
-        : text(arguments), split(pieces), call(plan) {}
-    CallArguments(std::string_view arguments, const ArgumentSplit& pieces, PreparedText& steps,
-                  const char* stepsText, int k)
-        : text(arguments), split(pieces), prepared(&steps), preparedText(stepsText), step(k) {}
-
-    [[nodiscard]] std::string_view Piece(int k) const { return split.Piece(text, k); }
-    [[nodiscard]] Number Evaluate(int k) const { return EvaluateLink(FirstArgument + k, Piece(k)); }
-    [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
     // EvaluateStep of `piece`, the text the call evaluates as `link`.
     [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const;
     [[nodiscard]] static int Function(const StepPlan& plan) { return CalledFunction(plan); }
-    [[nodiscard]] const CallArguments& Erased() const { return *this; }
+    [[nodiscard]] AnyWay Erased() const { return *this; }
     [[nodiscard]] static Number EvaluateBody(PreparedBody& body) {
         return EvaluatePrepared(body.text.View(), body.steps);
     }
 };
 
+// The arguments of a call, the text between its parentheses, reached the
+// way `Way` says.
+template <typename Way>
+struct Arguments {
+    std::string_view text;
+    // Where the plan stays, the plan's own split; else a copy, since a
+    // lookup below may give the plan's entry to another text.
+    std::conditional_t<Way::PlansStay, const ArgumentSplit&, ArgumentSplit> split;
+    Way way;
+
+    // The text of argument k (0..2; empty beyond the last).
+    [[nodiscard]] std::string_view Piece(int k) const { return split.Piece(text, k); }
+    VORLIX_HOT_INLINE Number EvaluateLink(int link, std::string_view piece) const {
+        return way.EvaluateLink(link, piece);
+    }
+    // The value of argument k.
+    VORLIX_HOT_INLINE Number Evaluate(int k) const {
+        return EvaluateLink(FirstArgument + k, Piece(k));
+    }
+    // The value of the whole argument text, commas included.
+    VORLIX_HOT_INLINE Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
+    [[nodiscard]] int Function(const StepPlan& plan) const { return way.Function(plan); }
+    // The same arguments reached through AnyWay.
+    [[nodiscard]] Arguments<AnyWay> Erased() const { return {text, split, way.Erased()}; }
+};
+using CallArguments = Arguments<AnyWay>;
+
+// The arguments `text` of a call outside a step, split here.
+[[nodiscard]] inline CallArguments OutsideArguments(std::string_view text) {
+    return {text, SplitArguments(text), AnyWay{}};
+}
+
 // The first `count` (0..3) arguments, left to right, into `values`; a
 // missing one is empty (code 1).
-template <typename Arguments>
-VORLIX_HOT_INLINE void EvaluateArguments(const Arguments& arguments, int count,
+template <typename Way>
+VORLIX_HOT_INLINE void EvaluateArguments(const Arguments<Way>& arguments, int count,
                                          std::array<Number, 3>& values) {
     for (int k = 0; k < count; ++k) values[static_cast<std::size_t>(k)] = arguments.Evaluate(k);
 }
@@ -122,21 +144,21 @@ VORLIX_HOT_INLINE Number CallWithValues(int index, int count, const std::array<N
 }
 
 // The call of the user function in slot `index`: its arguments, then its body.
-template <typename Arguments>
-VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments& arguments) {
+template <typename Way>
+VORLIX_HOT_INLINE Number CallUserFunction(int index, const Arguments<Way>& arguments) {
     const int count = FunctionTable[static_cast<std::size_t>(index)].paramCount;
     std::array<Number, 3> values{};
     EvaluateArguments(arguments, count, values);
     return CallWithValues(index, count, values,
-                          [](PreparedBody& body) { return Arguments::EvaluateBody(body); });
+                          [](PreparedBody& body) { return Way::EvaluateBody(body); });
 }
 
 // Whether the comparison `condition`, split as `comparison` says, holds:
 // code 17 before either side is evaluated when it is malformed; the sides
 // are the texts the call evaluates as its condition sides.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition, ComparisonPlan comparison,
-                                      const Arguments& arguments) {
+                                      const Arguments<Way>& arguments) {
     if (comparison.op == CompareOp::Malformed) {
         ErrorCode = InvalidComparison;
         return false;
@@ -147,34 +169,32 @@ VORLIX_HOT_INLINE bool ConditionHolds(std::string_view condition, ComparisonPlan
     return Compared(comparison.op, left, right);
 }
 
-// The call of the built-in `id`; `comparison` is the plan of an IF
-// condition (the first argument).
-template <typename Arguments>
+// The call of the built-in `id`, taking what the table Builtins says;
+// `comparison` is the plan of an IF condition (the first argument).
+template <typename Way>
 VORLIX_HOT_INLINE Number CallBuiltin(BuiltinId id, ComparisonPlan comparison,
-                                     const Arguments& arguments) {
-    if (id == BuiltinId::Min || id == BuiltinId::Max) {
-        // Both arguments, the first one first; further ones are ignored.
+                                     const Arguments<Way>& arguments) {
+    const BuiltinTakes takes = TakesOf(id);
+    if (takes == BuiltinTakes::FirstTwo) {
         const Number a = arguments.Evaluate(0);
         const Number b = arguments.Evaluate(1);
-        return MinMaxOf(id == BuiltinId::Max, a, b);
+        return TwoArgumentBuiltin(id, a, b);
     }
-    if (id == BuiltinId::If) {
-        // IF(condition, then, else): only the chosen part is evaluated, and
-        // none once any code is set.
+    if (takes == BuiltinTakes::Chosen) {
+        // Only the chosen part is evaluated, and none once any code is set.
         const bool holds = ConditionHolds(arguments.Piece(0), comparison, arguments);
         if (ErrorCode != NoError) return 1.0;
         return arguments.Evaluate(holds ? 1 : 2);
     }
-    // The one-argument built-ins, and Unknown (code 7 once the argument is
-    // evaluated): the whole argument text, commas included, counts.
+    // Whole, and Nothing (Unknown: code 7 once the argument is evaluated).
     return OneArgumentBuiltin(id, arguments.EvaluateWhole());
 }
 
 // A call by a name that selects no method: the user function in slot
 // `function`, else (0) the built-in `builtin`.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin, ComparisonPlan comparison,
-                                   const Arguments& arguments) {
+                                   const Arguments<Way>& arguments) {
     if (function != 0) return CallUserFunction(function, arguments);
     return CallBuiltin(builtin, comparison, arguments);
 }
@@ -187,9 +207,9 @@ VORLIX_HOT_INLINE Number NamedCall(int function, BuiltinId builtin, ComparisonPl
                                 const CallArguments& arguments);
 
 // The call step `call`, name(arguments), planned as `plan`.
-template <typename Arguments>
+template <typename Way>
 VORLIX_HOT_INLINE Number CallStep(std::string_view call, const StepPlan& plan,
-                                  const Arguments& arguments) {
+                                  const Arguments<Way>& arguments) {
     if (plan.plainName)
         return NamedCall(arguments.Function(plan), plan.builtin, plan.comparison, arguments);
     return RoutedCall(call, plan, arguments.Erased());

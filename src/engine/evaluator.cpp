@@ -9,8 +9,11 @@
 //                      the steps below it by index;
 //   the block          a prepared step whose steps are all pure, taken as
 //                      one run of operations when all of them are quiet.
-// What each step does with the values is written once: the operators,
-// names and markers in engine/operations.h, calls in engine/call_step.h.
+// What each step does is written once, StepValue and the operations in
+// engine/operations.h and the calls in engine/call_step.h, as templates
+// over the way (PlainWay, PreparedWay here); the block takes the same
+// operations. The names of each way's parts are mapped in
+// src/engine/README.md.
 #include "engine/evaluator.h"
 
 #include <array>
@@ -109,8 +112,6 @@ constexpr std::array<bool, 256> MakePrePassSpecial() {
 }
 constexpr std::array<bool, 256> PrePassSpecial = MakePrePassSpecial();
 
-using detail::PlanEntry;
-
 // True when the next step passes its checks with nothing to report: no
 // tick due, the budget not reached, nothing abandoned or requested to
 // stop, the depth below its limit.
@@ -139,121 +140,67 @@ bool PassChecks(Number& value) {
     return true;
 }
 
-// ---- the plain step -------------------------------------------------------
-
-Number RunPlainStep(const char* text, const StepPlan& plan, PlanRef ref);
-
-// A quiet plain step of the text at `text` whose plan is held at `entry`
-// (a plan is kept only for a text that passed the checks, and the text of
-// a held link is the one it was kept for). A literal or a stored marker
-// takes no frame of its own.
-inline Number HeldPlainStep(const char* text, const PlanEntry& entry) {
-    ++StepClock;
-    const StepPlan& plan = entry.plan;
-    if (plan.kind == StepKind::Literal) return plan.literal;
-    Number value = 0.0;
-    if (plan.kind == StepKind::Marker &&
-        StoredMarker(Byte(BoundCharacter(text[plan.begin])), value))
-        return value;
-    ++StepDepth;
-    value = RunPlainStep(text, plan, entry.self);
-    --StepDepth;
-    return value;
+// A step whose checks have passed, planned as `plan`, whose plan's part of
+// the text starts at `work`, when it is a literal or a marker: true, and
+// its value in `value`, at once, without a frame of its own (neither
+// evaluates a text below it).
+VORLIX_HOT_INLINE bool LeafStep(const StepPlan& plan, const char* work, Number& value) {
+    if (plan.kind == StepKind::Literal) {
+        value = plan.literal;
+        return true;
+    }
+    if (plan.kind == StepKind::Marker) {
+        value = MarkerStepValue(work[0]);
+        return true;
+    }
+    return false;
 }
+
+// A step whose checks have passed, in a frame of its own, one level
+// deeper: StepValue of it the way of the plain step (its plan kept at
+// `ref`) or of the prepared step (step k of `prepared`). These frames are
+// what nesting steps stack up.
+Number RunPlainStep(const char* text, const StepPlan& plan, PlanRef ref);
+Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
+
+// ---- the plain step -------------------------------------------------------
 
 // The plain step of `text`: the checks that every step makes, then its
 // plan, found by `find`.
 template <typename Find>
-Number PlainStep(std::string_view text, Find find) {
+Number PlainStepChecked(std::string_view text, Find find) {
     if (Number stop = 0.0; !PassChecks(stop)) return stop;
     if (text.empty()) return SetError(EmptyStatement);
-    if (text.size() >= 80) return SetError(ExpressionTooLong);
+    if (text.size() > LongestStepText) return SetError(ExpressionTooLong);
     const KeptPlan kept = find();
-    ++StepDepth;
-    const Number value = RunPlainStep(text.data(), *kept.plan, kept.ref);
-    --StepDepth;
-    return value;
+    const StepPlan& plan = *kept.plan;
+    if (Number value = 0.0; LeafStep(plan, text.data() + plan.begin, value)) return value;
+    return RunPlainStep(text.data(), plan, kept.ref);
 }
 
-[[gnu::noinline]] Number LinkedPlainStepByLookup(std::string_view text, PlanRef parent, int link) {
-    return PlainStep(text, [=] { return LinkedPlan(parent, link, text); });
+// PlainLink of a step that is not quiet or whose plan is not held.
+[[gnu::noinline]] Number PlainLinkChecked(std::string_view text, PlanRef parent, int link) {
+    return PlainStepChecked(text, [=] { return LinkedPlan(parent, link, text); });
 }
 
 // The plain step of the `size` characters at `text`, the text that the
-// plan kept at `parent` evaluates as `link`: with the checks passing and
-// the link holding, without a lookup.
-inline Number LinkedPlainStep(const char* text, std::size_t size, PlanRef parent, int link) {
+// plan kept at `parent` evaluates as `link`. A quiet step whose link holds
+// needs neither its checks nor a lookup: a plan is kept only for a text
+// that passed them, and the text of a held link is the one it was kept
+// for. Out of line, so that the frame of RunPlainStep, which nesting
+// steps stack up, holds none of it.
+[[gnu::noinline]] Number PlainLink(const char* text, std::size_t size, PlanRef parent, int link) {
     if (QuietStep())
-        if (const PlanEntry* entry = detail::HeldLink(parent, link))
-            return HeldPlainStep(text, *entry);
-    return LinkedPlainStepByLookup(std::string_view(text, size), parent, link);
-}
-
-// The arguments of a plain step's call, reached through the links of its
-// kept plan (engine/call_step.h says what an accessor gives).
-struct PlainArguments {
-    std::string_view text;
-    ArgumentSplit split;  // a copy: a lookup below may give the plan's entry to another text
-    PlanRef call;
-
-    [[nodiscard]] std::string_view Piece(int k) const { return split.Piece(text, k); }
-    [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const {
-        return LinkedPlainStep(piece.data(), piece.size(), call, link);
-    }
-    [[nodiscard]] Number Evaluate(int k) const { return EvaluateLink(FirstArgument + k, Piece(k)); }
-    [[nodiscard]] Number EvaluateWhole() const { return EvaluateLink(WholeArguments, text); }
-    [[nodiscard]] static int Function(const StepPlan& plan) { return CalledFunction(plan); }
-    [[nodiscard]] CallArguments Erased() const { return CallArguments(text, split, call); }
-    [[nodiscard]] static Number EvaluateBody(PreparedBody& body);
-};
-
-// The plain step once its text has passed the checks: what its plan says.
-// What the plan holds is read before anything is evaluated (a lookup
-// below may give its entry to another text).
-Number RunPlainStep(const char* text, const StepPlan& plan, PlanRef ref) {
-    const char* const work = text + plan.begin;
-    const std::size_t size = plan.end - plan.begin;
-    switch (plan.kind) {
-        case StepKind::Marker: return MarkerStepValue(work[0]);
-        case StepKind::Literal: return plan.literal;
-        case StepKind::Infix: {
-            // Both operands, the left one first, whatever happens in it.
-            const std::size_t at = plan.at;
-            const InfixOp op = plan.op;
-            const Number left = LinkedPlainStep(work, at - 1, ref, LeftOperand);
-            const Number right = LinkedPlainStep(work + at, size - at, ref, RightOperand);
-            return Infix(op, left, right);
+        if (const detail::PlanEntry* entry = detail::HeldLink(parent, link)) {
+            ++StepClock;
+            const StepPlan& plan = entry->plan;
+            if (Number value = 0.0; LeafStep(plan, text + plan.begin, value)) return value;
+            return RunPlainStep(text, plan, entry->self);
         }
-        case StepKind::Negate:
-            return Negated(LinkedPlainStep(work + 1, size - 1, ref, LeftOperand));
-        case StepKind::Name: return NameStepValue(std::string_view(work, size), plan);
-        case StepKind::Call: break;
-    }
-    const std::string_view call(work, size);
-    return CallStep(call, plan, PlainArguments{ArgumentText(call, plan.open), plan.arguments, ref});
+    return PlainLinkChecked(std::string_view(text, size), parent, link);
 }
 
 // ---- the prepared step and the block --------------------------------------
-
-Number RunPreparedStep(const char* text, PreparedText& prepared, int k);
-
-// Step k of `prepared` once its checks have passed: a literal or a stored
-// marker without a frame of its own, else what its plan says in a frame.
-VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text, PreparedText& prepared, int k) {
-    const PreparedStep& step = prepared.Step(k);
-    const StepPlan& plan = step.plan;
-    if (plan.kind == StepKind::Literal) return plan.literal;
-    if (plan.kind == StepKind::Marker) return MarkerStepValue(text[step.work]);
-    ++StepDepth;
-    const Number value = RunPreparedStep(text, prepared, k);
-    --StepDepth;
-    return value;
-}
-
-[[gnu::noinline]] Number PreparedStepWithChecks(const char* text, PreparedText& prepared, int k) {
-    if (Number stop = 0.0; !PassChecks(stop)) return stop;
-    return PreparedStepAfterChecks(text, prepared, k);
-}
 
 // The block of `step` (a prepared text starting at `text`) when all its
 // steps are quiet: their work in their order, codes set as they would set
@@ -293,83 +240,97 @@ VORLIX_HOT_INLINE Number PreparedStepAfterChecks(const char* text, PreparedText&
             case BlockOpKind::Divide: top = Infix(InfixOp::Divide, below[--waiting], top); break;
             case BlockOpKind::Power: top = Infix(InfixOp::Power, below[--waiting], top); break;
             case BlockOpKind::Negate: top = Negated(top); break;
-            case BlockOpKind::Builtin:
+            case BlockOpKind::WholeBuiltin:
                 top = OneArgumentBuiltin(static_cast<BuiltinId>(op->code), top);
                 break;
-            case BlockOpKind::MinMax:
-                top = MinMaxOf(static_cast<BuiltinId>(op->code) == BuiltinId::Max, below[--waiting],
-                               top);
+            case BlockOpKind::FirstTwoBuiltin:
+                top = TwoArgumentBuiltin(static_cast<BuiltinId>(op->code), below[--waiting], top);
                 break;
         }
     }
     return top;
 }
 
-// Step k of `prepared`, whose text starts at `text`: the checks, then what
-// its plan says; as a block when it has one and all its steps are quiet
-// (their checks pass with nothing to report).
-VORLIX_HOT_INLINE Number PreparedStepValue(const char* text, PreparedText& prepared, int k) {
+// Step k of `prepared` with the checks that every step makes.
+[[gnu::noinline]] Number PreparedStepChecked(const char* text, PreparedText& prepared, int k) {
+    if (Number stop = 0.0; !PassChecks(stop)) return stop;
+    const PreparedStep& step = prepared.Step(k);
+    if (Number value = 0.0; LeafStep(step.plan, text + step.work, value)) return value;
+    return RunPreparedStep(text, prepared, k);
+}
+
+// Step k of `prepared`, whose text starts at `text`: as a block when it
+// has one and all its steps are quiet (their checks pass with nothing to
+// report), else with its checks, which a quiet step needs none of.
+VORLIX_HOT_INLINE Number PreparedStepAt(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
     if (step.blockSize != 0 && StepClock + step.blockSize <= StepAlarm &&
         StepDepth + step.blockDepth < QuietDepth)
         return RunBlock(text, prepared, step);
-    if (!QuietStep()) return PreparedStepWithChecks(text, prepared, k);
+    if (!QuietStep()) return PreparedStepChecked(text, prepared, k);
     ++StepClock;
-    return PreparedStepAfterChecks(text, prepared, k);
+    if (Number value = 0.0; LeafStep(step.plan, text + step.work, value)) return value;
+    return RunPreparedStep(text, prepared, k);
 }
 
 // EvaluatePrepared, taken inline where a call evaluates a body.
-VORLIX_HOT_INLINE Number PreparedTextValue(std::string_view text, PreparedText& prepared) {
-    if (text.empty() || text.size() >= 80) return EvaluateStep(text);
+VORLIX_HOT_INLINE Number PreparedRoot(std::string_view text, PreparedText& prepared) {
+    if (text.empty() || text.size() > LongestStepText) return EvaluateStep(text);
     const int root = prepared.Root(text);
     if (!prepared.BlocksMade(FunctionTableVersion))
         prepared.MakeBlocks(text.data(), FunctionTableVersion);
-    return PreparedStepValue(text.data(), prepared, root);
+    return PreparedStepAt(text.data(), prepared, root);
 }
 
-Number PlainArguments::EvaluateBody(PreparedBody& body) {
-    return PreparedTextValue(body.text.View(), body.steps);
-}
-
-// LinkedPreparedStep of a link not taken yet, or of a piece evaluated as
-// a plain step.
-[[gnu::noinline]] Number LinkedPreparedStepByLinking(const char* text, PreparedText& prepared,
-                                                     int k, int link, std::string_view piece) {
+// PreparedLink of a link not taken yet, or of a piece evaluated as a
+// plain step.
+[[gnu::noinline]] Number PreparedLinkFirst(const char* text, PreparedText& prepared, int k,
+                                           int link, std::string_view piece) {
     const int next = prepared.Link(text, k, link, piece);
     if (next == PreparedText::PlainText) return EvaluateStep(piece);
-    return PreparedStepValue(text, prepared, next);
+    return PreparedStepAt(text, prepared, next);
 }
 
 // EvaluateStep of `piece`, the text that step k of `prepared` evaluates
 // as `link`.
-VORLIX_HOT_INLINE Number LinkedPreparedStep(const char* text, PreparedText& prepared, int k,
-                                            int link, std::string_view piece) {
+VORLIX_HOT_INLINE Number PreparedLink(const char* text, PreparedText& prepared, int k, int link,
+                                      std::string_view piece) {
     const int next = prepared.Step(k).linked[static_cast<std::size_t>(link)];
     // One test for a step at hand; a link not taken yet or taken as a
     // plain text (0 or 0xFF) goes the longer way.
     if (static_cast<unsigned>(next - 1) < PreparedText::Capacity)
-        return PreparedStepValue(text, prepared, next);
-    return LinkedPreparedStepByLinking(text, prepared, k, link, piece);
+        return PreparedStepAt(text, prepared, next);
+    return PreparedLinkFirst(text, prepared, k, link, piece);
 }
 
-// The arguments of step k's call, reached by index through the prepared
-// steps of `text` (engine/call_step.h says what an accessor gives).
-struct PreparedArguments {
+// ---- the two ways ---------------------------------------------------------
+
+// A plain step's way: the texts below it through the links of its plan,
+// kept at `step` in the plan table.
+struct PlainWay {
+    static constexpr bool PlansStay = false;
+    PlanRef step;
+
+    [[nodiscard]] Number EvaluateLink(int link, std::string_view piece) const {
+        return PlainLink(piece.data(), piece.size(), step, link);
+    }
+    [[nodiscard]] static int Function(const StepPlan& plan) { return CalledFunction(plan); }
+    [[nodiscard]] AnyWay Erased() const { return AnyWay{step}; }
+    [[nodiscard]] static Number EvaluateBody(PreparedBody& body) {
+        return PreparedRoot(body.text.View(), body.steps);
+    }
+};
+
+// A prepared step's way: step k of the prepared text at `text`, the texts
+// below it by index.
+struct PreparedWay {
+    static constexpr bool PlansStay = true;  // prepared steps stay where they are
     const char* text;
     PreparedText& prepared;
     int k;
-    std::string_view arguments;
-    const ArgumentSplit& split;  // prepared steps stay where they are
 
-    [[nodiscard]] std::string_view Piece(int j) const { return split.Piece(arguments, j); }
     VORLIX_HOT_INLINE Number EvaluateLink(int link, std::string_view piece) const {
-        return LinkedPreparedStep(text, prepared, k, link, piece);
-    }
-    VORLIX_HOT_INLINE Number Evaluate(int j) const {
-        return EvaluateLink(FirstArgument + j, Piece(j));
-    }
-    VORLIX_HOT_INLINE Number EvaluateWhole() const {
-        return EvaluateLink(WholeArguments, arguments);
+        return PreparedLink(text, prepared, k, link, piece);
     }
     // The lookup is kept with the step while the function table stays the same.
     [[nodiscard]] int Function(const StepPlan& plan) const {
@@ -380,43 +341,25 @@ struct PreparedArguments {
         }
         return step.function;
     }
-    [[nodiscard]] CallArguments Erased() const {
-        return CallArguments(arguments, split, prepared, text, k);
-    }
+    [[nodiscard]] AnyWay Erased() const { return AnyWay{0, &prepared, text, k}; }
     VORLIX_HOT_INLINE static Number EvaluateBody(PreparedBody& body) {
-        return PreparedTextValue(body.text.View(), body.steps);
+        return PreparedRoot(body.text.View(), body.steps);
     }
 };
 
-// Step k of `prepared`, neither a literal nor a marker, once its checks
-// have passed: what its plan says.
+Number RunPlainStep(const char* text, const StepPlan& plan, PlanRef ref) {
+    ++StepDepth;
+    const Number value = StepValue(plan, text + plan.begin, PlainWay{ref});
+    --StepDepth;
+    return value;
+}
+
 [[gnu::noinline]] Number RunPreparedStep(const char* text, PreparedText& prepared, int k) {
     const PreparedStep& step = prepared.Step(k);
-    const StepPlan& plan = step.plan;
-    const char* const work = text + step.work;
-    const std::size_t size = plan.end - plan.begin;
-    switch (plan.kind) {
-        case StepKind::Marker:
-        case StepKind::Literal: break;  // PreparedStepAfterChecks has taken them
-        case StepKind::Infix: {
-            const std::size_t at = plan.at;
-            const InfixOp op = plan.op;
-            const Number left =
-                LinkedPreparedStep(text, prepared, k, LeftOperand, std::string_view(work, at - 1));
-            const Number right = LinkedPreparedStep(text, prepared, k, RightOperand,
-                                                    std::string_view(work + at, size - at));
-            return Infix(op, left, right);
-        }
-        case StepKind::Negate:
-            return Negated(LinkedPreparedStep(text, prepared, k, LeftOperand,
-                                              std::string_view(work + 1, size - 1)));
-        case StepKind::Name: return NameStepValue(std::string_view(work, size), plan);
-        case StepKind::Call: break;
-    }
-    const std::string_view call(work, size);
-    return CallStep(
-        call, plan,
-        PreparedArguments{text, prepared, k, ArgumentText(call, plan.open), plan.arguments});
+    ++StepDepth;
+    const Number value = StepValue(step.plan, text + step.work, PreparedWay{text, prepared, k});
+    --StepDepth;
+    return value;
 }
 
 }  // namespace
@@ -426,16 +369,16 @@ bool EvaluationAbandoned() {
 }
 
 Number EvaluateStep(std::string_view text) {
-    return PlainStep(text, [text] { return PlanStep(text); });
+    return PlainStepChecked(text, [text] { return PlanStep(text); });
 }
 
-Number CallArguments::EvaluateLink(int link, std::string_view piece) const {
-    if (prepared != nullptr) return LinkedPreparedStep(preparedText, *prepared, step, link, piece);
-    return LinkedPlainStep(piece.data(), piece.size(), call, link);
+Number AnyWay::EvaluateLink(int link, std::string_view piece) const {
+    if (prepared != nullptr) return PreparedLink(preparedText, *prepared, step, link, piece);
+    return PlainLink(piece.data(), piece.size(), plan, link);
 }
 
 Number EvaluatePrepared(std::string_view text, PreparedText& prepared) {
-    return PreparedTextValue(text, prepared);
+    return PreparedRoot(text, prepared);
 }
 
 Number Evaluate(const LineText& text) {

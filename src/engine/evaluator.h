@@ -11,9 +11,11 @@
 // copy Evaluate made, a function body with its markers, the text a
 // numerical method built), so a step copies nothing.
 //
-// Steps nest at most StepDepthLimit deep: deeper recursion (a function
-// without parameters that names itself, F()=F+1, or methods that evaluate
-// themselves) abandons the evaluation with code 15, "Temp.-Stack-Überlauf",
+// A step text holds at most LongestStepText characters (engine/step_plan.h):
+// a longer one fails with code 14. Steps nest at most StepDepthLimit deep:
+// deeper recursion (a function without parameters that names itself,
+// F()=F+1, or methods that evaluate themselves) abandons the evaluation
+// with code 15, "Temp.-Stack-Überlauf",
 // the message calls with parameters give when they nest too deep. Finite
 // work is never cut short: an evaluation runs until it ends or is stopped.
 // Only a harness may set a StepBudget (the fuzz build does, so that every
@@ -82,7 +84,7 @@ inline Number EvaluateStep(const LineText& text) {
 }
 
 // The same for a text whose steps the caller keeps prepared in `prepared`
-// (1 to 79 characters; else as EvaluateStep), taken as prepared steps
+// (1 to LongestStepText characters; else as EvaluateStep), taken as prepared steps
 // (engine/prepared_text.h), which reach the steps below them by index and
 // need no lookup; the caller resets `prepared` when the text changes. Its
 // pure parts run as blocks where the checks of all their steps would pass

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/short_string.h"
 #include "engine/evaluator.h"
+#include "engine/inlining.h"
+#include "engine/prepared_text.h"
 #include "engine/settings.h"
 #include "engine/temp_stack.h"
 #include "engine/user_functions.h"
@@ -14,6 +17,38 @@
 namespace vorlix {
 
 namespace {
+
+// The function `function` (a name, possibly empty) at points: each pushes
+// the point, evaluates function(marker), pops. The text is the same at
+// every point of a method, so its steps are kept from one to the next.
+class AppliedFunction {
+public:
+    explicit AppliedFunction(std::string_view function);
+    // Inline in the methods' loops, as every step's hot path is.
+    VORLIX_HOT_INLINE Number At(Number point);
+
+private:
+    ShortString<CallName::Capacity + 3> text_;
+    PreparedText steps_;
+};
+
+AppliedFunction::AppliedFunction(std::string_view function) : text_(function) {
+    (void)text_.Append('(');
+    (void)text_.Append(static_cast<char>(FirstMarker));  // the marker, written at each point
+    (void)text_.Append(')');
+}
+
+VORLIX_HOT_INLINE Number AppliedFunction::At(Number point) {
+    const char marker = PushValue(point);
+    char& slot = text_[text_.Length() - 2];
+    // Another marker makes another text (pushes nest, so it is the same
+    // at every point but after a failed push).
+    if (slot != marker) steps_.Reset();
+    slot = marker;
+    const Number value = EvaluatePrepared(text_.View(), steps_);
+    PopValues(1);
+    return value;
+}
 
 // The sign class: positive, or not (0 included).
 bool Positive(Number value) {
@@ -28,28 +63,6 @@ std::array<Number, 3> Interval(const CallArguments& arguments) {
 }
 
 }  // namespace
-
-AppliedFunction::AppliedFunction(std::string_view function) : text_(function) {
-    (void)text_.Append('(');
-    (void)text_.Append(static_cast<char>(FirstMarker));  // the marker, written at each point
-    (void)text_.Append(')');
-}
-
-Number AppliedFunction::At(Number point) {
-    const char marker = PushValue(point);
-    char& slot = text_[text_.Length() - 2];
-    // Another marker makes another text (pushes nest, so it is the same
-    // at every point but after a failed push).
-    if (slot != marker) steps_.Reset();
-    slot = marker;
-    const Number value = EvaluatePrepared(text_.View(), steps_);
-    PopValues(1);
-    return value;
-}
-
-Number ApplyFunction(std::string_view function, Number point) {
-    return AppliedFunction(function).At(point);
-}
 
 Number FindRoot(std::string_view name, const CallArguments& arguments) {
     // First, so that the work in its interval and its start reports nothing.

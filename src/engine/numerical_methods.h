@@ -19,26 +19,9 @@
 #include <string_view>
 
 #include "base/number.h"
-#include "base/short_string.h"
 #include "engine/call_step.h"
-#include "engine/prepared_text.h"
 
 namespace vorlix {
-
-// The function `function` (a name, possibly empty) at points: each pushes
-// the point, evaluates function(marker), pops. The text is the same at
-// every point of a method, so its steps are kept from one to the next.
-class AppliedFunction {
-public:
-    explicit AppliedFunction(std::string_view function);
-    [[nodiscard]] Number At(Number point);
-
-private:
-    ShortString<CallName::Capacity + 3> text_;
-    PreparedText steps_;
-};
-// At one point.
-[[nodiscard]] Number ApplyFunction(std::string_view function, Number point);
 
 // `name` is the call's name with its method character; `arguments` the
 // text between the parentheses.
@@ -50,16 +33,5 @@ private:
 // F'(x), F"(x), F~(x): central differences with the step \h; the argument
 // text is one expression.
 [[nodiscard]] Number Differentiate(std::string_view name, const CallArguments& arguments);
-
-// The same for texts held in fixed strings.
-inline Number FindRoot(const CallName& name, const LineText& arguments) {
-    return FindRoot(name.View(), CallArguments(arguments.View()));
-}
-inline Number Integrate(const CallName& name, const LineText& arguments) {
-    return Integrate(name.View(), CallArguments(arguments.View()));
-}
-inline Number Differentiate(const CallName& name, const LineText& arguments) {
-    return Differentiate(name.View(), CallArguments(arguments.View()));
-}
 
 }  // namespace vorlix

@@ -1,13 +1,15 @@
-// operations.h — what each step that is no call does with its values.
+// operations.h — what each step does with its values.
 //
 // Engine-internal. The operators, negation, a lone marker and a name are
-// written here once; the plain step, the prepared step and the block
-// (engine/evaluator.cpp) differ only in how they reach the operands'
-// values, never in what they do with them. Calls are in
-// engine/call_step.h.
+// written here once, and StepValue takes a step of any kind by them, or,
+// for a call, by engine/call_step.h. The plain step and the prepared step
+// (engine/evaluator.cpp) differ only in the way they pass it, which says
+// how a step reaches the values of the texts below it; the block takes the
+// same operations on values it holds itself.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 #include <string_view>
@@ -108,6 +110,37 @@ inline Number NameValue(std::string_view name, NameConstant constant, std::uint6
 inline Number NameStepValue(std::string_view name, const StepPlan& plan) {
     if (plan.placeholders && Bound.count != 0) return BoundNameValue(name);
     return NameValue(name, plan.constant, plan.nameKey);
+}
+
+// The step planned as `plan`, whose plan's part of the text (the text
+// without its enclosing parentheses) starts at `work`: what its kind says,
+// the texts below it reached the way `way` says. What the plan holds is
+// read before anything below it is evaluated, since a way whose plans do
+// not stay may give the plan's entry to another text. (Both ways take a
+// literal or a marker before they give a step a frame, but StepValue
+// takes every kind.)
+template <typename Way>
+VORLIX_HOT_INLINE Number StepValue(const StepPlan& plan, const char* work, const Way& way) {
+    const std::size_t size = plan.end - plan.begin;
+    switch (plan.kind) {
+        case StepKind::Marker: return MarkerStepValue(work[0]);
+        case StepKind::Literal: return plan.literal;
+        case StepKind::Infix: {
+            // Both operands, the left one first, whatever happens in it.
+            const std::size_t at = plan.at;
+            const InfixOp op = plan.op;
+            const Number left = way.EvaluateLink(LeftOperand, std::string_view(work, at - 1));
+            const Number right =
+                way.EvaluateLink(RightOperand, std::string_view(work + at, size - at));
+            return Infix(op, left, right);
+        }
+        case StepKind::Negate:
+            return Negated(way.EvaluateLink(LeftOperand, std::string_view(work + 1, size - 1)));
+        case StepKind::Name: return NameStepValue(std::string_view(work, size), plan);
+        case StepKind::Call: break;
+    }
+    const std::string_view call(work, size);
+    return CallStep(call, plan, Arguments<Way>{ArgumentText(call, plan.open), plan.arguments, way});
 }
 
 }  // namespace vorlix

@@ -18,7 +18,7 @@ struct PlanEntry {
     PlanRef self = 0;  // the reference to this plan, unique among all ever kept; 0: free
     StepPlan plan;
     PlanRef links[PlanLinkCount] = {};  // by PlanLink
-    char text[79] = {};
+    char text[LongestStepText] = {};
 };
 // Eight ways per set: a text has eight places, and a newcomer takes the
 // last whose text was not found again since it was kept. A stream of texts

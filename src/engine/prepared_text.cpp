@@ -22,13 +22,10 @@ PreparedStep MakeStep(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-int PreparedText::Root(std::string_view text) {
-    if (count_ == 0) {
-        steps_[0] = MakeStep(text, 0);
-        count_ = 1;
-        blocksFor_ = 0;
-    }
-    return 1;
+void PreparedText::PrepareRoot(std::string_view text) {
+    steps_[0] = MakeStep(text, 0);
+    count_ = 1;
+    blocksFor_ = 0;
 }
 
 int PreparedText::Link(const char* text, int k, int link, std::string_view linkedText) {
@@ -118,14 +115,17 @@ bool PreparedText::AddPure(const char* text, int k, int depth, PreparedStep& top
             break;
         case StepKind::Call:
             if (!plan.plainName || CalledFunction(plan) != 0) return false;
-            if (TakesOneArgument(plan.builtin)) {
-                if (!below(WholeArguments)) return false;
-                op.kind = BlockOpKind::Builtin;
-            } else if (plan.builtin == BuiltinId::Min || plan.builtin == BuiltinId::Max) {
-                if (!below(FirstArgument) || !below(FirstArgument + 1)) return false;
-                op.kind = BlockOpKind::MinMax;
-            } else {
-                return false;
+            switch (TakesOf(plan.builtin)) {
+                case BuiltinTakes::Whole:
+                    if (!below(WholeArguments)) return false;
+                    op.kind = BlockOpKind::WholeBuiltin;
+                    break;
+                case BuiltinTakes::FirstTwo:
+                    if (!below(FirstArgument) || !below(FirstArgument + 1)) return false;
+                    op.kind = BlockOpKind::FirstTwoBuiltin;
+                    break;
+                case BuiltinTakes::Chosen:  // decides what to evaluate
+                case BuiltinTakes::Nothing: return false;
             }
             op.code = static_cast<std::uint8_t>(plan.builtin);
             break;

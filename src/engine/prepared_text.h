@@ -9,8 +9,9 @@
 // functions stay at evaluation time, as for every step.
 //
 // Where a step and all the steps below it are pure (literals, markers,
-// variables, constants, operators, one-argument built-ins, MIN and MAX:
-// nothing that evaluates another text or decides what to take), the step
+// variables, constants, operators, the built-ins that take the whole
+// argument text or the first two arguments: nothing that evaluates another
+// text or decides what to take), the step
 // is also kept as a block: its steps' work as one run of operations on a
 // stack of values, in the order the steps do it. A block is made for the
 // function table of one version (a call or a name that a user function
@@ -54,8 +55,12 @@ enum class BlockOpKind : std::uint8_t {
     Marker,   // push the value of the marker at `at` of the text, as read there
     Name,     // push the value of the name step `at` (no user function takes it)
     Negate,   // the top value negated
-    Builtin,  // the one-argument built-in `code` of the top value
-    MinMax,   // MIN or MAX (`code`, as BuiltinId) of the two values on top
+    // The built-in `code` (as BuiltinId) that takes the whole argument
+    // text, of the top value.
+    WholeBuiltin,
+    // The built-in `code` that takes the first two arguments, of the two
+    // values on top.
+    FirstTwoBuiltin,
     // The infix operators on the two values on top, in the order of InfixOp.
     Add,
     Subtract,
@@ -87,8 +92,11 @@ public:
         count_ = 0;
         blocksFor_ = 0;
     }
-    // The step of the whole text `text` (1 to 79 characters).
-    [[nodiscard]] int Root(std::string_view text);
+    // The step of the whole text `text` (1 to LongestStepText characters).
+    [[nodiscard]] int Root(std::string_view text) {
+        if (count_ == 0) PrepareRoot(text);
+        return 1;
+    }
     // The step of `linkedText`, the text that step `k` of `text` evaluates
     // as `link`, prepared if need be: PlainText when it is empty or no
     // room is left. (A step once linked is Step(k).linked[link].)
@@ -110,6 +118,7 @@ public:
     }
 
 private:
+    void PrepareRoot(std::string_view text);
     bool MakeBlock(const char* text, int k);
     bool AddPure(const char* text, int k, int depth, PreparedStep& top);
 

@@ -97,7 +97,7 @@ void DecideCall(std::string_view work, StepPlan& plan) {
     plan.nameKey = CallNameKey(name);
     const std::string_view arguments = ArgumentText(work, open);
     plan.arguments = SplitArguments(arguments);
-    if (plan.builtin == BuiltinId::If)
+    if (TakesOf(plan.builtin) == BuiltinTakes::Chosen)
         plan.comparison = PlanComparison(plan.arguments.Piece(arguments, 0));
 }
 

@@ -36,6 +36,10 @@
 
 namespace vorlix {
 
+// The longest text a step takes: one of more characters fails with code
+// 14, "Ausdruck zu lang", before it is looked at.
+inline constexpr std::size_t LongestStepText = 79;
+
 enum class StepKind : std::uint8_t {
     Marker,   // one character from 128 up: a temp stack entry
     Literal,  // a numeric literal: `literal`
@@ -107,7 +111,7 @@ struct KeptPlan {
     return name.empty() ? 0 : NameIndex::Key(name);
 }
 
-// The plan of `text` (1 to 79 characters): the enclosing parentheses
+// The plan of `text` (1 to LongestStepText characters): the enclosing parentheses
 // dropped, then a marker, a literal, a leading "+" dropped, an operator,
 // a leading "-", no "(" at all, or a call, in that order.
 [[nodiscard]] KeptPlan PlanStep(std::string_view text);

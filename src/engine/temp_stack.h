@@ -13,6 +13,7 @@
 #include <array>
 
 #include "base/number.h"
+#include "engine/inlining.h"
 
 namespace vorlix {
 
@@ -48,7 +49,7 @@ void ClearTempStack();
 [[nodiscard]] Number MarkerValue(unsigned char marker);
 // The same when the marker names a stored entry, as it does but after a
 // failed push: the entry's value.
-[[nodiscard]] inline bool StoredMarker(unsigned char marker, Number& value) {
+[[nodiscard]] VORLIX_HOT_INLINE bool StoredMarker(unsigned char marker, Number& value) {
     const unsigned entry = static_cast<unsigned>(marker - FirstMarker);
     if (entry >= static_cast<unsigned>(TempStack.count) || entry >= TempStackSize) return false;
     value = TempStack.entries[entry];

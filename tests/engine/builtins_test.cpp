@@ -311,6 +311,43 @@ TEST_F(BuiltinFunction, EveryEvaluationPathGivesTheSameValues) {
     EXPECT_EQ(ErrorCode, NoError);
 }
 
+// Every built-in of the table, with the arguments it takes (and one more
+// that it must ignore), gives the same on a plain line as in a body taken
+// anew, kept and kept as a block: the call step and the block take what
+// the table says.
+TEST_F(BuiltinFunction, EveryBuiltinOfTheTableTakesItsArgumentsOnEveryPath) {
+    AngleMode = Radians;
+    for (const BuiltinEntry& builtin : Builtins) {
+        if (builtin.id == BuiltinId::Unknown) continue;
+        const std::string name(builtin.name);
+        std::string line;
+        std::string body;
+        switch (builtin.takes) {
+            case BuiltinTakes::Whole:
+                line = name + "(0.5)";
+                body = name + "(X/4)";
+                break;
+            case BuiltinTakes::FirstTwo:
+                line = name + "(0.5,0.25,2)";
+                body = name + "(X/4,X/8,X)";
+                break;
+            case BuiltinTakes::Chosen:
+                line = name + "(0.5<1,0.25,2)";
+                body = name + "(X/4<1,X/8,X)";
+                break;
+            case BuiltinTakes::Nothing: FAIL() << name << " has no arguments to take";
+        }
+        SCOPED_TRACE(line);
+        const Number value = Eval(line);
+        EXPECT_EQ(ErrorCode, NoError);
+        Define("H(X)=" + body);
+        for (int call = 0; call < 3; ++call) {  // the steps taken anew, kept, kept as blocks
+            EXPECT_EQ(Eval("H(2)"), value);
+            EXPECT_EQ(ErrorCode, NoError);
+        }
+    }
+}
+
 TEST_F(BuiltinFunction, UserFunctionHidesTheBuiltIn) {
     Define("SIN(X)=X");
     for (std::uint8_t mode : {Radians, Degrees, Gon}) {
@@ -320,12 +357,6 @@ TEST_F(BuiltinFunction, UserFunctionHidesTheBuiltIn) {
     Define("SIN(X)=");
     AngleMode = Radians;
     EXPECT_DOUBLE_EQ(Eval("SIN(2)"), std::sin(2.0));
-}
-
-TEST_F(BuiltinFunction, CompareConditionWithFixedTexts) {
-    EXPECT_TRUE(CompareCondition(LineText("1<2")));
-    EXPECT_FALSE(CompareCondition("2<1"));
-    EXPECT_EQ(ErrorCode, NoError);
 }
 
 }  // namespace

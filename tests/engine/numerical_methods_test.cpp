@@ -129,20 +129,14 @@ TEST_F(NumericalMethod, AFullStackStopsTheMethod) {
     EXPECT_EQ(Value("2*3"), 6);
 }
 
-TEST_F(NumericalMethod, ApplyFunctionBalancesTheStack) {
+TEST_F(NumericalMethod, EveryPointLeavesTheStackAsItFoundIt) {
     Define("F(X)=X+1");
-    (void)Eval("0");
-    EXPECT_EQ(ApplyFunction("F", 2), 3);
-    EXPECT_EQ(ApplyFunction("", 5), 5);  // the identity
-    EXPECT_EQ(TempStack.count, 0);
-}
-
-TEST_F(NumericalMethod, DirectCallsWithFixedTexts) {
-    (void)Eval("0");  // radians
-    EXPECT_DOUBLE_EQ(FindRoot(CallName("%SIN"), LineText("3,4")), 3.1416);
-    EXPECT_DOUBLE_EQ(Integrate(CallName("$"), LineText("0,1")), 0.5);
-    EXPECT_NEAR(Differentiate(CallName("SIN'"), LineText("0")), 1, 1e-6);
-    EXPECT_EQ(ErrorCode, NoError);
+    for (const std::string_view text :
+         {"$F(0,1)", "%F(-2,0)", "F'(2)", "$(0,1)", "F~(1)*$F(0,1)"}) {
+        SCOPED_TRACE(text);
+        (void)Value(text);
+        EXPECT_EQ(TempStack.count, 0);
+    }
 }
 
 }  // namespace

@@ -88,9 +88,11 @@ test('DRAW, LIST and LOAD say how far they have come', async () => {
 
 test('a paste of 10,000 lines counts the lines it has typed', async () => {
   const page = await openPage(session);
-  await typeScript(page, 'H(X)=X{Enter}\\i=1000{Enter}');
+  await typeScript(page, 'H(X)=X{Enter}\\i=4000{Enter}');
   await watchStatus(page);
-  // Each line integrates a little, so that the paste takes a while.
+  // Each line integrates a little, so that the paste takes a while: some
+  // seconds, well beyond the time the page waits before it shows that the
+  // program is busy, and so long that the figure is shown several times.
   const lines = Array.from({ length: 10000 }, (_, i) => `B=$H(0,${i})`);
   await page.evaluate((text) => {
     const data = new DataTransfer();
