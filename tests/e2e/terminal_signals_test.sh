@@ -50,9 +50,10 @@ if works '$SIN(0,1)'; then
     for term in tmux-256color dumb; do
         start 80 24 "$term" '\i=60000' 'F(X)=$SIN(0,X)'
         wait_for "[d]"
+        mark_work
         send_text '$F(0,1)'
         keys Enter
-        sleep 0.3
+        until_true computing || fail "TERM=$term: the computation did not start"
         alive || fail "the long computation ended by itself"
         kill -s USR1 "$(vorlix_pid)"
         restored 138 "TERM=$term, SIGUSR1 while computing"
