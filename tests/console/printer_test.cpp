@@ -186,9 +186,10 @@ std::string StandardErrorOf(const std::string& file, Action action) {
     return FileContent(file);
 }
 
-// True once the process `pid` has gone (or is only a zombie nobody reaps).
+// True once the process `pid` has gone (or is only a zombie nobody reaps);
+// false after 20 seconds.
 bool ProcessGone(pid_t pid) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
         const std::string stat = FileContent("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t close = stat.rfind(')');
         if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0))
@@ -207,12 +208,17 @@ TEST_F(PrinterDestination, ACommandThatDoesNotReadFailsInsteadOfBlocking) {
     while (printed < 1000 && PrintLine(line)) ++printed;
     EXPECT_LT(printed, 1000);         // the pipe filled up, and the next line failed
     EXPECT_FALSE(PrintLine("lost"));  // the stalled command takes no more lines
+    // Both are running (however slowly the shell started) before the end.
+    pid_t shell = 0;
+    pid_t member = 0;
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (std::sscanf(FileContent(pids).c_str(), "%d %d", &shell, &member) == 2) break;
+        usleep(10000);
+    }
+    ASSERT_EQ(std::sscanf(FileContent(pids).c_str(), "%d %d", &shell, &member), 2);
     const std::string report = StandardErrorOf(scratch.Path("err"), [] { ClosePrinter(); });
     EXPECT_EQ(report, "vorlix: the printer command did not end and was stopped\n");
     // Its whole process group was stopped.
-    pid_t shell = 0;
-    pid_t member = 0;
-    ASSERT_EQ(std::sscanf(FileContent(pids).c_str(), "%d %d", &shell, &member), 2);
     EXPECT_TRUE(ProcessGone(shell));
     EXPECT_TRUE(ProcessGone(member));
 }

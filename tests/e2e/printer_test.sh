@@ -39,13 +39,17 @@ Druckerproblem
 [d]
 EOF
 
-# The command holds its pipe for a moment without reading, then goes away:
-# the line it was started for is lost with the problem shown at once, and
-# so is every later result line: no new command swallows the lines silently.
-printf '\x10x\n' >"$WORK/.first"
-printf '1\n2\n' >"$WORK/.rest"
-(cd "$WORK" && { cat .first; sleep 1; cat .rest; } |
-    VORLIX_PRINTER='|sleep 0.3' timeout 20 "$VORLIX" >.stdout 2>.stderr)
+# The command waits until the text is in its pipe, then goes away without
+# reading it: the line it was started for is lost with the problem shown at
+# once, and so is every later result line: no new command swallows the
+# lines silently. (Should the command not start within the second the
+# printer waits, the line is lost the same way.)
+printf '\x10x\n1\n2\n' >"$WORK/.stdin"
+leaves='python3 -c "
+import fcntl, struct, termios, time
+while not struct.unpack(\"i\", fcntl.ioctl(0, termios.FIONREAD, bytes(4)))[0]:
+    time.sleep(0.005)"'
+(cd "$WORK" && VORLIX_PRINTER="|$leaves" timeout 20 "$VORLIX" <.stdin >.stdout 2>.stderr)
 RC=$?
 expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] x\nFehler: unbekannte Variable\nDruckerproblem\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]')
 actual=$(trim_lines <"$WORK/.stdout")

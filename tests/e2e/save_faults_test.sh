@@ -22,47 +22,12 @@ run_traced() {
     local input=$1
     shift
     printf -- "$input" >"$WORK/.stdin"
-    (cd "$WORK" && timeout 20 strace -f -qq -o /dev/null "$@" -- "$VORLIX" M \
+    (cd "$WORK" && timeout 20 strace -f -qq -o /dev/null "$@" -- env --default-signal "$VORLIX" M \
         <"$WORK/.stdin" >"$WORK/.stdout" 2>"$WORK/.stderr")
     RC=$?
     OUT=$(trim_lines <"$WORK/.stdout")
 }
-# start_traced INPUT FILTER... — the same in the background; sets PID to
-# the calculator's own process (strace's child).
-start_traced() {
-    local input=$1 i
-    shift
-    printf -- "$input" >"$WORK/.stdin"
-    (cd "$WORK" && exec strace -f -qq -o /dev/null "$@" -- "$VORLIX" M \
-        <"$WORK/.stdin" >"$WORK/.stdout" 2>"$WORK/.stderr") &
-    TRACER=$!
-    PID=""
-    for i in $(seq 400); do
-        PID=$(pgrep -P "$TRACER" 2>/dev/null | head -1) && [ -n "$PID" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-# until_true COMMAND... — polls COMMAND for up to 20 seconds.
-until_true() {
-    local i
-    for i in $(seq 400); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-# stop_traced SIGNAL — sends SIGNAL to the calculator, waits for the end
-# (killing it after 20 seconds); sets RC and OUT.
-stop_traced() {
-    kill -s "$1" "$PID"
-    until_true eval '! kill -0 "$PID" 2>/dev/null' || kill -s KILL "$PID" 2>/dev/null
-    wait "$TRACER"
-    RC=$?
-    OUT=$(trim_lines <"$WORK/.stdout")
-}
 holds() { [ "$(cat "$WORK/W.clc")" = "$(printf "$1")" ]; }
-new_file_synced() { [ -n "$(find "$WORK" -maxdepth 1 -name '.W.clc.*' -size 5c)" ]; }
 no_debris() { [ -z "$(ls -A "$WORK" | grep '^\.W')" ]; }
 # expect_save NAME RC LAST CONTENT — exit code, the transcript after the
 # question (LAST: the one line after it, or nothing), the file, no debris.
@@ -104,22 +69,18 @@ expect_true "a failed rename of a new name: '$OUT'" \
     test "$OUT" = "$(printf '       2\nspeichern fehlgeschlagen')"
 expect_true "a failed rename of a new name leaves no file" test ! -e "$WORK/NEW.clc"
 
+# A signal at the file's fsync, before the rename, and at the folder's,
+# after it: the tracer sends it as the call begins, whatever the machine's
+# speed.
 declare -A number=([INT]=2 [TERM]=15 [HUP]=1)
-delay=(-e trace=fsync -e inject=fsync:delay_enter=3000000)
 for signal in INT TERM HUP; do
     rc=$((128 + number[$signal]))
-    # While the new file is synced, before the rename.
     printf 'A=1\r\n' >"$WORK/W.clc"
-    start_traced "$save" "${delay[@]}:when=1"
-    until_true new_file_synced || fail "SIG$signal before the rename" "    no new file seen"
-    stop_traced "$signal"
+    run_traced "$save" -e trace=fsync -e "inject=fsync:signal=$signal:when=1"
     expect_save "SIG$signal before the rename" "$rc" Abbruch 'A=1\r\n'
 
-    # While the folder is synced, after the rename.
     printf 'A=1\r\n' >"$WORK/W.clc"
-    start_traced "$save" "${delay[@]}:when=2"
-    until_true holds 'A=2\r\n' || fail "SIG$signal after the rename" "    the file was never replaced"
-    stop_traced "$signal"
+    run_traced "$save" -e trace=fsync -e "inject=fsync:signal=$signal:when=2"
     expect_save "SIG$signal after the rename" "$rc" "" 'A=2\r\n'
 done
 

@@ -49,6 +49,21 @@ stop_vorlix() {
     RC=$?
     OUT=$(cat "$WORK/.stdout")
 }
+# cpu_ticks PID — the processor time the process has used, in clock ticks;
+# computing PID SINCE — true once that is a fifth of a second beyond SINCE
+# (a wait for input uses none, so the work is under way then).
+cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
+computing() { [ "$(cpu_ticks "$1")" -ge $(($2 + $(getconf CLK_TCK) / 5)) ] 2>/dev/null; }
+# until_true COMMAND... — true once COMMAND succeeds (gives up after 20
+# seconds).
+until_true() {
+    local i
+    for i in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 # expect_end NAME RC LAST — the exit code and the last line of the transcript.
 expect_end() {
     local last
@@ -64,8 +79,9 @@ expect_end() {
     fi
 }
 
-# A plot whose samples take minutes: the signal stops the sampling.
-printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\nDRAW K(0,1)\n7\n' >"$WORK/draw.in"
+# A plot whose samples take hours, its definitions read first: the signal
+# comes once the sampling is under way, and stops it.
+printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\n1+1\n' >"$WORK/draw.in"
 # A value table without end.
 printf 'F(X)=X\nLIST F(0,1E30)\n7\n' >"$WORK/list.in"
 mkfifo "$WORK/pipe"
@@ -73,11 +89,15 @@ for signal in $ENDING; do
     rc=$((128 + $(signal_number "$signal")))
     case $signal in
         INT | TERM | HUP)
-            # Nothing is written while input is ready and the work goes on:
-            # the signal comes at some moment of the sampling.
-            start_vorlix "$WORK/draw.in" M
-            sleep 0.3
+            start_vorlix "$WORK/pipe" M
+            exec 3>"$WORK/pipe"
+            cat "$WORK/draw.in" >&3
+            wait_for '^       2'  # all read: the program waits for more
+            idle=$(cpu_ticks "$PID")
+            printf 'DRAW K(0,1)\n7\n' >&3
+            until_true computing "$PID" "$idle" || fail "SIG$signal mid-computation" "    no work"
             stop_vorlix "$signal"
+            exec 3>&-
             expect_end "SIG$signal mid-computation" "$rc" Abbruch
             ;;
     esac
@@ -120,37 +140,47 @@ for i, line in enumerate(lines):
         sys.exit(f"line {i + 1} is {line!r}, the whole run has {whole[i]!r}")
 PYTHON
 }
-# slow_run SIGNAL PAUSE READER — the program into READER (a command that
-# writes what it reads to slow.out), SIGNAL after PAUSE seconds, then the
-# file go; checks the rule above.
+# blocked PID — true while the process sleeps in a system call: with its
+# input a file, only in a write that the pipe cannot take.
+blocked() { [ "$(awk '{ sub(/.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null)" = S ]; }
+# slow_run SIGNAL MOMENT READER — the program into READER (a command that
+# writes what it reads to slow.out), SIGNAL after MOMENT (seconds, or
+# "blocked": once the program waits for the reader), then the file go;
+# checks the rule above.
 slow_run() {
     rm -f "$WORK/go" "$WORK/slow.pid" "$WORK/slow.out"
     (cd "$WORK" && sh -c 'echo $$ >slow.pid; exec env --default-signal "$0" M <slow.in 2>/dev/null' \
         "$VORLIX" | sh -c "$3") &
     local reader=$! i
     for i in $(seq 400); do [ -s "$WORK/slow.pid" ] && break; sleep 0.05; done
-    sleep "$2"
+    if [ "$2" = blocked ]; then
+        until_true blocked "$(cat "$WORK/slow.pid")" || fail "SIG$1 into '$3'" "    never blocked"
+    else
+        sleep "$2"
+    fi
     kill -s "$1" "$(cat "$WORK/slow.pid")"
     touch "$WORK/go"
     wait "$reader"
     local why
     why=$(is_prefix "$WORK/slow.out" "$WORK/slow.whole" 2>&1)
-    expect_true "SIG$1 after $2 s into '$3': $why" test -z "$why"
+    expect_true "SIG$1 at $2 into '$3': $why" test -z "$why"
 }
-for pause in 0.05 0.2 0.4 0.7; do
+# Whatever the moment: amid the work or blocked in a write.
+for moment in 0.05 0.2 0.4 0.7 blocked; do
     for signal in INT TERM HUP; do
-        slow_run "$signal" "$pause" 'until [ -e go ]; do sleep 0.02; done; cat >slow.out'
+        slow_run "$signal" "$moment" 'until [ -e go ]; do sleep 0.02; done; cat >slow.out'
     done
 done
 # A reader that takes little at a time, and one that takes nothing for
-# longer than the program waits: the transcript still ends at a line end.
+# longer than the program waits for it once the signal came (two
+# seconds): the transcript still ends at a line end.
 slow_run TERM 0.3 'python3 -c "
 import sys, time
 with open(\"slow.out\", \"wb\") as out:
     while block := sys.stdin.buffer.read1(700):
         out.write(block)
         time.sleep(0.001)"'
-slow_run TERM 0.3 'sleep 3; cat >slow.out'
+slow_run TERM blocked 'until [ -e go ]; do sleep 0.02; done; sleep 3; cat >slow.out'
 
 # Limits: the CPU time (SIGXCPU) ends the work in order, with the answers
 # before it kept; past the file-size limit (SIGXFSZ ignored) a SAVE fails
@@ -188,24 +218,26 @@ expect_true "ulimit -f: a transcript into a file fails (rc $RC)" test "$RC" = 1
 expect_true "ulimit -f: one line on standard error" \
     test "$(cat "$WORK/.stderr")" = "vorlix: cannot write standard output: File too large"
 
-# Many SAVEs of A=2 over a file holding A=1: wherever the signal comes, the
-# file is one of the two, whole.
-{
-    printf 'A=2\n'
-    for i in $(seq 3000); do printf 'SAVE W\nj\n'; done
-} >"$WORK/save.in"
+# SAVEs of A=2 over a file holding A=1 without end (yes types them): once
+# the first is in place the signal comes amid the others, and wherever it
+# comes the file is one of the two, whole.
 for signal in INT TERM HUP; do
     printf 'A=1\r\n' >"$WORK/W.clc"
-    start_vorlix "$WORK/save.in" M
-    sleep 0.3  # a SAVE takes some milliseconds: the signal comes amid them
+    rm -f "$WORK/saves"
+    mkfifo "$WORK/saves"
+    { printf 'A=2\n' && exec env --default-signal yes "$(printf 'SAVE W\nj')"; } >"$WORK/saves" &
+    typist=$!
+    start_vorlix "$WORK/saves" M
+    until_true grep -q 'A=2' "$WORK/W.clc" || fail "SIG$signal mid-SAVE" "    no SAVE done"
     stop_vorlix "$signal"
+    wait "$typist"
     content=$(od -An -c "$WORK/W.clc" | tr -s ' ')
     expect_true "SIG$signal mid-SAVE: exit code $RC" test "$RC" = $((128 + $(signal_number "$signal")))
     expect_true "SIG$signal mid-SAVE: the file is whole ($content)" \
         test "$content" = " A = 1 \r \n" -o "$content" = " A = 2 \r \n"
     expect_true "SIG$signal mid-SAVE: no temporary file" test -z "$(ls -A "$WORK" | grep '^\.W')"
 done
-
+rm -f "$WORK/saves"
 
 # A LOAD of a huge sparse file (4 GiB and 1 TiB, one line of NUL bytes)
 # stops at once, long before the file could have been read.

@@ -44,8 +44,7 @@ for term in tmux-256color xterm-256color screen linux; do
     send_text "W"
     wait_row 4 "[d] ZaYWXb"
     keys Escape
-    wait_row 4 "[d]"
-    sleep 0.2  # Esc and the next key apart, as typed
+    wait_row 4 "[d]"  # (the Esc has been taken alone: the next key is apart)
     send_text "ok"
     wait_row 4 "[d] ok"
     alive || fail "vorlix ended under $term"
@@ -119,7 +118,6 @@ keys Down
 wait_row "$r" "[d] 2"
 keys Escape
 wait_row "$r" "[d]"
-sleep 0.2
 send_text e
 keys Enter
 wait_exit

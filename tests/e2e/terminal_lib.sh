@@ -17,9 +17,22 @@
 #   wait_row N TEXT                    until row N is TEXT (padded to 40)
 #   wait_exit                          until vorlix has ended
 #   vorlix_pid                         its process id
+#   mark_work / computing              computing: true once vorlix has used a
+#                                      fifth of a second of processor time
+#                                      since mark_work (a wait uses none), so
+#                                      that its work is under way
+#   mark_reads / has_read N            has_read: true once vorlix has read N
+#                                      bytes since mark_reads (typed keys it
+#                                      has taken from the terminal)
 #   wrap_vorlix NAME LINE              $vorlix becomes $work/NAME, a script that
 #                                      runs the shell line LINE and then the
 #                                      calculator ($calculator puts it back)
+#   stall_printer                      $vorlix prints into a FIFO the test
+#                                      holds open without reading: once it
+#                                      is full each printed line waits for
+#                                      it, then fails (work that lasts)
+#   drain_printer                      reads the FIFO from now on (until the
+#                                      test has ended and vorlix with it)
 export LC_ALL=C.UTF-8  # the tests read the screen character by character
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
@@ -81,6 +94,13 @@ wrap_vorlix() {
     chmod +x "$work/$1"
     vorlix=$work/$1
 }
+stall_printer() {
+    rm -f "$work/lpt"
+    mkfifo "$work/lpt"
+    exec 4<>"$work/lpt"
+    wrap_vorlix stalled-printer "export VORLIX_PRINTER='$work/lpt'"
+}
+drain_printer() { timeout 300 cat "$work/lpt" >/dev/null 4<&- & }
 
 # Polls until the command "$@" succeeds, at most 10 seconds (or
 # UNTIL_SECONDS).
@@ -108,6 +128,14 @@ wait_row() {
 }
 wait_exit() { until_true test -s "$work/rc" || fail "vorlix did not end"; }
 alive() { kill -0 "$(vorlix_pid)" 2>/dev/null; }
+# What the process has done so far, counted by the kernel: processor time
+# in clock ticks, bytes read. Neither depends on how fast the machine is.
+cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$(vorlix_pid)/stat"; }
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$(vorlix_pid)/io"; }
+mark_work() { work_mark=$(cpu_ticks); }
+computing() { [ "$(cpu_ticks)" -ge $((work_mark + $(getconf CLK_TCK) / 5)) ]; }
+mark_reads() { reads_mark=$(bytes_read); }
+has_read() { [ "$(bytes_read)" -ge $((reads_mark + $1)) ]; }
 
 # True when a headless run of the lines "$@" prints a line matching the
 # extended regular expression in $expect: the parts of the calculator a

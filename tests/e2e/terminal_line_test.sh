@@ -155,9 +155,10 @@ expect='^ *0\.04166'
 if works 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
     start 80 24 dumb 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=1000'
     wait_for "[d]"
+    mark_work
     send_text '$K(0,1)'
     keys Enter
-    sleep 0.3
+    until_true computing || fail "the computation did not start"
     keys C-c
     wait_for "Abbruch"
     alive || fail "Ctrl-C ended the program"

@@ -26,12 +26,14 @@ EOF
 
 status_line() { screen | grep -F "Abbruch: Strg-C · " | head -1 || true; }
 # Samples the progress `$1` (an extended regular expression whose first
-# figure is the one that rises) for a while: it must rise, keep the width
-# of the line and not change much more often than ten times a second.
+# figure is the one that rises) until it has changed four times (at most
+# two minutes, a bound for a hang only: a slow machine changes it seldom):
+# it must rise, keep the width of the line and not change much more often
+# than ten times a second.
 rises() {
     local pattern=$1 first="" last="" shown figure changes=0 start now line width=""
     start=$(date +%s%N)
-    for _ in $(seq 1 400); do
+    while [ $(($(date +%s%N) - start)) -lt 120000000000 ]; do
         line=$(status_line)
         shown=$(grep -oE -- "$pattern" <<<"$line" || true)
         if [ -n "$shown" ]; then
@@ -97,10 +99,10 @@ for size in "80 24" "120 40"; do
     wait_exit
 done
 # Too small during work: the notice with the progress, then "Abbruch".
-start 80 24 tmux-256color
+start 80 24 tmux-256color "${nested[@]}"
 wait_row 4 "[d]"
 keys C-p
-send_text "LIST SIN(1,3000000,1)"
+send_text "LIST L(1,3000000,1)"
 keys Enter
 wait_for "Abbruch: Strg-C"
 tm resize-window -x 41 -y 9

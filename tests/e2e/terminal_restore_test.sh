@@ -32,20 +32,19 @@ for sig in TERM HUP INT; do
 done
 
 # Busy computing when the signal comes: the work stops, the terminal is
-# restored and the program ends with 128 + the signal.
-expect='^ *0\.00872'
-if works '$SIN(0,1)' && ! timeout 1 "$vorlix" M '\i=60000' 'F(X)=$SIN(0,X)' <<<'$F(0,1)' >/dev/null 2>&1; then
-    start 80 24 tmux-256color '\i=60000' 'F(X)=$SIN(0,X)'
+# restored and the program ends with 128 + the signal. The nested integral
+# takes hours; the signal comes once the status shows it under way.
+expect='^ *0\.04166'
+if works 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' '$F(0,1)'; then
+    start 80 24 tmux-256color 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)' 'K(X)=$F(0,X)' '\i=1000'
     wait_row 4 "[d]"
-    send_text '$F(0,1)'
+    send_text '$K(0,1)'
     keys Enter
-    wait_row 5 ""
-    sleep 0.3
-    alive || fail "the long computation ended by itself"
+    wait_for "Abbruch: Strg-C"  # shown only while work is under way
     kill -s TERM "$(vorlix_pid)"
     restored 143
 else
-    echo "SKIP: no integral that computes for long yet"
+    echo "SKIP: no nested integral yet"
 fi
 
 # A crash restores the terminal and still dies of its signal (139), or of
@@ -143,25 +142,29 @@ done
 
 # Narrower than the frame at E, typed ahead and run after the window
 # shrank: the 40 × 8 text without a frame, nothing wrapped. The keys are
-# typed while the program waits for a printer command that does not read:
-# a wait of its own fixed length (a second and a half), whatever the
-# machine's speed; the notice shows that the shrinking was seen in it.
-wrap_vorlix stuck-printer "export VORLIX_PRINTER='|sleep 31'"
+# typed while a value table with the printer echo on waits for a printer
+# that takes nothing (stall_printer); once the program has read them and
+# shows the shrinking in its notice, the test drains the printer and the
+# table ends by itself.
+stall_printer
 start 80 24 tmux-256color
 wait_row 4 "[d]"
 keys C-p
 wait_for "Druckerecho an"
-send_text "6*7"
+send_text "LIST SIN(1,5000,1)"
 keys Enter
-send_text e  # typed ahead while the printer is waited for
+wait_for "Druckerproblem"  # the FIFO is full
+mark_reads
+send_text e  # typed ahead while a row waits for the printer
 keys Enter
-sleep 0.3  # the keys are taken from the terminal within hundredths of a second
+until_true has_read 2 || fail "the keys typed ahead were not taken"
 tm resize-window -x 41 -y 9
 wait_for "Fenster zu klein – bitte vergrößern"
-restored_after_e
+drain_printer
+UNTIL_SECONDS=60 restored_after_e
 lacks "┌" || fail "a frame in 41 columns"
 lacks "│" || fail "a frame in 41 columns"
-screen | grep -Eq "^ +42$" || fail "no result in the last screen"
+screen | grep -Eq "^ +5000 +-?0\.[0-9]+ *$" || fail "no last row in the last screen"
 screen | grep -Fxq "[d] e" || fail "no E line in the last screen"
 vorlix=$calculator
 echo "PASS"

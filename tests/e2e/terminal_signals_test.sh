@@ -50,9 +50,10 @@ if works '$SIN(0,1)'; then
     for term in tmux-256color dumb; do
         start 80 24 "$term" '\i=60000' 'F(X)=$SIN(0,X)'
         wait_for "[d]"
+        mark_work
         send_text '$F(0,1)'
         keys Enter
-        sleep 0.3
+        until_true computing || fail "TERM=$term: the computation did not start"
         alive || fail "the long computation ended by itself"
         kill -s USR1 "$(vorlix_pid)"
         restored 138 "TERM=$term, SIGUSR1 while computing"
@@ -78,10 +79,11 @@ rm -f "$work/rc"
 new_server
 tm new-session -d -x 80 -y 24 -c "$work" \
     "stty -a > stty.before; dash -c '{ env --default-signal $vorlix; echo \$? > rc.tmp; } | head -c 20 >/dev/null'; stty -a > stty.after; mv rc.tmp rc; sleep 300"
-sleep 0.5
-for line in 1+1 2+2 3+3 4+4 5+5; do
+# A line every fifth of a second until the program has ended (a line typed
+# before it reads the terminal may be lost; the next one is not).
+for _ in $(seq 1 100); do
     [ -s "$work/rc" ] && break
-    send_text "$line"
+    send_text "1+1"
     keys Enter
     sleep 0.2
 done

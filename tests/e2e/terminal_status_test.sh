@@ -82,12 +82,13 @@ for size in "42 10" "80 24" "120 40" "200 60"; do
     ends
 done
 # A status longer than the frame is wide takes the whole row under it, not
-# the frame's lines: long work with the printer echo on at 80 × 24.
-start 80 24 tmux-256color
+# the frame's lines: long work with the printer echo on at 80 × 24 (each
+# row of the table integrates: hours of work, stopped once seen).
+start 80 24 tmux-256color "${slow[@]}"
 wait_status "Einfügen"
 keys C-p
 wait_status "Einfügen · Druckerecho an"
-send_text "LIST SIN(1,3000000,1)"
+send_text "LIST F(1,3000000,1)"
 keys Enter
 long='^ +Abbruch: Strg-C · LIST +[0-9.]+ von 3\.000\.000 · Druckerecho an$'
 until_true eval 'screen | sed -n 17p | grep -Eq "$long"' || fail "the long status is not whole under the frame"

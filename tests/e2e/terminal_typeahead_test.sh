@@ -37,21 +37,32 @@ stops() {
 }
 
 # Without Ctrl-C, type-ahead beyond what the key queue holds (81 bytes)
-# arrives whole and in order once the work is done.
-start 80 24 tmux-256color '\i=400' 'H(X)=X' 'G(X)=$H(0,X)' 'F(X)=$G(0,X)'
+# arrives whole and in order once the work is done. The work is a value
+# table with the printer echo on into a printer that takes nothing
+# (stall_printer); it ends by itself once the program has read every key
+# typed and the test drains the printer.
+stall_printer
+start 80 24 tmux-256color
 wait_row 4 "[d]"
-send_text '$F(0,1)'
+keys C-p
+wait_for "Druckerecho an"
+send_text 'LIST SIN(1,5000,1)'
 keys Enter
+wait_for "Druckerproblem"  # the printer is full: each row waits for it
 ones="1"
 for i in $(seq 2 40); do ones+="+$i"; done  # 1+2+...+40, cut to the 79 a line holds
+mark_reads
 send_text "${ones:0:79}"
 keys Enter
-UNTIL_SECONDS=90 wait_row 5 "       0.0416667"  # a build with sanitizers is slow
+until_true has_read 80 || fail "the keys typed ahead were not taken"
+busy || fail "the table ended before the keys were typed"
+drain_printer
 # 1+2+...+29+3
-until_true eval 'rows | grep -Eq "^ +438 *$"' || fail "the type-ahead lost or reordered keys"
+UNTIL_SECONDS=60 until_true eval 'rows | grep -Eq "^ +438 *$"' || fail "the type-ahead lost or reordered keys"
 send_text e
 keys Enter
 wait_exit
+vorlix=$calculator
 
 start 80 24 tmux-256color "${slow[@]}"
 wait_row 4 "[d]"

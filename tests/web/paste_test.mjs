@@ -44,17 +44,20 @@ for (const count of [1000, 10000]) {
   test(`a paste of ${count} lines runs every line, in short tasks, as natively`, async () => {
     const page = await watchedPage();
     const lines = countingLines(count);
+    const begun = await page.evaluate(() => performance.now());
     await paste(page, lines.join('\r\n'));
     await page.waitForFunction(() => document.body.dataset.paste === 'running'
       || window.vorlixPage.pendingKeys() === 0);
     await settled(page, 120000);
+    const whole = (await page.evaluate(() => performance.now())) - begun;
     await page.keyboard.press('Enter');  // the last line, pasted without its line end
     await settled(page);
     assert.equal(await transcript(page), runNative(`${lines.join('{Enter}')}{Enter}`));
-    // The long-task mark is 50 ms; a loaded machine may stretch a slice,
-    // but never into the one long task of a paste run at once.
+    // A paste run at once is one long task as long as the paste; in slices
+    // none comes near it, however slow or loaded the machine (which
+    // stretches every slice alike). The long-task mark is 50 ms.
     const longest = Math.max(0, ...(await page.evaluate(() => window.longTasks)));
-    assert.ok(longest < 250, `longest task ${longest} ms`);
+    assert.ok(longest < whole / 2, `longest task ${longest} ms of ${whole} ms`);
     assert.equal(await page.evaluate(() => document.body.dataset.paste), undefined);
     await page.context().close();
   });

@@ -1,9 +1,10 @@
 // progress_test.mjs — long work on the page says how far it has come, in
-// the terminal's words beside "Abbruch: Strg-C": a nested plot (stopped by
-// Ctrl-C), a value table of 100,000 rows with the printer echo on, the
-// LOAD of a workspace of 200,000 lines, and a paste of 10,000 lines. The
+// the terminal's words beside "Abbruch: Strg-C": a nested plot, a value
+// table of 100,000 rows with the printer echo on, the LOAD of a workspace
+// of 200,000 lines, and a paste of 10,000 lines, each far longer than the
+// test watches it, stopped by Ctrl-C once its figures have risen. The
 // figures rise, keep their width, change about ten times a second at most,
-// and the plain status is back when the work ends or stops.
+// and the plain status is back when the work stops.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -45,6 +46,15 @@ async function expectRising(page, pattern, what) {
   assert.ok(shown.length - 1 <= seconds * 10 + 3, `${what}: ${shown.length} texts in ${seconds} s: ${JSON.stringify(shown)}`);
 }
 
+// Waits until the progress `pattern` has shown three times (a bound for a
+// hang only: a slow machine takes long), then stops the work with Ctrl-C.
+async function stopOnceShown(page, pattern) {
+  await page.waitForFunction((source) => window.statusLog.filter((e) => new RegExp(source).test(e.text)).length >= 3,
+    pattern.source, { timeout: 120000 });
+  await page.keyboard.press('Control+c');
+  await settled(page);
+}
+
 const nested = 'H(X)=X{Enter}G(X)=$H(0,X){Enter}F(X)=$G(0,X){Enter}K(X)=$F(0,X){Enter}\\i=150{Enter}L(X)=$H(0,X){Enter}';
 
 test('DRAW, LIST and LOAD say how far they have come', async () => {
@@ -54,10 +64,9 @@ test('DRAW, LIST and LOAD say how far they have come', async () => {
   await watchStatus(page);
   await page.keyboard.type('DRAW K(0,1)');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.statusLog.filter((e) => /DRAW +\d+ %/.test(e.text)).length >= 3);
-  await page.keyboard.press('Control+c');
-  await settled(page);
-  await expectRising(page, /^Abbruch: Strg-C · DRAW +(\d+) %$/, 'DRAW');
+  const draw = /^Abbruch: Strg-C · DRAW +(\d+) %$/;
+  await stopOnceShown(page, draw);
+  await expectRising(page, draw, 'DRAW');
   assert.match(await screenText(page), /^Abbruch +\n\[d\] +$/m);
   assert.equal(await status(page), 'Einfügen');
 
@@ -65,8 +74,10 @@ test('DRAW, LIST and LOAD say how far they have come', async () => {
   await watchStatus(page);
   await page.keyboard.type('LIST L(1,100000,1)');
   await page.keyboard.press('Enter');
-  await settled(page, 120000);
-  await expectRising(page, /^Abbruch: Strg-C · LIST +([\d.]+) von 100\.000 · Druckerecho an$/, 'LIST');
+  const list = /^Abbruch: Strg-C · LIST +([\d.]+) von 100\.000 · Druckerecho an$/;
+  await stopOnceShown(page, list);
+  await expectRising(page, list, 'LIST');
+  assert.match(await screenText(page), /^Abbruch +$/m);
   assert.equal(await status(page), 'Einfügen · Druckerecho an');
   await typeScript(page, '{Ctrl-P}');
 
@@ -77,35 +88,36 @@ test('DRAW, LIST and LOAD say how far they have come', async () => {
   await watchStatus(page);
   await page.keyboard.type('LOAD BIG');
   await page.keyboard.press('Enter');
-  await settled(page, 120000);
-  await expectRising(page, /^Abbruch: Strg-C · LOAD +(\d+) %$/, 'LOAD');
+  const load = /^Abbruch: Strg-C · LOAD +(\d+) %$/;
+  await stopOnceShown(page, load);
+  await expectRising(page, load, 'LOAD');
+  assert.match(await screenText(page), /^Abbruch +\n\[d\] +$/m);
   assert.equal(await status(page), 'Einfügen');
-  await typeScript(page, 'A{Enter}');
-  assert.match(await screenText(page), /^ +3362 +$/m);  // the last line ran
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
 
-test('a paste of 10,000 lines counts the lines it has typed', async () => {
+test('a paste of 10,000 lines counts the lines it has typed until it is stopped', async () => {
   const page = await openPage(session);
-  await typeScript(page, 'H(X)=X{Enter}\\i=4000{Enter}');
+  await typeScript(page, 'H(X)=X{Enter}\\i=60000{Enter}');
   await watchStatus(page);
-  // Each line integrates a little, so that the paste takes a while: some
-  // seconds, well beyond the time the page waits before it shows that the
-  // program is busy, and so long that the figure is shown several times.
+  // Each line integrates, so that the paste takes long; it is stopped.
   const lines = Array.from({ length: 10000 }, (_, i) => `B=$H(0,${i})`);
   await page.evaluate((text) => {
     const data = new DataTransfer();
     data.setData('text/plain', text);
     document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, `${lines.join('\n')}\n`);
-  await settled(page, 120000);
-  await expectRising(page, /^Eingefügt: +([\d.]+) von 10\.000 Zeilen · Abbruch: Strg-C$/, 'the paste');
-  assert.equal(await status(page), 'Einfügen');
+  const paste = /^Eingefügt: +([\d.]+) von 10\.000 Zeilen · Abbruch: Strg-C$/;
+  await stopOnceShown(page, paste);
+  await expectRising(page, paste, 'the paste');
+  // The stop drops the rest of the paste and says so.
+  const stopped = await status(page);
+  assert.match(stopped, /^Abbruch: \d+ Zeilen des Texts ausgelassen · Einfügen$/);
   // The status region tells the paste once, not each new figure.
   const said = await page.evaluate(() => window.saidLog);
   assert.equal(said.filter((text) => text.startsWith('Eingefügt')).length, 1, JSON.stringify(said));
-  assert.equal(said.at(-1), 'Einfügen');
+  assert.equal(said.at(-1), stopped);
   assert.equal(await page.getAttribute('#status', 'aria-live'), null);
   assert.deepEqual(page.errors, []);
   await page.context().close();
