@@ -107,7 +107,8 @@ bool ReplaceableFile(const char* path, const struct stat& info) {
 // (the owner stays whoever saves). What cannot be set stays ours.
 void KeepOwner(int fd, const struct stat& replaced) {
     if (fchown(fd, replaced.st_uid, replaced.st_gid) == 0) return;
-    (void)fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    // Not being in the group is no failure of SAVE: the file stays ours.
+    if (fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) return;
 }
 
 }  // namespace
