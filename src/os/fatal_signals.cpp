@@ -48,7 +48,8 @@ void InstallFatalHandlers(void (*cleanup)()) {
     sigemptyset(&action.sa_mask);
     // On the thread's alternate stack: the fault may be the stack running out.
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
-    for (const int signal : Faults) (void)sigaction(signal, &action, FoundKept ? nullptr : &Found[signal]);
+    for (const int signal : Faults)
+        (void)sigaction(signal, &action, FoundKept ? nullptr : &Found[signal]);
     FoundKept = true;
 }
 

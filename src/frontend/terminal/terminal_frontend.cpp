@@ -52,7 +52,7 @@ constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
 constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach";
 constexpr std::string_view TooSmallKeysWorking = "Tasten gelten erst danach · Strg-C bricht ab";
 constexpr std::string_view TooSmallDropped = "getippte Tasten verworfen";
-constexpr std::string_view TooSmallStopped = "Abbruch";
+constexpr std::string_view TooSmallStopped = StatusStopped;
 
 attr_t Look(std::uint8_t attribute) {
     const CellLook look = AttributeLook(attribute);
