@@ -7,6 +7,7 @@
 #
 #   cmake -DROOT=DIR -P check_layer_rules.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 set(faults)
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.h)
 set(clock "(clock_gettime|steady_clock|system_clock|high_resolution_clock|gettimeofday|emscripten_get_now)")
@@ -23,11 +24,7 @@ foreach(file ${sources})
   elseif(NOT file MATCHES "^src/app/")
     set(include_rule "#include \"(frontend|app)/")
   endif()
-  # One list element a line, empty lines kept, so that the numbers are
-  # the file's own; ";" and brackets would split or join elements.
-  file(READ ${ROOT}/${file} content)
-  string(REGEX REPLACE "[];[]" " " content "${content}")
-  string(REPLACE "\n" ";" lines "${content}")
+  read_source_lines(${ROOT}/${file} lines)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
@@ -38,8 +35,7 @@ foreach(file ${sources})
       continue()
     endif()
     # Comments and string literals do not count.
-    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${line}")
-    string(REGEX REPLACE "//.*$" "" code "${code}")
+    code_of_line("${line}" code)
     if(code MATCHES "${clock}")
       list(APPEND faults "${file}:${number}: reads a clock (os/clock.h has the one)")
     endif()
