@@ -5,6 +5,7 @@
 #
 #   cmake -DROOT=DIR -DALLOWED=a.cpp,b.cpp -P check_exception_sources.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 string(REPLACE "," ";" allowed "${ALLOWED}")
 set(faults)
 foreach(file ${allowed})
@@ -17,17 +18,12 @@ foreach(file ${sources})
   if(file IN_LIST allowed)
     continue()
   endif()
-  # One list element a line, empty lines kept, so that the numbers are
-  # the file's own; ";" and brackets would split or join elements.
-  file(READ ${ROOT}/${file} content)
-  string(REGEX REPLACE "[];[]" " " content "${content}")
-  string(REPLACE "\n" ";" lines "${content}")
+  read_source_lines(${ROOT}/${file} lines)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     # Comments and string literals do not count.
-    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${line}")
-    string(REGEX REPLACE "//.*$" "" code "${code}")
+    code_of_line("${line}" code)
     if(code MATCHES "(^|[^A-Za-z0-9_])(throw|try|catch)([^A-Za-z0-9_]|$)")
       list(APPEND faults "${file}:${number}: ${CMAKE_MATCH_2} outside the files compiled with exceptions")
     endif()

@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "base/utf8_reader.h"
 
 namespace vorlix {
 
-// The Unicode code point shown for the CP437 code `code` (code 0 shows
-// U+0020).
+// The Unicode character shown for a CP437 code (code 0 shows U+0020).
 [[nodiscard]] constexpr char32_t Cp437ToUnicode(unsigned char code);
 
 // The code a character of the input is kept as when CP437 lacks it: ■, a
@@ -42,13 +42,41 @@ inline constexpr unsigned char UnknownCharacter = 0xFE;
 //   character of the text: -1, read as nothing.
 [[nodiscard]] constexpr int UnicodeToCp437(char32_t point);
 
+// How Cp437ToUtf8 writes the control codes (0..31 and 127).
+enum class Cp437Controls : std::uint8_t {
+    Pictures,  // as the pictures CP437 shows for them (13 is ♪, 0 a blank)
+    LineEnds,  // the same, except that 10 is the line end LF
+    Ascii,     // 0..127 as the ASCII bytes they are (file names and contents)
+};
+
+// The one conversion of CP437 text to UTF-8, behind every writer of
+// outside text (the transcript, the printer, workspace files and their
+// names, the page's file names, messages on standard error): writes the
+// UTF-8 form of `cp437` to `out`, which has room for 4 bytes a character
+// (each takes at most 3; the fourth is scratch), and returns the number
+// of bytes written. Codes 32..126 are their own form.
+std::size_t Cp437ToUtf8(std::string_view cp437, char* out,
+                        Cp437Controls controls = Cp437Controls::Pictures);
+
+// Cp437ToUtf8 in pieces, for a writer without a buffer of its own: calls
+// `take(utf8)` with the form of each piece of at most Cp437PieceLength
+// characters of `cp437`, in order (once with an empty piece when `cp437`
+// is empty). Stops at the first `take` that returns false; returns false
+// then, true when every piece was taken.
+inline constexpr std::size_t Cp437PieceLength = 64;
+template <typename Take>
+bool Cp437ToUtf8Pieces(std::string_view cp437, Cp437Controls controls, Take&& take) {
+    char utf8[4 * Cp437PieceLength];
+    do {
+        const std::string_view piece = cp437.substr(0, Cp437PieceLength);
+        cp437.remove_prefix(piece.size());
+        if (!take(std::string_view(utf8, Cp437ToUtf8(piece, utf8, controls)))) return false;
+    } while (!cp437.empty());
+    return true;
+}
+
 // Writes the UTF-8 form of `point` to `out`; returns the byte count (1..4).
 constexpr int EncodeUtf8(char32_t point, char out[4]);
-
-// Decodes one UTF-8 sequence at the start of `bytes`. On success returns the
-// byte count and sets `point`; returns 0 for an invalid or incomplete
-// sequence (the caller then takes the first byte as it is).
-constexpr int DecodeUtf8(std::string_view bytes, char32_t& point);
 
 // A UTF-8 text (a literal of the program, a command-line argument) as
 // CP437, cut to N characters: each character as UnicodeToCp437 reads it
@@ -155,51 +183,20 @@ constexpr int EncodeUtf8(char32_t point, char out[4]) {
     return 4;
 }
 
-constexpr int DecodeUtf8(std::string_view bytes, char32_t& point) {
-    if (bytes.empty()) return 0;
-    unsigned char b0 = Byte(bytes[0]);
-    if (b0 < 0x80) {
-        point = b0;
-        return 1;
-    }
-    int count = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        count = 2, value = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        count = 3, value = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        count = 4, value = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < static_cast<std::size_t>(count)) return 0;
-    for (int i = 1; i < count; ++i) {
-        unsigned char b = Byte(bytes[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (b & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    point = value;
-    return count;
-}
-
 template <std::size_t N>
 constexpr ShortString<N> Cp437(std::string_view utf8) {
     ShortString<N> out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
+    while (!utf8.empty()) {
         char32_t point = 0;
-        int n = DecodeUtf8(utf8.substr(i), point);
-        int code = Byte(utf8[i]);
-        if (n > 0) {
-            code = UnicodeToCp437(point);
-        } else {
-            n = 1;
-        }
+        const int n = PeekUtf8(
+            [utf8](int k) {
+                const auto at = static_cast<std::size_t>(k);
+                return at < utf8.size() ? static_cast<int>(Byte(utf8[at])) : -1;
+            },
+            point);
+        const int code = n > 0 ? UnicodeToCp437(point) : Byte(utf8[0]);
         if (code >= 0) out.Append(static_cast<char>(code));
-        i += static_cast<std::size_t>(n);
+        utf8.remove_prefix(n > 0 ? static_cast<std::size_t>(n) : 1);
     }
     return out;
 }

@@ -12,10 +12,42 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/cp437.h"
 #include "base/short_string.h"
 
 namespace vorlix {
+
+// Decodes one UTF-8 sequence at the start of `bytes`. On success returns the
+// byte count and sets `point`; returns 0 for an invalid or incomplete
+// sequence (the caller then takes the first byte as it is).
+constexpr int DecodeUtf8(std::string_view bytes, char32_t& point) {
+    if (bytes.empty()) return 0;
+    unsigned char b0 = Byte(bytes[0]);
+    if (b0 < 0x80) {
+        point = b0;
+        return 1;
+    }
+    int count = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        count = 2, value = b0 & 0x1F, minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        count = 3, value = b0 & 0x0F, minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        count = 4, value = b0 & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < static_cast<std::size_t>(count)) return 0;
+    for (int i = 1; i < count; ++i) {
+        unsigned char b = Byte(bytes[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (b & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    point = value;
+    return count;
+}
 
 enum class Utf8Step : std::uint8_t {
     More,     // the character needs further bytes
@@ -55,6 +87,9 @@ public:
     }
     // True while a character is begun but not complete.
     [[nodiscard]] constexpr bool Pending() const { return !bytes_.Empty(); }
+    // The bytes of the character begun (none when Pending is false), for a
+    // reader that takes bytes that are no character in some other way.
+    [[nodiscard]] constexpr std::string_view Begun() const { return bytes_.View(); }
     // Forgets a character begun (its bytes are no character).
     constexpr void Clear() { bytes_.Clear(); }
 

@@ -8,6 +8,7 @@
 #include "console/workspace_file.h"
 #include "machine/keys.h"
 #include "machine/machine.h"
+#include "machine/status_words.h"  // console → machine: the word for stopped work
 
 namespace vorlix {
 
@@ -25,7 +26,7 @@ void NoteFailure(std::string_view message) {
 constexpr LineText PrinterProblem = Cp437("Druckerproblem");
 constexpr LineText PardonQuestion = Cp437("Wie bitte ? ");
 constexpr LineText ErrorPrefix = Cp437("Fehler: ");
-constexpr LineText InterruptedLine = Cp437("Abbruch");
+constexpr LineText InterruptedLine = Cp437(StatusStopped);
 
 std::string_view Cut(std::string_view text) {
     return text.substr(0, LineText::Capacity);

@@ -19,6 +19,9 @@
 #include "base/cp437.h"
 #include "base/interrupt.h"
 #include "machine/machine.h"  // console → machine: the frontend's turn while the printer is waited for
+#include "os/clock.h"
+#include "os/ending_signals.h"
+#include "os/write_all.h"
 
 extern char** environ;
 
@@ -85,13 +88,6 @@ private:
     bool wasPending_ = false;
 };
 
-// Milliseconds on the monotonic clock.
-long long NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // One slice of a wait for the printer: the frontend's turn (a resize
 // redraws, Ctrl-C is taken), then a short sleep.
 void WaitSlice() {
@@ -103,7 +99,7 @@ void WaitSlice() {
 // Reaps the command if it has ended within `ms` milliseconds (much less
 // once the program is asked to end); true then, with its status in `status`.
 bool AwaitCommand(pid_t pid, int ms, int& status) {
-    const long long start = NowMs();
+    const long long start = MonotonicMilliseconds();
     for (;;) {
         const pid_t got = waitpid(pid, &status, WNOHANG);
         if (got == pid) return true;
@@ -111,7 +107,7 @@ bool AwaitCommand(pid_t pid, int ms, int& status) {
             status = 0;
             return true;
         }
-        const long long waited = NowMs() - start;
+        const long long waited = MonotonicMilliseconds() - start;
         if (waited >= ms || (RequestedExitCode() != 0 && waited >= EndingGraceMs)) return false;
         WaitSlice();
     }
@@ -171,11 +167,11 @@ int UnreadBytes(int fd) {
 // that quits fails at the line it was started for, not lines later. A
 // stop request (Ctrl-C during work, an ending signal) fails it at once.
 bool CommandTookFirstText(int fd) {
-    const long long deadline = NowMs() + WriteDeadlineMs;
+    const long long deadline = MonotonicMilliseconds() + WriteDeadlineMs;
     for (;;) {
         if (UnreadBytes(fd) == 0) return true;
         if (CommandEnded()) return false;
-        if (NowMs() >= deadline || InterruptRequested()) return false;
+        if (MonotonicMilliseconds() >= deadline || InterruptRequested()) return false;
         WaitSlice();
     }
 }
@@ -221,9 +217,11 @@ int OpenCommand(const char* command) {
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    // (SIGXFSZ: the program itself ignores it.)
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGXFSZ})
-        sigaddset(&defaults, signal);
+    // Every signal the program handles or may ignore: the ending signals
+    // (SIGPIPE among them), SIGQUIT, SIGCHLD and SIGXFSZ, which the program
+    // itself ignores.
+    AddEndingSignals(defaults);
+    for (const int signal : {SIGQUIT, SIGCHLD, SIGXFSZ}) sigaddset(&defaults, signal);
     ready = ready && posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO) == 0 &&
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                                       POSIX_SPAWN_SETSIGDEF) == 0 &&
@@ -265,23 +263,16 @@ bool OpenDestination() {
 // until the deadline. False on an error, when the deadline passed, or on a
 // stop request while it waits.
 bool WriteWithDeadline(int fd, std::string_view bytes) {
-    const long long deadline = NowMs() + WriteDeadlineMs;
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-        const long long left = deadline - NowMs();
-        if (left <= 0 || InterruptRequested()) return false;
-        WorkTick();
-        pollfd room{fd, POLLOUT, 0};
-        const int slice = static_cast<int>(left < WaitSliceMs ? left : WaitSliceMs);
-        if (poll(&room, 1, slice) < 0 && errno != EINTR) return false;
-    }
-    return true;
+    const long long deadline = MonotonicMilliseconds() + WriteDeadlineMs;
+    return WriteAll(fd, bytes, [fd, deadline](int error) {
+               if (error != EAGAIN) return true;  // a part taken, or a signal: on at once
+               const long long left = deadline - MonotonicMilliseconds();
+               if (left <= 0 || InterruptRequested()) return false;
+               WorkTick();
+               pollfd room{fd, POLLOUT, 0};
+               const int slice = static_cast<int>(left < WaitSliceMs ? left : WaitSliceMs);
+               return poll(&room, 1, slice) >= 0 || errno == EINTR;
+           }) == 0;
 }
 
 // Writes `bytes`; on failure the destination is closed so that the next
@@ -347,18 +338,8 @@ void OpenPrinter() {
 }
 
 bool PrinterWrite(std::string_view cp437) {
-    // UTF-8 in pieces: at most 3 bytes per CP437 character.
-    std::array<char, 256> buffer;
-    std::size_t used = 0;
-    for (const char c : cp437) {
-        if (used + 4 > buffer.size()) {
-            if (!WriteBytes(std::string_view(buffer.data(), used))) return false;
-            used = 0;
-        }
-        used += static_cast<std::size_t>(EncodeUtf8(Cp437ToUnicode(Byte(c)), buffer.data() + used));
-    }
     // An empty text still opens the destination, so that its failure shows.
-    return WriteBytes(std::string_view(buffer.data(), used));
+    return Cp437ToUtf8Pieces(cp437, Cp437Controls::Pictures, WriteBytes);
 }
 
 bool PrinterLineEnd() {

@@ -30,22 +30,18 @@ constexpr unsigned char EndOfFileMark = 26;  // Ctrl-Z
 // the byte 0 (it would name another file), does not fit or may not be
 // opened (confined_path.h).
 bool PlatformPath(std::string_view name, PathText& path) {
-    if (name.empty() || !PathAllowed(name)) return false;
+    if (name.empty() || !PathAllowed(name) || name.find('\0') != std::string_view::npos)
+        return false;
+    // ASCII stays as it is; 128..255 are the characters CP437 shows.
     std::size_t used = 0;
-    for (const char c : name) {
-        const unsigned char code = Byte(c);
-        if (code == 0) return false;
-        char bytes[4];
-        int n = 1;
-        bytes[0] = c;
-        // ASCII stays as it is; 128..255 are the characters CP437 shows.
-        if (code >= 128) n = EncodeUtf8(Cp437ToUnicode(code), bytes);
-        if (used + static_cast<std::size_t>(n) + 1 > path.size()) return false;
-        std::memcpy(path.data() + used, bytes, static_cast<std::size_t>(n));
-        used += static_cast<std::size_t>(n);
-    }
+    const bool fits = Cp437ToUtf8Pieces(name, Cp437Controls::Ascii, [&](std::string_view utf8) {
+        if (used + utf8.size() + 1 > path.size()) return false;
+        std::memcpy(path.data() + used, utf8.data(), utf8.size());
+        used += utf8.size();
+        return true;
+    });
     path[used] = '\0';
-    return true;
+    return fits;
 }
 
 // ---- reading -------------------------------------------------------------------
@@ -242,14 +238,9 @@ bool WriteSavedLines(std::FILE* file) {
     const std::string_view bytes(Saved.bytes.data(), Saved.length);
     if (!ReadsAsUtf8(bytes))
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    for (const char c : bytes) {
-        char encoded[4] = {c};
-        const int n = Byte(c) < 0x80 ? 1 : EncodeUtf8(Cp437ToUnicode(Byte(c)), encoded);
-        if (std::fwrite(encoded, 1, static_cast<std::size_t>(n), file) !=
-            static_cast<std::size_t>(n))
-            return false;
-    }
-    return true;
+    return Cp437ToUtf8Pieces(bytes, Cp437Controls::Ascii, [file](std::string_view utf8) {
+        return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
+    });
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace {
 
 using detail::PreparedBodies;
 
-constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
-
 // The used slots by name; rebuilt on every change of the table.
 constinit NameIndex FunctionIndex;
 

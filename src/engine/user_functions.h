@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "base/number.h"
 #include "base/short_string.h"
 #include "engine/names.h"
@@ -37,6 +38,9 @@
 namespace vorlix {
 
 inline constexpr int UserFunctionCount = 20;
+// The line for a definition that finds every slot taken (also EDFU's of a
+// new name).
+inline constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
 inline constexpr int NoFunctionSlot = 21;
 inline constexpr unsigned char FirstPlaceholder = 0xE0;
 

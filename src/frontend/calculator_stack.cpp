@@ -1,26 +1,21 @@
-// calculator_stack.cpp — a thread with a big stack, and the alternate signal stack.
+// calculator_stack.cpp — a thread with a big stack.
 #include "frontend/calculator_stack.h"
 
 #include <alloca.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "base/stack_room.h"
+#include "os/address_space.h"
+#include "os/fatal_signals.h"
 
 namespace vorlix {
 
 namespace {
-
-// Room for a fatal-signal handler and whatever it calls (a sanitizer's
-// report included).
-constexpr std::size_t AlternateStackSize = std::size_t{256} << 10;
 
 struct ThreadStart {
     int (*body)(void*);
@@ -104,40 +99,6 @@ bool StartThread(pthread_t& thread, void* lowest, std::size_t size, ThreadStart&
 
 }  // namespace
 
-std::size_t AddressSpaceLeft() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-    // Read without the stream library, which would allocate.
-    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[64];
-    const ssize_t length = read(fd, text, sizeof text - 1);
-    (void)close(fd);
-    if (length <= 0) return 0;
-    std::size_t pages = 0;
-    for (ssize_t i = 0; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
-        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-    const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return mapped < limit.rlim_cur ? limit.rlim_cur - mapped : 0;
-}
-
-void InstallAlternateSignalStack() {
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 &&
-        current.ss_size >= AlternateStackSize / 4)
-        return;
-    // Mapped, not static: whoever takes a thread's alternate stack down at
-    // its end may unmap it.
-    void* memory = mmap(nullptr, AlternateStackSize, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (memory == MAP_FAILED) return;
-    stack_t alternate{};
-    alternate.ss_sp = memory;
-    alternate.ss_size = AlternateStackSize;
-    alternate.ss_flags = 0;
-    if (sigaltstack(&alternate, nullptr) != 0) munmap(memory, AlternateStackSize);
-}
-
 int RunOnCalculatorStack(int (*body)(void*), void* context) {
     ThreadStart run{body, context, {}};
     // Every signal but an instruction's own fault waits for the
@@ -146,7 +107,7 @@ int RunOnCalculatorStack(int (*body)(void*), void* context) {
     // calculator's wait.)
     sigset_t blocked;
     sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigdelset(&blocked, fault);
+    for (const int fault : FaultSignals()) sigdelset(&blocked, fault);
     pthread_sigmask(SIG_BLOCK, &blocked, &run.mask);
     // The full size from the thread library, which starts a thread
     // fastest with a stack of its own making.

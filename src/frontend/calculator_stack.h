@@ -15,8 +15,9 @@
 // an instruction (SIGSEGV, SIGBUS, SIGFPE, SIGILL) while the calculator
 // runs, so that the ending signals, SIGWINCH, SIGCONT and the rest reach
 // the calculator's thread (and interrupt the system call it waits in).
-// The calculator's thread gets an alternate signal stack, on which the
-// fatal-signal handlers run even when the fault was the stack running out.
+// The calculator's thread gets an alternate signal stack (os/fatal_signals.h),
+// on which the fatal-signal handlers run even when the fault was the stack
+// running out.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +31,6 @@ inline constexpr std::size_t CalculatorStackSize = std::size_t{64} << 20;
 // down to this; on a stack smaller than the deepest evaluation needs, the
 // evaluator refuses the steps that would not fit (base/stack_room.h).
 inline constexpr std::size_t SmallestCalculatorStack = std::size_t{256} << 10;
-
-// How much more address space the process may map: RLIMIT_AS less what
-// it maps now (0 when that cannot be read), SIZE_MAX without a limit.
-[[nodiscard]] std::size_t AddressSpaceLeft();
-
-// Gives the calling thread an alternate signal stack for the fatal-signal
-// handlers, unless it has one already (a sanitizer's, say). Once per thread.
-void InstallAlternateSignalStack();
 
 // Runs `body(context)` on a thread with a stack of CalculatorStackSize (or
 // the largest half of it down to SmallestCalculatorStack that can be had)

@@ -8,11 +8,11 @@
 #include <new>
 #include <string_view>
 
-#include "frontend/calculator_stack.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/terminal/line_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
 #include "frontend/terminal/terminal_signals.h"
+#include "os/address_space.h"
 
 namespace vorlix {
 

@@ -28,6 +28,10 @@ inline constexpr std::string_view StatusPrinterEcho = "Druckerecho an";
 inline constexpr std::string_view StatusEnded = "Rechner beendet";
 // Between the parts of a status.
 inline constexpr std::string_view StatusSeparator = " · ";
+// The word for work that was stopped: the line a stopped command leaves on
+// the screen, and what the terminal's request to enlarge it says after a
+// stop.
+inline constexpr std::string_view StatusStopped = "Abbruch";
 
 // How far long work has come, beside "Abbruch: Strg-C" once it shows:
 // "DRAW  45 %", "LIST  1.234 von 100.000". The figures are padded to the

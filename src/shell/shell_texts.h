@@ -2,7 +2,8 @@
 //
 // Written as they read, converted to CP437 once at compile time. The
 // heading lines of the lists are exactly 21 characters wide: one "─", the
-// word framed by blanks, thirteen "─".
+// word framed by blanks, thirteen "─". The engine's own lines ("kein Platz
+// mehr für Funktionen") are the engine's (engine/user_functions.h).
 #pragma once
 
 #include "base/cp437.h"
@@ -26,7 +27,6 @@ static_assert(VariablesHeading.Length() == 21 && FunctionsHeading.Length() == 21
 
 inline constexpr LineText InvalidInput = Cp437("Fehler: ungültige Eingabe");
 inline constexpr LineText UnknownSetting = Cp437("Fehler: unbekannte Einstellung");
-inline constexpr LineText NoRoomForFunctions = Cp437("kein Platz mehr für Funktionen");
 inline constexpr LineText NotDefinedAnywhere = Cp437("Funkt. im ges. Bereich nicht definiert");
 
 inline constexpr LineText LoadFailed = Cp437("laden fehlgeschlagen");

@@ -50,11 +50,9 @@ constinit FailedLineReport FailedLine = {};
 // Writes CP437 `text` as UTF-8, every control code as its picture, so that
 // nothing of a line or file name steers the terminal.
 void PutCp437(std::string_view text, std::FILE* out) {
-    for (const char c : text) {
-        char bytes[4];
-        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
-        std::fwrite(bytes, 1, static_cast<std::size_t>(n), out);
-    }
+    (void)Cp437ToUtf8Pieces(text, Cp437Controls::Pictures, [out](std::string_view utf8) {
+        return std::fwrite(utf8.data(), 1, utf8.size(), out) == utf8.size();
+    });
 }
 
 void WriteFailedLineReport(std::FILE* out) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vorlix {
 namespace {
 
@@ -91,6 +93,53 @@ TEST(Cp437Literal, ConvertsUtf8AndTakesInvalidBytesAsTheyAre) {
                     "A=1")
                   .View(),
               "A=1");
+}
+
+// The codes 32..126 go as they are, eight at a time; the rest by table,
+// the control codes as the writer asks.
+TEST(Cp437Text, BecomesUtf8WithTheControlCodesAsAsked) {
+    struct Case {
+        Cp437Controls controls;
+        std::string_view utf8;
+    };
+    constexpr char Text[] = "Zeile 1:\x00\x0a\x0d\x7f\x81\xc4 und mehr Text";
+    constexpr char Ascii[] = "Zeile 1:\0\n\r\x7fü─ und mehr Text";
+    const std::string_view text(Text, sizeof Text - 1);
+    const Case cases[] = {
+        {Cp437Controls::Pictures, "Zeile 1: ◙♪⌂ü─ und mehr Text"},
+        {Cp437Controls::LineEnds, "Zeile 1: \n♪⌂ü─ und mehr Text"},
+        {Cp437Controls::Ascii, std::string_view(Ascii, sizeof Ascii - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.controls));
+        char out[4 * sizeof Text];
+        EXPECT_EQ(std::string_view(out, Cp437ToUtf8(text, out, c.controls)), c.utf8);
+    }
+}
+
+TEST(Cp437Text, InPiecesIsTheWholeInOrder) {
+    std::string text;
+    for (int code = 0; code < 256; ++code) text.push_back(static_cast<char>(code));
+    std::string whole(4 * text.size(), '\0');
+    whole.resize(Cp437ToUtf8(text, whole.data()));
+    std::string pieces;
+    int calls = 0;
+    EXPECT_TRUE(Cp437ToUtf8Pieces(text, Cp437Controls::Pictures, [&](std::string_view utf8) {
+        pieces.append(utf8);
+        return ++calls > 0;
+    }));
+    EXPECT_EQ(pieces, whole);
+    EXPECT_EQ(calls, 4);
+    calls = 0;
+    EXPECT_FALSE(Cp437ToUtf8Pieces(text, Cp437Controls::Pictures,
+                                   [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);  // no piece after the one refused
+    calls = 0;
+    EXPECT_TRUE(Cp437ToUtf8Pieces("", Cp437Controls::Pictures, [&](std::string_view utf8) {
+        ++calls;
+        return utf8.empty();
+    }));
+    EXPECT_EQ(calls, 1);  // an empty text is one empty piece
 }
 
 TEST(Utf8, DecodingRefusesOverlongAndSurrogateForms) {

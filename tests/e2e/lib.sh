@@ -68,10 +68,13 @@ expect_transcript() {
 }
 
 # expect_session NAME INPUT RC [ARGS...] <<'EOF' — a prompt-mode run: as
-# expect_transcript, with the start banner in front of the heredoc.
+# expect_transcript, with the start banner in front of the heredoc. The
+# banner is the program's own: the two lines a run without input shows
+# before its prompt (startup_test.sh checks their text).
 expect_session() {
     local expected
-    expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n'; cat)
+    [ -n "${start_banner:-}" ] || start_banner=$(cd "$WORK" && timeout 20 "$VORLIX" </dev/null | sed -n 1,2p)
+    expected=$(printf '%s\n\n' "$start_banner"; cat)
     check_transcript "$expected" "$@"
 }
 

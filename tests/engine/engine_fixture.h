@@ -50,16 +50,8 @@ public:
 
 // The CP437 transcript as UTF-8, line ends kept.
 inline std::string Utf8(std::string_view cp437) {
-    std::string out;
-    for (char c : cp437) {
-        if (c == '\n') {
-            out.push_back(c);
-            continue;
-        }
-        char bytes[4];
-        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
-        out.append(bytes, static_cast<std::size_t>(n));
-    }
+    std::string out(4 * cp437.size(), '\0');
+    out.resize(Cp437ToUtf8(cp437, out.data(), Cp437Controls::LineEnds));
     return out;
 }
 

@@ -57,20 +57,16 @@ public:
 // The transcript as UTF-8; with `trim`, each line without its trailing
 // blanks and the whole without its last line ends.
 inline std::string Readable(std::string_view cp437, bool trim = true) {
+    std::string utf8(4 * cp437.size(), '\0');
+    utf8.resize(Cp437ToUtf8(cp437, utf8.data(), Cp437Controls::LineEnds));
+    if (!trim) return utf8;
     std::string out;
-    for (char c : cp437) {
-        if (c == '\n') {
-            if (trim)
-                while (!out.empty() && out.back() == ' ') out.pop_back();
-            out.push_back('\n');
-            continue;
-        }
-        char bytes[4];
-        const int n = EncodeUtf8(Cp437ToUnicode(Byte(c)), bytes);
-        out.append(bytes, static_cast<std::size_t>(n));
+    for (const char c : utf8) {
+        if (c == '\n')
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+        out.push_back(c);
     }
-    if (trim)
-        while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
     return out;
 }
 

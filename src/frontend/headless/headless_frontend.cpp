@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,52 +15,14 @@
 #include "base/interrupt.h"
 #include "base/utf8_reader.h"
 #include "machine/machine.h"
+#include "os/clock.h"
 #include "os/ending_signals.h"
+#include "os/fatal_signals.h"
+#include "os/write_all.h"
 
 namespace vorlix {
 
 namespace {
-
-// The UTF-8 form of every CP437 code, so that the transcript is encoded by
-// table lookups into the output buffer.
-struct Utf8Form {
-    std::array<char, 4> bytes{};
-    std::uint8_t length = 0;
-};
-constexpr std::array<Utf8Form, 256> MakeUtf8Forms() {
-    std::array<Utf8Form, 256> forms{};
-    for (int code = 0; code < 256; ++code) {
-        Utf8Form& form = forms[static_cast<std::size_t>(code)];
-        if (code == '\n') {
-            form.bytes[0] = '\n';
-            form.length = 1;
-            continue;
-        }
-        char bytes[4] = {};
-        form.length = static_cast<std::uint8_t>(
-            EncodeUtf8(Cp437ToUnicode(static_cast<unsigned char>(code)), bytes));
-        for (int i = 0; i < 4; ++i) form.bytes[static_cast<std::size_t>(i)] = bytes[i];
-    }
-    return forms;
-}
-constexpr std::array<Utf8Form, 256> Utf8Forms = MakeUtf8Forms();
-
-// True when the codes 32..126 are their own UTF-8 form, one byte each.
-constexpr bool PrintableAsciiIsItself() {
-    for (int code = 32; code < 127; ++code) {
-        const Utf8Form& form = Utf8Forms[static_cast<std::size_t>(code)];
-        if (form.length != 1 || form.bytes[0] != static_cast<char>(code)) return false;
-    }
-    return true;
-}
-static_assert(PrintableAsciiIsItself(), "the transcript copies codes 32..126 as they are");
-
-// True when one of the eight bytes of `word` is below 32 or from 127 up.
-constexpr bool HasNonPrintable(std::uint64_t word) {
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Highs = 0x8080808080808080u;
-    return ((((word - Ones * 32) & ~word) | (word + Ones) | word) & Highs) != 0;
-}
 
 // The first byte from `at` on that is an LF, a CR or from 128 up (`end`
 // when none is): eight bytes at a time while none of them can be one.
@@ -86,12 +47,6 @@ const unsigned char* PlainRunEnd(const unsigned char* at, const unsigned char* e
 // none of it.
 constexpr int EndWriteGraceMs = 2000;
 
-long long NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // The length of the piece of `bytes` (`size` of them, more than PIPE_BUF)
 // that one write puts out whole: the lines that fit into PIPE_BUF bytes,
 // or PIPE_BUF bytes when not even one line fits.
@@ -109,9 +64,6 @@ void EndProgramWhenRequested() {
     if (const int exitCode = RequestedExitCode(); exitCode != 0) EndProgram(exitCode);
 }
 
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int SignalLimit = 65;
-struct sigaction PreviousFatal[SignalLimit];
 void (*LastResortCleanup)() = nullptr;
 // What the fatal-signal handler writes out: the transcript buffer of the
 // running frontend and the count of its bytes, read as they are at the
@@ -120,26 +72,15 @@ int CrashOutput = -1;
 const char* CrashBytes = nullptr;
 const std::size_t* CrashCount = nullptr;
 
-void OnFatalSignal(int signal, siginfo_t* info, void*) {
+void OnCrash() {
     if (CrashOutput >= 0 && CrashBytes != nullptr && CrashCount != nullptr) {
         const std::size_t count = *CrashCount;
         // Once: the signal that follows this one (a sanitizer's abort)
         // writes nothing again.
         CrashCount = nullptr;
-        std::size_t written = 0;
-        while (written < count) {
-            const ssize_t n = write(CrashOutput, CrashBytes + written, count - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
+        (void)WriteAllNow(CrashOutput, std::string_view(CrashBytes, count));
     }
     if (LastResortCleanup != nullptr) LastResortCleanup();
-    sigaction(signal, &PreviousFatal[signal], nullptr);
-    // A fault repeats when the instruction runs again, and meets the
-    // previous handler with its true cause; a signal sent is sent again.
-    const bool sent = info == nullptr || info->si_code <= 0;
-    if (sent || signal == SIGABRT || signal == SIGQUIT) raise(signal);
 }
 
 }  // namespace
@@ -163,11 +104,7 @@ void HeadlessFrontend::InstallSignalHandlers(HeadlessFrontend* flushed, void (*c
         CrashOutput = fileno(flushed->output_);
     }
     LastResortCleanup = cleanup;
-    struct sigaction fatal {};
-    fatal.sa_sigaction = OnFatalSignal;
-    sigemptyset(&fatal.sa_mask);
-    fatal.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
-    for (const int signal : FatalSignals) sigaction(signal, &fatal, &PreviousFatal[signal]);
+    InstallFatalHandlers(OnCrash);
     // No SA_RESTART: a blocked read returns at once. A signal ignored from
     // the start (nohup, a background job) stays ignored, as the terminal
     // frontends keep it.
@@ -184,22 +121,7 @@ void HeadlessFrontend::Transcript(std::string_view cp437) {
         for (const char c : cp437) Transcript(std::string_view(&c, 1));
         return;
     }
-    char* out = out_.data() + outCount_;
-    // Eight printable ASCII codes at a time as they are.
-    while (cp437.size() >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, cp437.data(), 8);
-        if (HasNonPrintable(word)) break;
-        std::memcpy(out, &word, 8);
-        out += 8;
-        cp437.remove_prefix(8);
-    }
-    for (const char c : cp437) {
-        const Utf8Form& form = Utf8Forms[Byte(c)];
-        std::memcpy(out, form.bytes.data(), 4);
-        out += form.length;
-    }
-    outCount_ = static_cast<std::size_t>(out - out_.data());
+    outCount_ += Cp437ToUtf8(cp437, out_.data() + outCount_, Cp437Controls::LineEnds);
 }
 
 void HeadlessFrontend::Present() {}
@@ -231,9 +153,9 @@ bool HeadlessFrontend::WritesInPieces(int fd) {
 }
 
 bool HeadlessFrontend::AwaitRoomBeforeEnd(int fd) {
-    if (endDeadlineMs_ == 0) endDeadlineMs_ = NowMs() + EndWriteGraceMs;
+    if (endDeadlineMs_ == 0) endDeadlineMs_ = MonotonicMilliseconds() + EndWriteGraceMs;
     for (;;) {
-        const long long left = endDeadlineMs_ - NowMs();
+        const long long left = endDeadlineMs_ - MonotonicMilliseconds();
         if (left <= 0) return false;
         pollfd room{fd, POLLOUT, 0};
         const int ready = poll(&room, 1, static_cast<int>(left));
@@ -267,23 +189,24 @@ void HeadlessFrontend::WriteOut(const char* bytes, std::size_t size) {
             return;
         }
         const std::size_t piece = pieces && size > PIPE_BUF ? WholeLinesPiece(bytes) : size;
-        const ssize_t n = write(fd, bytes, piece);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {  // an output opened non-blocking
+        const int error = WriteAll(fd, std::string_view(bytes, piece), [this, fd](int why) {
+            if (RequestedExitCode() != 0) return AwaitRoomBeforeEnd(fd);
+            if (why == EAGAIN) {  // an output opened non-blocking
                 pollfd room{fd, POLLOUT, 0};
-                (void)poll(&room, 1, RequestedExitCode() != 0 ? 0 : -1);
-                continue;
+                (void)poll(&room, 1, -1);
             }
-            LoseOutput(errno);
+            return true;
+        });
+        if (error == WriteStopped) {
+            outputLost_ = true;
             return;
         }
-        if (n == 0) {
-            LoseOutput(EIO);
+        if (error != 0) {
+            LoseOutput(error);
             return;
         }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
+        bytes += piece;
+        size -= piece;
     }
 }
 

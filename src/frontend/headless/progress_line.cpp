@@ -1,12 +1,11 @@
 // progress_line.cpp — the progress line on standard error.
 #include "frontend/headless/progress_line.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include "base/short_string.h"
 #include "machine/machine.h"
 #include "machine/status_words.h"
+#include "os/clock.h"
+#include "os/write_all.h"
 
 namespace vorlix {
 
@@ -14,16 +13,6 @@ namespace {
 
 // How often the line changes at most.
 constexpr long long ProgressInterval = 100;  // milliseconds
-
-long long Milliseconds() {
-    timespec now{};
-#ifdef CLOCK_MONOTONIC_COARSE
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-#else
-    clock_gettime(CLOCK_MONOTONIC, &now);
-#endif
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // Characters of UTF-8 text: its bytes that start one.
 int Characters(std::string_view text) {
@@ -33,19 +22,11 @@ int Characters(std::string_view text) {
     return count;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n <= 0) return;  // a terminal that takes nothing: no progress then
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 }  // namespace
 
 void ProgressLine::Working() {
     if (fd_ < 0 || Machine.status.progress.kind == WorkKind::None) return;
-    const long long now = Milliseconds();
+    const long long now = MonotonicMilliseconds();
     if (!started_) {
         started_ = true;
         since_ = now;
@@ -62,7 +43,7 @@ void ProgressLine::Working() {
     // A shorter line than the one before (another work's) leaves no rest.
     const int width = Characters(text.View());
     for (int i = width; i < width_; ++i) (void)line.Append(' ');
-    WriteAll(fd_, line.View());
+    (void)WriteAllNow(fd_, line.View());  // a terminal that takes nothing: no progress then
     width_ = width > width_ ? width : width_;
 }
 
@@ -72,7 +53,7 @@ void ProgressLine::Blank() {
     (void)line.Append('\r');
     for (int i = 0; i < width_; ++i) (void)line.Append(' ');
     (void)line.Append('\r');
-    WriteAll(fd_, line.View());
+    (void)WriteAllNow(fd_, line.View());  // a terminal that takes nothing: no progress then
     width_ = 0;
 }
 

@@ -171,14 +171,7 @@ std::string_view TextSubstitute(char32_t point) {
 }
 
 int TextWidth(std::string_view text) {
-    int width = 0;
-    Utf8Reader reader;
-    for (const char c : text) {
-        char32_t point = 0;
-        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
-        width += Shows(point) ? 1 : static_cast<int>(TextSubstitute(point).size());
-    }
-    return width;
+    return ShowText(text, [](char32_t) {});
 }
 
 void Write(std::FILE* out, char32_t point) {
@@ -199,17 +192,7 @@ void Write(std::FILE* out, char32_t point) {
 }
 
 void WriteText(std::FILE* out, std::string_view text) {
-    Utf8Reader reader;
-    for (const char c : text) {
-        char32_t point = 0;
-        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
-        if (Shows(point)) {
-            Write(out, point);
-        } else {
-            const std::string_view substitute = TextSubstitute(point);
-            std::fwrite(substitute.data(), 1, substitute.size(), out);
-        }
-    }
+    (void)ShowText(text, [out](char32_t point) { Write(out, point); });
 }
 
 void DecodeTypedByte(std::uint8_t byte, InputReader& reader, KeyDecoder& decoder, KeyBytes& out) {
@@ -229,12 +212,22 @@ void DecodeTimeout(InputReader& reader, KeyDecoder& decoder, KeyBytes& out) {
     decoder.Timeout(out);
 }
 
-void InputReader::Flush(TypedCharacters& out) {
-    for (std::size_t i = 0; i < bytes_.Length(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(bytes_[i]);
-        if (byte >= 0xA0 && out.count < 4) out.points[out.count++] = byte;  // Latin-1
+namespace {
+
+// Bytes that are no UTF-8 character, as the Latin-1 characters they are;
+// the 8-bit controls 80h..9Fh are dropped.
+void TakeAsLatin1(std::string_view bytes, TypedCharacters& out) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte >= 0xA0 && out.count < 4) out.points[out.count++] = byte;
     }
-    bytes_.Clear();
+}
+
+}  // namespace
+
+void InputReader::Flush(TypedCharacters& out) {
+    TakeAsLatin1(utf8_.Begun(), out);
+    utf8_.Clear();
 }
 
 void InputReader::Feed(std::uint8_t byte, TypedCharacters& out) {
@@ -248,34 +241,21 @@ void InputReader::Feed(std::uint8_t byte, TypedCharacters& out) {
                 out.points[out.count++] = static_cast<char32_t>(wide);
         return;
     }
-    if (!bytes_.Empty()) {
-        if ((byte & 0xC0) == 0x80) {
-            (void)bytes_.Append(static_cast<char>(byte));
-            if (bytes_.Length() < length_) return;
-            char32_t point = 0;
-            if (DecodeUtf8(bytes_.View(), point) > 0) {
-                out.points[out.count++] = point;
-                bytes_.Clear();
-            } else {
-                Flush(out);
-            }
+    const ShortString<4> begun(utf8_.Begun());
+    char32_t point = 0;
+    switch (utf8_.Feed(byte, point)) {
+        case Utf8Step::More: return;
+        case Utf8Step::Done: out.points[out.count++] = point; return;
+        case Utf8Step::Invalid:
+            TakeAsLatin1(begun.View(), out);
+            TakeAsLatin1(std::string_view(reinterpret_cast<const char*>(&byte), 1), out);
             return;
-        }
-        Flush(out);
+        case Utf8Step::Broken:
+            // The character begun ends here; the byte starts afresh.
+            TakeAsLatin1(begun.View(), out);
+            Feed(byte, out);
+            return;
     }
-    if (byte < 0x80) {
-        out.points[out.count++] = byte;
-        return;
-    }
-    length_ = byte >= 0xC2 && byte <= 0xDF   ? 2
-              : byte >= 0xE0 && byte <= 0xEF ? 3
-              : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                             : 0;
-    if (length_ != 0) {
-        (void)bytes_.Append(static_cast<char>(byte));
-        return;
-    }
-    if (byte >= 0xA0) out.points[out.count++] = byte;  // Latin-1
 }
 
 }  // namespace vorlix::TerminalCharset

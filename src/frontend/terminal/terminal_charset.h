@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "base/utf8_reader.h"
 #include "frontend/terminal/terminal_keys.h"
 
 namespace vorlix {
@@ -48,6 +49,28 @@ void Choose();
 // The characters the program's UTF-8 `text` shows, its substitutes
 // counted as they are shown.
 [[nodiscard]] int TextWidth(std::string_view text);
+// The program's UTF-8 `text` as the terminal shows it: calls `put(point)`
+// with each character shown — the text's own where the terminal shows it,
+// else the characters of its text substitute — and returns their number.
+template <typename Put>
+int ShowText(std::string_view text, Put&& put) {
+    int shown = 0;
+    Utf8Reader reader;
+    for (const char c : text) {
+        char32_t point = 0;
+        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
+        if (Shows(point)) {
+            put(point);
+            ++shown;
+            continue;
+        }
+        for (const char s : TextSubstitute(point)) {
+            put(static_cast<char32_t>(s));
+            ++shown;
+        }
+    }
+    return shown;
+}
 // Writes `point` to `out` in the terminal's encoding, or its cell
 // substitute.
 void Write(std::FILE* out, char32_t point);
@@ -68,11 +91,10 @@ public:
     void Feed(std::uint8_t byte, TypedCharacters& out);
     // Nothing followed: a UTF-8 character begun is taken byte by byte.
     void Flush(TypedCharacters& out);
-    [[nodiscard]] bool Pending() const { return !bytes_.Empty(); }
+    [[nodiscard]] bool Pending() const { return utf8_.Pending(); }
 
 private:
-    ShortString<4> bytes_;  // a UTF-8 character begun (C locale only)
-    std::size_t length_ = 0;
+    Utf8Reader utf8_;  // a UTF-8 character begun (C locale only)
 };
 
 // One byte typed on the terminal into `decoder`: UTF-8 as the decoder

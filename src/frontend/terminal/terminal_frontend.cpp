@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "base/interrupt.h"
@@ -29,6 +28,7 @@
 #include "machine/keys.h"
 #include "machine/machine.h"
 #include "machine/status_words.h"
+#include "os/clock.h"
 
 namespace vorlix {
 
@@ -45,18 +45,6 @@ constexpr long long OutputDrawInterval = 100;  // milliseconds
 constexpr long long LookInterval = 20;
 constexpr long long BusyDelay = 300;
 
-#ifdef CLOCK_MONOTONIC_COARSE
-constexpr clockid_t CheapClock = CLOCK_MONOTONIC_COARSE;  // a few nanoseconds a look
-#else
-constexpr clockid_t CheapClock = CLOCK_MONOTONIC;
-#endif
-
-long long Milliseconds() {
-    timespec now{};
-    clock_gettime(CheapClock, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
 // What the request to enlarge the window says the keys do meanwhile (Ctrl-C
 // only while work runs), that keys were typed and dropped, and that the
@@ -64,7 +52,7 @@ constexpr std::string_view TextSizeHint = "(mindestens 42 × 10 Zeichen)";
 constexpr std::string_view TooSmallKeys = "Tasten gelten erst danach";
 constexpr std::string_view TooSmallKeysWorking = "Tasten gelten erst danach · Strg-C bricht ab";
 constexpr std::string_view TooSmallDropped = "getippte Tasten verworfen";
-constexpr std::string_view TooSmallStopped = "Abbruch";
+constexpr std::string_view TooSmallStopped = StatusStopped;
 
 attr_t Look(std::uint8_t attribute) {
     const CellLook look = AttributeLook(attribute);
@@ -85,34 +73,12 @@ void Put(int y, int x, char32_t point, attr_t attribute = A_NORMAL) {
     mvwadd_wch(stdscr, y, x, &cell);
 }
 
-// A text of the program as the terminal shows it: its characters, or their
-// substitutes. Calls `put` with each character shown; returns their number.
-template <typename PutCharacter>
-int ShownText(std::string_view utf8, PutCharacter put) {
-    int n = 0;
-    Utf8Reader reader;
-    for (const char c : utf8) {
-        char32_t point = 0;
-        if (reader.Feed(static_cast<std::uint8_t>(c), point) != Utf8Step::Done) continue;
-        if (TerminalCharset::Shows(point)) {
-            put(point);
-            ++n;
-            continue;
-        }
-        for (const char s : TerminalCharset::TextSubstitute(point)) {
-            put(static_cast<char32_t>(s));
-            ++n;
-        }
-    }
-    return n;
-}
-
 using TerminalCharset::TextWidth;
 
 // Writes the text from (y, x) on, at most `room` characters.
 void PutText(int y, int x, std::string_view utf8, int room) {
     int column = 0;
-    (void)ShownText(utf8, [&](char32_t point) {
+    (void)TerminalCharset::ShowText(utf8, [&](char32_t point) {
         if (column < room) Put(y, x + column, point);
         ++column;
     });
@@ -339,7 +305,8 @@ std::unique_ptr<TerminalFrontend> TerminalFrontend::Start(std::string_view& why)
         delscreen(terminal);
         return fail("not enough memory");
     }
-    frontend->lastDraw_ = Milliseconds();  // the first prompt draws, not the first argument
+    frontend->lastDraw_ =
+        MonotonicMilliseconds();  // the first prompt draws, not the first argument
     frontend->busySince_ = frontend->lastDraw_;
     frontend->alternateScreen_ = alternate;
     frontend->clearScreen_ = clear;
@@ -385,18 +352,18 @@ void TerminalFrontend::Present() {
 
 void TerminalFrontend::Transcript(std::string_view) {
     if (shutDown_) return;
-    if (Milliseconds() - lastLook_ >= LookInterval) LookAtTerminal();
+    if (MonotonicMilliseconds() - lastLook_ >= LookInterval) LookAtTerminal();
     if (Machine.keyCount > 0 || HeldKeys()) return;
-    if (Milliseconds() - lastDraw_ >= OutputDrawInterval) Draw();
+    if (MonotonicMilliseconds() - lastDraw_ >= OutputDrawInterval) Draw();
 }
 
 void TerminalFrontend::Working() {
-    if (shutDown_ || Milliseconds() - lastLook_ < LookInterval) return;
+    if (shutDown_ || MonotonicMilliseconds() - lastLook_ < LookInterval) return;
     LookAtTerminal();
 }
 
 void TerminalFrontend::LookAtTerminal() {
-    lastLook_ = Milliseconds();
+    lastLook_ = MonotonicMilliseconds();
     HandleSignals(false);
     (void)TakeKeys(Machine.status.activity == Activity::Working);
     // A moment after the last wait the screen is kept drawn: long work
@@ -406,7 +373,7 @@ void TerminalFrontend::LookAtTerminal() {
 }
 
 void TerminalFrontend::Draw() {
-    lastDraw_ = Milliseconds();
+    lastDraw_ = MonotonicMilliseconds();
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
@@ -702,7 +669,7 @@ void TerminalFrontend::WaitForInput() {
         // Too small, keys are still read: Ctrl-C and the rest are dropped.
         if (TakeKeys(false) || AwaitInput(true)) break;
     }
-    busySince_ = Milliseconds();
+    busySince_ = MonotonicMilliseconds();
     stopAsked_ = false;
 }
 
@@ -710,7 +677,7 @@ void TerminalFrontend::ReadLine(LineText& line) {
     // Ctrl-D on an empty line ends the program as E does: the last screen
     // stays in the terminal.
     if (!ReadEchoedLine(line, KeyEndOfInput)) EndProgram(0);
-    busySince_ = Milliseconds();
+    busySince_ = MonotonicMilliseconds();
 }
 
 }  // namespace vorlix

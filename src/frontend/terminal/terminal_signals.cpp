@@ -7,11 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "base/interrupt.h"
 #include "machine/machine.h"
 #include "os/ending_signals.h"
+#include "os/fatal_signals.h"
+#include "os/write_all.h"
 
 namespace vorlix {
 
@@ -37,7 +37,6 @@ volatile sig_atomic_t LineMode = 0;  // SIGINT is the line mode's Ctrl-C
 void (*LastResortCleanup)() = nullptr;
 int WakePipe[2] = {-1, -1};
 
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr int FlagSignals[] = {SIGWINCH, SIGCONT};
 
 // The handlers that were there before ours, by signal number.
@@ -48,10 +47,7 @@ bool SuspendIgnored = false;  // SIGTSTP was ignored when the handlers were inst
 
 void Wake() {
     if (WakePipe[1] < 0) return;
-    const int saved = errno;
-    const char byte = 1;
-    (void)!write(WakePipe[1], &byte, 1);  // a full pipe is awake already
-    errno = saved;
+    (void)WriteAllNow(WakePipe[1], "\1");  // a full pipe is awake already
 }
 
 void RestoreModes(int fd, const SavedModes& saved) {
@@ -117,14 +113,9 @@ void OnFlagSignal(int sig) {
     Wake();
 }
 
-void OnFatalSignal(int sig, siginfo_t* info, void*) {
+void OnFatalSignal() {
     RunLastResortCleanup();
     RestoreTerminalNow();
-    sigaction(sig, &Previous[sig], nullptr);
-    // A fault repeats when the instruction runs again, and meets the
-    // previous handler with its true cause; a signal sent is sent again.
-    const bool sent = info == nullptr || info->si_code <= 0;
-    if (sent || sig == SIGABRT || sig == SIGQUIT) raise(sig);
 }
 
 void Install(int sig, void (*handler)(int)) {
@@ -132,15 +123,6 @@ void Install(int sig, void (*handler)(int)) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, &Previous[sig]);
-}
-
-void InstallFatal(int sig) {
-    struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    // On the thread's alternate stack: the fault may be the stack running out.
-    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigaction(sig, &action, &Previous[sig]);
 }
 
@@ -161,17 +143,8 @@ void SetLeaveSequence(std::string_view bytes) {
 void RestoreTerminalNow() {
     if (!RestorePending) return;
     RestorePending = 0;
-    const char* p = LeaveBytes;
-    int left = LeaveLength;
-    while (left > 0) {
-        const ssize_t n = write(STDOUT_FILENO, p, static_cast<std::size_t>(left));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            break;
-        }
-        p += n;
-        left -= static_cast<int>(n);
-    }
+    (void)WriteAllNow(STDOUT_FILENO,
+                      std::string_view(LeaveBytes, static_cast<std::size_t>(LeaveLength)));
     RestoreModes(STDOUT_FILENO, OutputModes);
     RestoreModes(STDIN_FILENO, InputModes);
 }
@@ -191,7 +164,7 @@ void InstallSignalHandlers(bool lineMode) {
     LineMode = lineMode ? 1 : 0;
     InstallEndingSignals(OnEndingSignal, SA_RESTART);
     for (int sig : FlagSignals) Install(sig, OnFlagSignal);
-    for (int sig : FatalSignals) InstallFatal(sig);
+    InstallFatalHandlers(OnFatalSignal);
     struct sigaction suspend {};
     SuspendIgnored = sigaction(SIGTSTP, nullptr, &suspend) == 0 && suspend.sa_handler == SIG_IGN;
     Installed = true;
@@ -202,7 +175,7 @@ void RemoveSignalHandlers() {
     alarm(0);
     RestoreEndingSignals();
     for (int sig : FlagSignals) sigaction(sig, &Previous[sig], nullptr);
-    for (int sig : FatalSignals) sigaction(sig, &Previous[sig], nullptr);
+    RemoveFatalHandlers();
     Installed = false;
 }
 

@@ -19,10 +19,11 @@
 // the grace at once) to reach that wait; after that the handler runs the
 // emergency clean-up, restores the terminal itself and lets the signal
 // take its default course. Fatal signals (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT, SIGQUIT) run the clean-up, restore the terminal
-// and go on to whatever handled them before (the default action, or a
-// sanitizer); they run on the alternate signal stack of the thread that
-// caught them (sigaltstack), so a stack that ran out restores it as well.
+// SIGFPE, SIGILL, SIGABRT, SIGQUIT; os/fatal_signals.h) run the clean-up,
+// restore the terminal and go on to whatever handled them before (the
+// default action, or a sanitizer); they run on the alternate signal stack
+// of the thread that caught them, so a stack that ran out restores it as
+// well.
 // SIGWINCH (resize) and SIGCONT (continued after a stop) set flags and wake
 // the wait. Installed before ncurses starts, so that ncurses leaves these
 // signals to us.

@@ -113,14 +113,9 @@ namespace {
 // The file name a CP437 name stands for, in UTF-8 (the page's file system
 // names); false for a name holding the byte 0 or too long a name.
 bool PageFileName(std::string_view cp437, ShortString<4 * LineText::Capacity>& name) {
-    for (const char c : cp437) {
-        const unsigned char code = Byte(c);
-        if (code == 0) return false;
-        char bytes[4];
-        const int n = code < 128 ? (bytes[0] = c, 1) : EncodeUtf8(Cp437ToUnicode(code), bytes);
-        if (!name.Append(std::string_view(bytes, static_cast<std::size_t>(n)))) return false;
-    }
-    return true;
+    if (cp437.find('\0') != std::string_view::npos) return false;
+    return Cp437ToUtf8Pieces(cp437, Cp437Controls::Ascii,
+                             [&name](std::string_view utf8) { return name.Append(utf8); });
 }
 
 }  // namespace
@@ -136,10 +131,6 @@ bool PageStoreFile(std::string_view cp437) {
     ShortString<4 * LineText::Capacity> name;
     if (!PageFileName(cp437, name)) return false;
     return vorlix_page_store_file(name.View().data(), static_cast<int>(name.Length())) != 0;
-}
-
-double PageNow() {
-    return emscripten_get_now();
 }
 
 void PageEnded(int exitCode) {

@@ -51,8 +51,6 @@ void PageYield();
 // have (the byte 0, too long) is left to the open that follows, which fails.
 [[nodiscard]] bool PageFetchFile(std::string_view cp437);
 [[nodiscard]] bool PageStoreFile(std::string_view cp437);
-// Milliseconds since the page started, with sub-millisecond precision.
-[[nodiscard]] double PageNow();
 // Tells the page that the program has ended with `exitCode`.
 void PageEnded(int exitCode);
 

@@ -4,6 +4,7 @@
 #include "frontend/web/page_bridge.h"
 #include "machine/echo_line.h"
 #include "machine/machine.h"
+#include "os/clock.h"
 
 namespace vorlix {
 
@@ -13,7 +14,7 @@ namespace {
 // before it lets the browser run: short enough for a Ctrl-C to stop it
 // within a tenth of a second and for no task of the page to pass the
 // browser's long-task mark of 50 ms, long enough to cost little.
-constexpr double YieldInterval = 25.0;  // milliseconds
+constexpr long long YieldInterval = 25;  // milliseconds
 constexpr unsigned TranscriptClockEvery = 16;
 
 }  // namespace
@@ -50,7 +51,7 @@ void WebFrontend::WaitForInput() {
     FlushTranscript();
     for (;;) {
         if (PageWaitForKeys()) {
-            lastYield_ = PageNow();  // the browser has run meanwhile
+            lastYield_ = MonotonicMilliseconds();  // the browser has run meanwhile
         } else {
             YieldWhenDue();  // keys were waiting: a paste runs in slices
         }
@@ -67,23 +68,23 @@ void WebFrontend::Working() {
 }
 
 void WebFrontend::YieldWhenDue() {
-    if (holdYields_ || PageNow() - lastYield_ < YieldInterval) return;
+    if (holdYields_ || MonotonicMilliseconds() - lastYield_ < YieldInterval) return;
     FlushTranscript();
     PagePresent();
     PageYield();
-    lastYield_ = PageNow();
+    lastYield_ = MonotonicMilliseconds();
 }
 
 // The storage answers in its own time: the wait counts as a yield.
 bool WebFrontend::FetchFile(std::string_view name) {
     const bool fetched = PageFetchFile(name);
-    lastYield_ = PageNow();
+    lastYield_ = MonotonicMilliseconds();
     return fetched;
 }
 
 bool WebFrontend::StoreFile(std::string_view name) {
     const bool stored = PageStoreFile(name);
-    lastYield_ = PageNow();
+    lastYield_ = MonotonicMilliseconds();
     return stored;
 }
 

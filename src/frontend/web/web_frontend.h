@@ -57,7 +57,7 @@ private:
     void YieldWhenDue();
     void FlushTranscript();
 
-    double lastYield_ = 0;  // milliseconds (performance.now) of the last yield
+    long long lastYield_ = 0;  // milliseconds (MonotonicMilliseconds) of the last yield
     bool holdYields_ = false;
     unsigned transcripts_ = 0;             // Transcript calls, for reading the clock now and then
     std::array<char, 4096> transcript_{};  // transcript text not yet handed to the page

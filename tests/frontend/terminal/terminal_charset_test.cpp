@@ -79,6 +79,12 @@ TEST_F(AsciiTerminal, ReadsUtf8WhereTheBytesFormItElseLatin1) {
                     "x"),
               U"x");  // 8-bit controls are dropped
     EXPECT_EQ(Typed("\xe2\x94\x80"), U"─");
+    // A character broken off: its bytes as Latin-1, the byte after it afresh.
+    EXPECT_EQ(Typed("\xe2"
+                    "A"),
+              U"âA");
+    EXPECT_EQ(Typed("\xc3\xc3\xb6"), U"Ãö");
+    EXPECT_EQ(Typed("\xe0\x80\xaf"), U"à¯");  // overlong: no character
 }
 
 TEST(Utf8Terminal, ShowsEverything) {
