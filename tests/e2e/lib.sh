@@ -67,13 +67,18 @@ expect_transcript() {
     check_transcript "$expected" "$@"
 }
 
+# read_banner — sets start_banner to the program's own banner: the two lines
+# a run without input shows before its prompt (startup_test.sh checks their
+# text). It holds neither % nor \, so it may stand in a printf format.
+read_banner() {
+    [ -n "${start_banner:-}" ] || start_banner=$(cd "$WORK" && timeout 20 "$VORLIX" </dev/null | sed -n 1,2p)
+}
+
 # expect_session NAME INPUT RC [ARGS...] <<'EOF' — a prompt-mode run: as
-# expect_transcript, with the start banner in front of the heredoc. The
-# banner is the program's own: the two lines a run without input shows
-# before its prompt (startup_test.sh checks their text).
+# expect_transcript, with the start banner in front of the heredoc.
 expect_session() {
     local expected
-    [ -n "${start_banner:-}" ] || start_banner=$(cd "$WORK" && timeout 20 "$VORLIX" </dev/null | sed -n 1,2p)
+    read_banner
     expected=$(printf '%s\n\n' "$start_banner"; cat)
     check_transcript "$expected" "$@"
 }

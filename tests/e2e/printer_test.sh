@@ -51,7 +51,8 @@ while not struct.unpack(\"i\", fcntl.ioctl(0, termios.FIONREAD, bytes(4)))[0]:
     time.sleep(0.005)"'
 (cd "$WORK" && VORLIX_PRINTER="|$leaves" timeout 20 "$VORLIX" <.stdin >.stdout 2>.stderr)
 RC=$?
-expected=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] x\nFehler: unbekannte Variable\nDruckerproblem\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]')
+read_banner
+expected=$(printf '%s\n\n[d] x\nFehler: unbekannte Variable\nDruckerproblem\n[d] 1\n       1\nDruckerproblem\n[d] 2\n       2\nDruckerproblem\n[d]' "$start_banner")
 actual=$(trim_lines <"$WORK/.stdout")
 if [ "$actual" = "$expected" ] && [ "$RC" = 0 ]; then
     pass
@@ -66,7 +67,7 @@ for printer in '|true' '|nonexistentcmd'; do
     VORLIX_PRINTER=$printer run_vorlix '\x102+3\n4\n'
     expect_true "$printer: every printed line shows the problem" test "$RC" = 0 -a \
         "$(printf '%s\n' "$OUT" | trim_lines)" = \
-        "$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\nDruckerproblem\n[d] 4\n       4\nDruckerproblem\n[d]')"
+        "$(printf '%s\n\n[d] 2+3\n       5\nDruckerproblem\n[d] 4\n       4\nDruckerproblem\n[d]' "$start_banner")"
 done
 expect_true "a command not found is named at the end" \
     test "$(printf '%s\n' "$ERR" | tail -n 1)" = "vorlix: the printer command failed with exit status 127"
@@ -74,7 +75,7 @@ expect_true "a command not found is named at the end" \
 # What the command writes goes to standard error, not into the transcript.
 VORLIX_PRINTER='|cat' run_vorlix '\x102+3\n'
 expect_true "a command's output stays out of the transcript" \
-    test "$(printf '%s\n' "$OUT" | trim_lines)" = "$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\n[d]')"
+    test "$(printf '%s\n' "$OUT" | trim_lines)" = "$(printf '%s\n\n[d] 2+3\n       5\n[d]' "$start_banner")"
 expect_true "a command's output goes to standard error" test "$ERR" = "$(printf '2+3\n       5        ')"
 
 # A command that never reads: E still ends the program (the command is

@@ -7,12 +7,12 @@
 source "$(dirname "$0")/lib.sh"
 
 # A folder as standard input: nothing is read.
-banner=$(printf 'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d]')
+read_banner
 for mode in M ""; do
     (cd "$WORK" && timeout 20 "$VORLIX" $mode </tmp >.stdout 2>.stderr)
     RC=$?
     want=""
-    [ -z "$mode" ] && want=$banner
+    [ -z "$mode" ] && want=$(printf '%s\n\n[d]' "$start_banner")
     expect_true "a folder as standard input (${mode:-key mode}): rc $RC" test "$RC" = 1 \
         -a "$(trim_lines <"$WORK/.stdout")" = "$want" \
         -a "$(cat "$WORK/.stderr")" = "vorlix: cannot read standard input: Is a directory"
@@ -27,12 +27,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # The n-th read of standard input fails with EIO. The input is small, so
 # that the first read takes all of it.
-# mode | input | failing read | transcript
+# mode | input | failing read | transcript (a printf format on one line)
+banner_format=${start_banner//$'\n'/'\n'}
 cases=(
     'M|2+3\n4+5\n|1|'
     'M|2+3\n4+5\n|2|       5\n       9'
     'M|2+3\n4+|2|       5'
-    '|2+3\r4+5\r|2|Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\n[d] 4+5\n       9\n[d]'
+    "|2+3\r4+5\r|2|$banner_format"'\n\n[d] 2+3\n       5\n[d] 4+5\n       9\n[d]'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r mode input when want <<<"$c"

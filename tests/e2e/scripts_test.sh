@@ -58,8 +58,9 @@ expect_strict "a failing line inside LOAD" '\nLOAD BAD\nA\n' \
     'vorlix: line 2 failed: Fehler: unbekannte Variable (line 3 of BAD.clc)' M
 # Key mode counts the lines confirmed at the prompt; the screen's
 # transcript is written before the line on standard error.
+read_banner
 expect_strict "key mode" '2+3\n1/0\n4\n' \
-    'Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n[d] 2+3\n       5\n[d] 1/0\nFehler: Division durch 0' \
+    "$start_banner"'\n\n[d] 2+3\n       5\n[d] 1/0\nFehler: Division durch 0' \
     'vorlix: line 2 failed: Fehler: Division durch 0'
 run_vorlix '1+1\n' --strict E
 expect_true "--strict with no failure: exit 0 (rc $RC)" test "$RC" = 0 -a -z "$ERR"

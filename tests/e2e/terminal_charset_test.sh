@@ -16,10 +16,12 @@ wait_ascii_row() { until_true ascii_row_is "$1" "$2" || fail "row $1 is \"$(asci
 record() { tm pipe-pane -O "cat >> '$work/stream'"; }
 bytes_in() { LC_ALL=C tr -dc "$1" < "$work/stream" | wc -c; }
 frame_top="+----------------------------------------+"
+# The banner's hint in ASCII: its line and corner drawn as - and +.
+ascii_hint=$(printf '%s' "$banner_hint" | sed 's/─/-/g; s/┘/+/g')
 
 # The C locale: ASCII, also for umlauts typed on a UTF-8 terminal.
 pane_env="-u LC_ALL -u LC_CTYPE LANG=C" start 80 24 tmux-256color
-wait_ascii_row 2 "Hilfe: ? <-+, Ende: e <-+"
+wait_ascii_row 2 "$ascii_hint"
 record
 screen | grep -Fxq "                   $frame_top" || fail "no ASCII frame"
 wait_for " Einfuegen"
@@ -77,7 +79,7 @@ if localedef -i de_DE -f ISO-8859-1 "$work/locale/de_DE.ISO-8859-1" >/dev/null 2
         printf '#!/bin/sh\nexec luit -encoding ISO8859-1 -- env %s %s "$@"\n' "$latin1" "$real" > "$vorlix"
         chmod +x "$vorlix"
         start 80 24 tmux-256color
-        wait_ascii_row 2 "Hilfe: ? <-+, Ende: e <-+"
+        wait_ascii_row 2 "$ascii_hint"
         wait_for " Einfügen"
         send_text "äöü"
         wait_ascii_row 4 "[d] äöü"

@@ -33,6 +33,8 @@
 #                                      it, then fails (work that lasts)
 #   drain_printer                      reads the FIFO from now on (until the
 #                                      test has ended and vorlix with it)
+#   $banner_title, $banner_hint        the banner's two lines, as a first run
+#                                      of the calculator shows them
 export LC_ALL=C.UTF-8  # the tests read the screen character by character
 
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 0; }
@@ -50,6 +52,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The banner is the program's own text (startup_test.sh checks it): the two
+# lines a run without input shows before its prompt.
+{ read -r banner_title && read -r banner_hint; } < <(cd "$work" && VORLIX_PRINTER=printer.txt timeout 20 "$calculator" </dev/null) ||
+    { echo "FAIL: no banner from $calculator" >&2; exit 1; }
 
 fail() {
     echo "FAIL: $*" >&2

@@ -146,7 +146,7 @@ keys Enter
 wait_exit
 # The log reads as the headless transcript: each typed line behind its
 # prompt, the result on the next line, a line end at the end.
-printf '%s\n' "Vorlix V 3.1b" "Hilfe: ? <─┘, Ende: e <─┘" "" "[d] 2+3" "       5        " "[d] " "[d] e" > "$work/log.expected"
+printf '%s\n' "$banner_title" "$banner_hint" "" "[d] 2+3" "       5        " "[d] " "[d] e" > "$work/log.expected"
 cmp -s "$work/log" "$work/log.expected" || fail "the log is not whole lines: $(od -c "$work/log" | head -20)"
 vorlix=$real
 

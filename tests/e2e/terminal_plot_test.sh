@@ -89,8 +89,8 @@ until_true plot_shown || fail "no plot after growing again"
 send_text "2"
 wait_row 4 "[d] DRAW SIN(0,360)"
 wait_row 5 "[d] 2"
-wait_row 1 "Vorlix V 3.1b"
-wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+wait_row 1 "$banner_title"
+wait_row 2 "$banner_hint"
 [ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "no cursor back on the text screen"
 keys C-y
 

@@ -7,8 +7,8 @@ vorlix=${1:?usage: terminal_screen_test.sh path/to/vorlix}
 source "$(dirname "$0")/terminal_lib.sh"
 
 start 80 24 tmux-256color
-wait_row 1 "Vorlix V 3.1b"
-wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+wait_row 1 "$banner_title"
+wait_row 2 "$banner_hint"
 wait_row 3 ""
 wait_row 4 "[d]"
 [ "$(tm display -p '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
@@ -40,7 +40,7 @@ wait_exit
 cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal modes changed: $(diff "$work/stty.before" "$work/stty.after")"
 # The last screen stays in the normal terminal, in its frame.
 screen | grep -Fxq "┌────────────────────────────────────────┐" || fail "no picture after E"
-screen | grep -Fxq "│Vorlix V 3.1b                           │" || fail "no banner in the picture"
+screen | grep -Fxq "│$(pad40 "$banner_title")│" || fail "no banner in the picture"
 screen | grep -Fxq "│[d] 2+3                                 │" || fail "no line in the picture"
 screen | grep -Eq "^│\[d\] e +│$" || fail "no E line in the picture"
 screen | grep -Fxq "└────────────────────────────────────────┘" || fail "picture not closed"
@@ -82,7 +82,7 @@ screen | grep -q "^│123456789012345678901234567890 *│$" || fail "Ctrl-D did 
 # TERM unknown: one line of warning, then the line mode (terminal_line_test.sh).
 start 80 24 no-such-terminal
 wait_for "vorlix: the terminal type is unknown; continuing in line mode"
-wait_for "Vorlix V 3.1b"
+wait_for "$banner_title"
 lacks "┌" || fail "a frame without a usable terminal"
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "alternate screen without a usable terminal"
 send_text e

@@ -46,7 +46,7 @@ suspended
 back
 wait_row 1 "─ Hilfe ── Oper.: +,-,*,/,^ Konst.: pi,e"
 send_text x
-wait_row 1 "Vorlix V 3.1b"
+wait_row 1 "$banner_title"
 keys C-y
 
 # During work: suspended and continued, the work goes on and Ctrl-C stops it.

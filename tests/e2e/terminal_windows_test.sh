@@ -51,8 +51,8 @@ wait_row 6 "$help_line6"
 wait_status "weiter: beliebige Taste"
 [ "$(cursor_shown)" = 0 ] || fail "a cursor in the help window"
 send_text a  # closes the window and stays for the line
-wait_row 1 "Vorlix V 3.1b"
-wait_row 2 "Hilfe: ? <─┘, Ende: e <─┘"
+wait_row 1 "$banner_title"
+wait_row 2 "$banner_hint"
 wait_row 4 "[d] ?"
 wait_row 5 "[d] a"
 wait_status "Einfügen"
@@ -62,7 +62,7 @@ keys F1
 wait_row 1 "$help_line1"
 send_text b
 wait_row 5 "[d] ab"
-wait_row 1 "Vorlix V 3.1b"
+wait_row 1 "$banner_title"
 keys C-y
 # HEDI edits the help text on the screen: the cursor marks the place.
 send_text HEDI
@@ -71,7 +71,7 @@ wait_row 1 "$help_line1"
 [ "$(cursor_shown)" = 1 ] || fail "no cursor in the help editor"
 wait_status "Überschreiben · Enter übernimmt, Esc verwirft"
 keys Escape
-wait_row 1 "Vorlix V 3.1b"
+wait_row 1 "$banner_title"
 # A yes/no question: SAVE over a file that exists.
 : > "$work/W.clc"
 send_text "SAVE W"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_texts.h"
+
 namespace vorlix::testing {
 namespace {
 
@@ -88,7 +90,7 @@ TEST(AnswerOption, VersionIsTheBannerLine) {
     for (const char* option : {"-V", "--version"}) {
         const Answer answer = AnswerFor(option);
         EXPECT_EQ(answer.exitCode, 0);
-        EXPECT_EQ(answer.out, "Vorlix V 3.1b\n");
+        EXPECT_EQ(answer.out, std::string(BannerTitle.View()) + "\n");
         EXPECT_EQ(answer.err, "");
     }
 }

@@ -6,6 +6,7 @@
 #include "console/line_editor.h"
 #include "console/line_source.h"
 #include "engine/variable_store.h"
+#include "shell/shell_texts.h"
 #include "shell_fixture.h"
 
 namespace vorlix::testing {
@@ -31,16 +32,18 @@ protected:
     }
 };
 
-constexpr char Banner[] = "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n\n";
+// The banner as the transcript shows it: its two lines and an empty one.
+const std::string Banner =
+    Readable(BannerTitle.View()) + "\n" + Readable(BannerHint.View()) + "\n\n";
 
 TEST_F(StartUpTest, ShowsTheBannerThenPromptsWithTheAngleMode) {
-    EXPECT_EQ(Start({}, "2+3\rr\r\r"), std::string(Banner) + "[d] 2+3\n       5\n[d] r\n[r]\n[r]");
+    EXPECT_EQ(Start({}, "2+3\rr\r\r"), Banner + "[d] 2+3\n       5\n[d] r\n[r]\n[r]");
     EXPECT_EQ(exitCode, 0);  // the end of the keys
 }
 
 TEST_F(StartUpTest, RunsEachArgumentOnceWithoutPrintingValues) {
     EXPECT_EQ(Start({"X=5", "Y=X+1", "1/0", "X=X*2"}, "X+Y\r"),
-              "Fehler: Division durch 0\n" + std::string(Banner) + "[d] X+Y\n      16\n[d]");
+              "Fehler: Division durch 0\n" + Banner + "[d] X+Y\n      16\n[d]");
 }
 
 TEST_F(StartUpTest, ArgumentMSkipsTheBannerAndReadsLines) {
@@ -63,7 +66,7 @@ TEST_F(StartUpTest, AnArgumentOfMoreThan81CharactersIsRefusedWhole) {
     const std::string longer = "X= " + sum.substr(2);
     const std::string comment = "#" + std::string(100, '-');
     EXPECT_EQ(Start({sum.c_str(), longer.c_str(), comment.c_str()}, "X\r"),
-              "Fehler: Ausdruck zu lang\n" + std::string(Banner) + "[d] X\n      40\n[d]");
+              "Fehler: Ausdruck zu lang\n" + Banner + "[d] X\n      40\n[d]");
 }
 
 TEST_F(StartUpTest, UnderStrictTheFirstFailingLineEndsTheRunOnceItHasRun) {
@@ -95,7 +98,7 @@ TEST_F(StartUpTest, StartUpEmptiesTheWorkspaceAndSetsLastResultZero) {
     (void)Start({"X=3", "F(A)=A", "g"}, "");
     (void)Start({}, "LE\rX\r");
     EXPECT_EQ(Readable(frontend.transcript),
-              std::string(Banner) + "[d] LE\n       0\n[d] X\nFehler: unbekannte Variable\n[d]");
+              Banner + "[d] LE\n       0\n[d] X\nFehler: unbekannte Variable\n[d]");
 }
 
 }  // namespace

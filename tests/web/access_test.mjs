@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
-import { openPage, openPhone, pixels, runNative, settled, startBrowser, typeScript } from './harness.mjs';
+import { nativeBanner, openPage, openPhone, pixels, runNative, settled, startBrowser, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -107,11 +107,11 @@ const announced = (page) => spoken(page, 'log', 'Ausgabe des Rechners');
 
 test('each new result is announced once, and nothing of the echo or the repaints', async () => {
   const page = await openPage(session);
-  assert.deepEqual(await announced(page), ['Vorlix V 3.1b', 'Hilfe: ? <─┘, Ende: e <─┘']);
+  assert.deepEqual(await announced(page), nativeBanner());
   // Line by line, as a screen reader user types them; each result and
   // message is told once, in order.
   const lines = ['2+3', '1/0', 'X=SIN(30)', 'X', 'v'];
-  const told = ['Vorlix V 3.1b', 'Hilfe: ? <─┘, Ende: e <─┘'];
+  const told = [...nativeBanner()];
   let script = '';
   for (const line of lines) {
     await typeScript(page, line);
@@ -160,7 +160,7 @@ test('the screen, the key field, the panels and the plot have names; the screen 
   const page = await openPhone(session);
   await typeScript(page, '2+3{Enter}');
   assert.deepEqual(await spoken(page, 'region', 'Bildschirm, 40 × 8 Zeichen'),
-    ['Vorlix V 3.1b', 'Hilfe: ? <─┘, Ende: e <─┘', '[d] 2+3', '5', '[d]']);
+    [...nativeBanner(), '[d] 2+3', '5', '[d]']);
   assert.notEqual(await spoken(page, 'textbox', 'Tastatur des Rechners'), null);
   for (const [role, name] of [['region', 'Dateien'], ['region', 'Drucker'], ['region', 'Druckerausgabe'],
                               ['group', 'Tasten des Rechners'], ['button', 'Stopp (Strg-C)']]) {
@@ -168,7 +168,7 @@ test('the screen, the key field, the panels and the plot have names; the screen 
   }
   // The whole screen on demand, told through the same log.
   await page.click('#read-screen');
-  assert.deepEqual((await announced(page)).slice(-5), ['Vorlix V 3.1b', 'Hilfe: ? <─┘, Ende: e <─┘', '[d] 2+3', '5', '[d]']);
+  assert.deepEqual((await announced(page)).slice(-5), [...nativeBanner(), '[d] 2+3', '5', '[d]']);
   // A plot is told by its labels when it is shown.
   await page.focus('#keys');
   await typeScript(page, 'DRAW SIN(0,360){Enter}');

@@ -76,6 +76,14 @@ export function runNative(script, { folder, env = {} } = {}) {
   return result.stdout.toString('utf8');
 }
 
+// The banner's two lines, as the native program shows them before its first
+// prompt: the program's own text (the native tests check its form).
+let banner;
+export function nativeBanner() {
+  banner ??= runNative('').split('\n').slice(0, 2);
+  return banner;
+}
+
 export function tempFolder() {
   return mkdtempSync(join(tmpdir(), 'vorlix-web-'));
 }

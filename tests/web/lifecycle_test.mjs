@@ -6,7 +6,7 @@ import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { Site, openPage, persistentContext, settled, startBrowser, tempFolder, transcript, typeScript } from './harness.mjs';
+import { Site, nativeBanner, openPage, persistentContext, settled, startBrowser, tempFolder, transcript, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -78,7 +78,8 @@ test('after the first visit the page is installable, and reloads and restarts wi
     assert.match(await since(page, at), /SQRT\(16\)\n {7}4 /);
     // A new tab of the site, offline too.
     const again = await openPage(own, { context });
-    assert.match(await transcript(again), /Vorlix V 3\.1b/);
+    const shown = await transcript(again);
+    assert.ok(shown.includes(nativeBanner()[0]), shown);
     await context.close();
   } finally {
     await own.close();
@@ -133,7 +134,8 @@ test('a malformed or oversized link is refused with a message and changes nothin
     await page.waitForFunction(() => !document.getElementById('link-message').hidden);
     assert.match(await page.textContent('#link-message'), message);
     assert.equal(await page.isHidden('#link-offer'), true);
-    assert.match(await transcript(page), /Ende: e <─┘\n\n\[d\]$/);
+    const shown = await transcript(page);
+    assert.ok(shown.endsWith(`${nativeBanner()[1]}\n\n[d]`), shown);
     await page.context().close();
   }
 });

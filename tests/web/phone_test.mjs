@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openPage, openPhone, parseScript, runNative, screenText, settled, startBrowser, transcript, typeScript } from './harness.mjs';
+import { nativeBanner, openPage, openPhone, parseScript, runNative, screenText, settled, startBrowser, transcript, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -141,7 +141,8 @@ test('after E the touch row\'s Enter starts the calculator again, as the keyboar
   await tapKey(page, 'Enter');
   await page.waitForFunction(() => document.body.dataset.state === 'waiting');
   await settled(page);
-  assert.match(await screenText(page), /^Vorlix V 3\.1b/);
+  const [title] = nativeBanner();
+  assert.equal((await screenText(page)).slice(0, title.length), title);
   await page.context().close();
 });
 

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { openPage, screenText, settled, startBrowser, typeScript } from './harness.mjs';
+import { nativeBanner, openPage, screenText, settled, startBrowser, typeScript } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -56,7 +56,8 @@ test('E ends the program, the screen stays, and the program starts again', async
   await settled(page);
   assert.equal(await state(page), 'waiting');
   assert.equal(await page.isVisible('#restart'), false);
-  assert.match(await screenText(page), /^Vorlix V 3\.1b/);
+  const [title] = nativeBanner();
+  assert.equal((await screenText(page)).slice(0, title.length), title);
   // A new run: X is gone, the workspace file is still there.
   await typeScript(page, 'X{Enter}LOAD(KEEP){Enter}X{Enter}');
   assert.match(await screenText(page), /\[d\] X +\n {7}7 /);

@@ -38,14 +38,14 @@ std::string FileText(const char* path) {
 
 TEST(HeadlessTranscript, CarriesTeletypeTextAsUtf8AndLineEndsAsNewlines) {
     HeadlessRun run;
-    OutputLine("Vorlix V 3.1b");
-    OutputLine(Cp437("Hilfe: ? <─┘, Ende: e <─┘").View());
+    OutputLine("Zeile 1");
+    OutputLine(Cp437("weiter: <─┘, zurück: m").View());
     ScreenText("[d]");
     OutputText(Cp437("Überlauf ").View());
     OutputLine("");
     const char withZero[] = {'a', 0, 'b'};
     OutputLine(std::string_view(withZero, 3));  // code 0 shows as a blank
-    EXPECT_EQ(run.Output(), "Vorlix V 3.1b\nHilfe: ? <─┘, Ende: e <─┘\n[d]Überlauf \na b\n");
+    EXPECT_EQ(run.Output(), "Zeile 1\nweiter: <─┘, zurück: m\n[d]Überlauf \na b\n");
 }
 
 TEST(HeadlessTranscript, EncodesEveryCodeWhereverItStandsInALongLine) {

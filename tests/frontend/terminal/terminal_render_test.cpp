@@ -137,7 +137,7 @@ std::string Picture(int columns = FrameColumns) {
 
 TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
     InitMachine(nullptr);
-    TeletypeText(Cp437("Hilfe: ? <─┘").View());
+    TeletypeText(Cp437("weiter: <─┘").View());
     SetCursor(40, 8);
     WriteCharacters(16, 1);
     SetCursor(1, 8);
@@ -145,7 +145,7 @@ TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
     const std::string blank(40, ' ');
     std::string expected = "┌";
     for (int i = 0; i < 40; ++i) expected += "─";
-    expected += "┐\n│Hilfe: ? <─┘" + std::string(28, ' ') + "│\n";
+    expected += "┐\n│weiter: <─┘" + std::string(29, ' ') + "│\n";
     for (int row = 2; row <= 7; ++row) expected += "│" + blank + "│\n";
     expected += "│" + std::string(39, ' ') + "►│\n└";
     for (int i = 0; i < 40; ++i) expected += "─";
@@ -156,12 +156,12 @@ TEST(TerminalPicture, IsTheTextScreenInItsFrameAsUtf8) {
 
 TEST(TerminalPicture, LeavesTheFrameOutWhereItWouldWrap) {
     InitMachine(nullptr);
-    TeletypeText(Cp437("Hilfe: ? <─┘").View());
+    TeletypeText(Cp437("weiter: <─┘").View());
     SetCursor(1, 2);
     WriteCharacters('x', 40);
     const std::string rest = std::string(6, '\n');
-    EXPECT_EQ(Picture(41), "Hilfe: ? <─┘\n" + std::string(40, 'x') + "\n" + rest);
-    EXPECT_EQ(Picture(5), "Hilfe\nxxxxx\n" + rest);
+    EXPECT_EQ(Picture(41), "weiter: <─┘\n" + std::string(40, 'x') + "\n" + rest);
+    EXPECT_EQ(Picture(5), "weite\nxxxxx\n" + rest);
     EXPECT_EQ(Picture(0), std::string(8, '\n'));
 }
 
