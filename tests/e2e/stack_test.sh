@@ -97,18 +97,29 @@ fi
 # A fatal signal in the middle of a computation: the results before it are
 # written out, and the program still dies of the signal (or of the
 # sanitizer's abort).
-printf '1+1\nH(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=1000\nDRAW K(0,1)\n7\n' >"$WORK/.stdin"
-(cd "$WORK" && exec "$VORLIX" M <.stdin >.stdout 2>.stderr) &
+# The input comes through a pipe the test holds open: first 1+1, whose
+# answer is written out before the program waits for more, then the plot,
+# signalled once the program has used processor time on it.
+mkfifo "$WORK/.fifo"
+(cd "$WORK" && exec "$VORLIX" M <.fifo >.stdout 2>.stderr) &
 pid=$!
-# The work has begun once the process has read its input; then a moment.
-for _ in $(seq 100); do
-    [ "$(awk '/^pos:/ {print $2}' "/proc/$pid/fdinfo/0" 2>/dev/null)" != 0 ] && break
+exec 3>"$WORK/.fifo"
+printf '1+1\n' >&3
+for _ in $(seq 400); do
+    grep -q "2" "$WORK/.stdout" 2>/dev/null && break
     sleep 0.05
 done
-sleep 0.2
+ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat" 2>/dev/null || echo 0; }
+idle=$(ticks)
+printf 'H(X)=X\nG(X)=$H(0,X)\nF(X)=$G(0,X)\nK(X)=$F(0,X)\n\\i=60000\nDRAW K(0,1)\n' >&3
+for _ in $(seq 400); do
+    [ "$(ticks)" -gt "$idle" ] && break
+    sleep 0.05
+done
 kill -s SEGV "$pid"
 wait "$pid"
 RC=$?
+exec 3>&-
 expect_true "a crash keeps the transcript so far (rc $RC)" \
     test "$(trim_lines <"$WORK/.stdout")" = "       2" -a \( "$RC" = 139 -o "$RC" = 134 -o "$RC" = 1 \)
 
