@@ -47,15 +47,22 @@ if [ "$(id -u)" != 0 ]; then
     echo "SKIP: the process limit (ulimit -u) needs root to run as another user"
     as_nobody=()
 fi
+# nobody runs a copy of the program in the scratch folder, which it may
+# enter: the checkout may lie in a folder only its owner may open.
+if [ ${#as_nobody[@]} -gt 0 ]; then
+    chmod 711 "$WORK"
+    cp "$VORLIX" "$WORK/vorlix" && chmod 755 "$WORK/vorlix"
+fi
 # limited LIMITS USER — the case in $WORK/.stdin under `ulimit LIMITS` as
 # USER (root, or nobody, for whom a process limit holds); sets RC and OUT.
 limited() {
     local -a as=()
-    [ "$2" = nobody ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    local program=$VORLIX
+    [ "$2" = nobody ] && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups) program=$WORK/vorlix
     # Each option its own ulimit; exec, since the limit allows no fork.
     local set=${1//-/;ulimit -}
     (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 timeout 60 "${as[@]}" \
-        bash -c "${set#;}; exec \"\$0\" M" "$VORLIX" <.stdin >.stdout 2>.stderr)
+        bash -c "${set#;}; exec \"\$0\" M" "$program" <.stdin >.stdout 2>.stderr)
     RC=$?
     OUT=$(trim_lines <"$WORK/.stdout")
 }

@@ -22,13 +22,19 @@ fi
 for limit in "${limits[@]}"; do
     vorlix="$work/limited"
     as=""
+    program=$real
     if [ "${limit#nobody }" != "$limit" ]; then
         limit=${limit#nobody }
         as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+        # A copy nobody may run: the checkout may lie in a folder only its
+        # owner may open.
+        chmod 711 "$work"
+        cp "$real" "$work/shared-vorlix" && chmod 755 "$work/shared-vorlix"
+        program=$work/shared-vorlix
     fi
     # Each option its own ulimit; exec, since the limit allows no fork.
     printf '#!/bin/sh\nexec %s bash -c "%s; exec \\"\\$0\\" \\"\\$@\\"" "%s" "$@"\n' \
-        "$as" "$(sed 's/ *-/; ulimit -/g; s/^; //' <<<"$limit")" "$real" >"$vorlix"
+        "$as" "$(sed 's/ *-/; ulimit -/g; s/^; //' <<<"$limit")" "$program" >"$vorlix"
     chmod +x "$vorlix"
     start 80 24 tmux-256color
     wait_row 4 "[d]"
