@@ -41,11 +41,16 @@ Number LastRowLimit(Number from, Number to, Number step) {
 // is too large to be counted in doubles.
 std::uint64_t PlannedRows(Number from, Number limit, Number step) {
     if (!(from <= limit)) return 0;
+    // A step too small to move x: the table stops after its first row.
+    if (RowX(from, step, 1) == from) return 1;
     Number last = std::floor((limit - from) / step);
     if (!std::isfinite(last) || last >= 0x1p53) return 0;
     // The quotient may round across a row: step to the last k within.
     while (last > 0 && !(RowX(from, step, last) <= limit)) --last;
-    while (RowX(from, step, last + 1) <= limit) ++last;
+    // Up only while x still moves: beside large numbers many k round alike.
+    while (RowX(from, step, last + 1) <= limit &&
+           RowX(from, step, last + 1) != RowX(from, step, last))
+        ++last;
     return static_cast<std::uint64_t>(last) + 1;
 }
 

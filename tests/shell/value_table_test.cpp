@@ -26,6 +26,13 @@ TEST_F(ShellTest, ValueTableShowsTheMessageOfAFailedPointAndGoesOn) {
               "       2         unbekannte Funktion");
 }
 
+// A step too small to move x beside 1E30 lists one row and says so; the
+// count of rows planned for the progress ends at once too.
+TEST_F(ShellTest, ValueTableWhoseStepCannotMoveXStopsAfterOneRow) {
+    EXPECT_EQ(Run("LIST ABS(1E30,1.00000000000001E30,1)"),
+              " 1.00000000 E+30  1.00000000 E+30\nFehler: ungültige Eingabe");
+}
+
 struct TableCase {
     const char* line;
     std::initializer_list<Number> xs;  // the x of each line listed
