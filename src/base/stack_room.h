@@ -20,21 +20,29 @@ namespace vorlix {
 // be short (every step may begin).
 inline constinit std::uintptr_t StackFloor = 0;
 
+// True in a build with the address sanitizer, whose frames take far more
+// stack (gcc says so with __SANITIZE_ADDRESS__, clang with __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitized = true;
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+
 // What lies between the floor and the true end of the stack: room for the
 // frames of one step down to the next one's check, and for what a step
 // calls at its deepest (the built-ins, a work tick that shows progress).
-// Sanitized builds take far more stack per frame.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr std::size_t StackFloorMargin = std::size_t{512} << 10;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr std::size_t StackFloorMargin = std::size_t{512} << 10;
-#else
-inline constexpr std::size_t StackFloorMargin = std::size_t{64} << 10;
-#endif
-#else
-inline constexpr std::size_t StackFloorMargin = std::size_t{64} << 10;
-#endif
+inline constexpr std::size_t StackFloorMargin = std::size_t{AddressSanitized ? 512 : 64} << 10;
+
+// Stack one step may take down to the next one's check, with a wide
+// margin over the deepest steps measured (a few KiB; some three times as
+// much under the address sanitizer).
+inline constexpr std::uintptr_t StepStackBound = std::uintptr_t{AddressSanitized ? 96 : 32} << 10;
 
 // Says that the stack the calculator runs on ends at `lowest` (its lowest
 // usable address; stacks grow downwards): StackFloor lies StackFloorMargin

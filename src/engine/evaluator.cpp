@@ -54,14 +54,6 @@ constinit ErrorNumber AbandonCode = NoError;
 // evaluation, less on a short one, where the steps beyond it look at
 // where their frame lies. Fixed by Evaluate from the room it starts with.
 constinit int QuietDepth = StepDepthLimit;
-// Stack one step may take down to the next one's check, with a wide
-// margin over the deepest steps measured (a few KiB; some three times as
-// much under the address sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::uintptr_t StepStackBound = std::uintptr_t{96} << 10;
-#else
-constexpr std::uintptr_t StepStackBound = std::uintptr_t{32} << 10;
-#endif
 // Steps of every evaluation since the start. The work tick comes at every
 // multiple of WorkTickSteps, so it goes on across the many short
 // evaluations of a command; the running evaluation may go on up to

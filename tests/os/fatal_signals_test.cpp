@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/stack_room.h"
 #include "os/write_all.h"
 
 namespace vorlix {
@@ -69,14 +70,7 @@ Death CrashChild(Crash crash) {
 // child with its own abort: the signal is then SIGABRT, and the clean-up
 // may run twice.
 bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
+    return AddressSanitized;
 }
 
 TEST(FatalHandlers, CleanUpAndLeaveTheSignalToWhatHandledItBefore) {
