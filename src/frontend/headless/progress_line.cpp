@@ -33,9 +33,10 @@ void ProgressLine::Working() {
     }
     const long long interval = delay_ < ProgressInterval ? delay_ : ProgressInterval;
     if (now - since_ < delay_ || (width_ > 0 && now - shownAt_ < interval)) return;
+    // The text is made at most once an interval, also while it stays the same.
+    shownAt_ = now;
     const ProgressText text = WorkProgressText(Machine.status.progress);
     if (width_ > 0 && text.View() == shown_.View()) return;
-    shownAt_ = now;
     shown_ = text;
     ShortString<ProgressText::Capacity + 2> line;
     (void)line.Append('\r');

@@ -28,12 +28,11 @@
 // Ctrl-C is the terminal's interrupt character: while the program computes
 // it stops the work (RequestInterrupt); at a wait the terminal drops the
 // line begun, the prompt is shown again, and the wait gets the key Ctrl-C
-// (code 3) as in the full screen. Ctrl-Z and Ctrl-\ are switched off, as
-// the full screen has them as keys. Every other ending signal (SIGTERM,
-// SIGHUP, SIGPIPE when the reader of a piped output goes away, ...) ends
-// the program as in the full screen; SIGINT is the Ctrl-C above
-// (terminal_signals.h). Every terminal setting changed here is restored on
-// every way out.
+// (code 3) as in the full screen. Ctrl-Z and Ctrl-\ are switched off here
+// (only the full screen suspends on Ctrl-Z, see terminal_frontend.h). Every other ending signal
+// (SIGTERM, SIGHUP, SIGPIPE when the reader of a piped output goes away, ...) ends the program as
+// in the full screen; SIGINT is the Ctrl-C above (terminal_signals.h). Every terminal setting
+// changed here is restored on every way out.
 #pragma once
 
 #include <memory>
