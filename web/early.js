@@ -28,8 +28,17 @@ window.VorlixEarly = (() => {
   };
   document.addEventListener('keydown', onKey);
   document.addEventListener('paste', onPaste);
+  // From now on the keys are the browser's again (or keyboard.js's).
+  const stopTaking = () => {
+    taking = false;
+    document.removeEventListener('keydown', onKey);
+    document.removeEventListener('paste', onPaste);
+  };
 
+  // A start that fails gives the browser its keys back: nothing would
+  // ever type the kept ones.
   const fail = (text) => {
+    stopTaking();
     const show = () => {
       if (document.body.dataset.state === 'failed') return;
       document.body.dataset.state = 'failed';
@@ -39,7 +48,7 @@ window.VorlixEarly = (() => {
     };
     if (document.body) show(); else document.addEventListener('DOMContentLoaded', show);
   };
-  // A script or stylesheet of the site that does not load.
+  // A script of the site that does not load.
   window.addEventListener('error', (event) => {
     const element = event.target;
     if (!(element instanceof HTMLScriptElement)) return;
@@ -53,9 +62,7 @@ window.VorlixEarly = (() => {
   return {
     // The keys and pastes typed so far, in order; later ones go to keyboard.js.
     take() {
-      taking = false;
-      document.removeEventListener('keydown', onKey);
-      document.removeEventListener('paste', onPaste);
+      stopTaking();
       const all = typed;
       typed = [];
       return all;

@@ -265,6 +265,7 @@
   // A page opened as a file cannot load its program: the browser loads
   // WebAssembly only from a server.
   if (window.location.protocol === 'file:') {
+    if (window.VorlixEarly) window.VorlixEarly.take();  // nothing will type them
     page.accepting = false;
     document.body.dataset.state = 'unserved';
     page.elements.status.textContent = 'Diese Seite muss von einem Webserver kommen, nicht aus einer Datei. '
